@@ -1,0 +1,160 @@
+#include "drawer/DrawerCommands.h"
+
+#include "settings/NumberText.h"
+
+#include <array>
+
+namespace kestrune {
+namespace {
+
+// Enters the configuration mode of a Super I/O chip at 0x2E/0x2F (index and
+// data port), selects logical device 7 (GPIO), sets register 0xF1 to all
+// outputs, and after 200 ms drives the pins; 0x48F is the GPIO data port.
+struct OpenPortStep {
+    std::uint16_t port;
+    std::uint16_t value;
+    std::uint32_t waitAfterMs;
+};
+constexpr std::array<OpenPortStep, 8> kOpenPortSequence{{
+    {0x2E, 0x87, 0},   // enter configuration mode: 0x87 twice
+    {0x2E, 0x87, 0},
+    {0x2E, 0x07, 0},   // index 7: logical device number
+    {0x2F, 0x07, 0},   // device 7
+    {0x2E, 0xF1, 0},   // index 0xF1
+    {0x2F, 0xFF, 200},
+    {0x2F, 0xF1, 0},
+    {0x48F, 0x08, 0},
+}};
+
+// Writes the close value when it goes out of scope, whatever the way out.
+class CloseOnExit {
+public:
+    CloseOnExit(PortAccess& ports, std::uint16_t port, std::uint16_t closeValue)
+        : m_ports(ports), m_port(port), m_close(closeValue) {}
+    ~CloseOnExit() { m_ports.SetPortVal(m_port, m_close, kWriteWidth); }
+    CloseOnExit(const CloseOnExit&) = delete;
+    CloseOnExit& operator=(const CloseOnExit&) = delete;
+
+private:
+    PortAccess& m_ports;
+    std::uint16_t m_port;
+    std::uint16_t m_close;
+};
+
+std::uint16_t hexEntry(const QString& entry)
+{
+    return static_cast<std::uint16_t>(scanHex(entry).value_or(0));
+}
+
+} // namespace
+
+std::vector<PortWrite> gpioSetupWrites(const QStringList& entries)
+{
+    std::vector<PortWrite> writes;
+    for (qsizetype k = 0; k + 1 < entries.size(); k += 2)
+        writes.push_back({hexEntry(entries[k]), hexEntry(entries[k + 1])});
+    return writes;
+}
+
+DrawerCommands::DrawerCommands(ModelTable& table, ModelList& list, PortAccess& ports, Wait& wait,
+                               UserMessages& messages)
+    : m_table(table), m_list(list), m_ports(ports), m_wait(wait), m_messages(messages)
+{
+}
+
+int DrawerCommands::FindSelectedModel() const
+{
+    const QStringList& names = m_table.names();
+    if (names.isEmpty())
+        return 0;
+    const std::optional<QString> selected = m_list.selectedText();
+    if (selected) {
+        const qsizetype i = names.indexOf(*selected);
+        if (i >= 0)
+            return static_cast<int>(i);
+    }
+    return static_cast<int>(names.size());
+}
+
+DrawerModel* DrawerCommands::selectedModel() const
+{
+    if (m_table.names().isEmpty() || !m_list.selectedText())
+        return nullptr;
+    const int i = FindSelectedModel();
+    return i < m_table.names().size() ? m_table.slot(i) : nullptr;
+}
+
+bool DrawerCommands::pulse(const DrawerModel& model, std::uint16_t openValue)
+{
+    if (model.useGpio != 0) {
+        for (const PortWrite& w : gpioSetupWrites(model.gpioInit))
+            m_ports.SetPortVal(w.port, w.value, kWriteWidth);
+    }
+    // A stop signal during the pulse is held back until the close value is out.
+    StopSignalDeferral deferStop;
+    m_ports.SetPortVal(model.openAddr, openValue, kWriteWidth);
+    CloseOnExit close(m_ports, model.openAddr, model.closeValue);
+    return m_wait.waitMs(model.sleepMs);
+}
+
+void DrawerCommands::openDrawer(bool second)
+{
+    const DrawerModel* m = selectedModel();
+    if (!m) {
+        m_messages.showMessage(QString::fromUtf16(kNoModelSelected));
+        return;
+    }
+    pulse(*m, second ? m->open2Value : m->open1Value);
+}
+
+void DrawerCommands::OnOpenDrawer1()
+{
+    openDrawer(false);
+}
+
+void DrawerCommands::OnOpenDrawer2()
+{
+    openDrawer(true);
+}
+
+std::optional<bool> DrawerCommands::readStatus(const DrawerModel& model)
+{
+    std::uint32_t v = 0;
+    if (!m_ports.GetPortVal(model.statusAddr, &v, kReadWidth))
+        return std::nullopt;
+    return (v & model.statusMask) == model.statusMask;
+}
+
+void DrawerCommands::OnGetStatus()
+{
+    const DrawerModel* m = selectedModel();
+    if (!m) {
+        m_messages.showMessage(QString::fromUtf16(kNoModelSelected));
+        return;
+    }
+    const std::optional<bool> open = readStatus(*m);
+    if (!open) {
+        m_messages.showMessage(QString::fromUtf16(kStatusUnreadable).arg(hexUpper(m->statusAddr)));
+        return;
+    }
+    m_messages.showMessage(QString::fromUtf16(*open ? kStatusOpen : kStatusClose));
+}
+
+void DrawerCommands::OnSelchangeModel()
+{
+    // With no loaded model selected, keep the pointer on a real slot rather
+    // than past the table.
+    if (DrawerModel* m = selectedModel())
+        g_pCurModel = m;
+}
+
+void DrawerCommands::OnOpenPort()
+{
+    for (const OpenPortStep& step : kOpenPortSequence) {
+        m_ports.SetPortVal(step.port, step.value, kWriteWidth);
+        if (step.waitAfterMs != 0)
+            m_wait.waitMs(step.waitAfterMs);
+    }
+}
+
+} // namespace kestrune

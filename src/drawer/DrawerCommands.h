@@ -1,0 +1,77 @@
+#pragma once
+// The drawer commands of the main window, without the window: the lookup of
+// the selected model, the pulse that opens drawer 1 or 2, the status test,
+// the selection change and the fixed Super I/O set-up sequence. Every write is
+// 16 bits wide, every read 8 bits.
+
+#include "drawer/PortAccess.h"
+#include "drawer/UserMessages.h"
+#include "drawer/Wait.h"
+#include "settings/DrawerModel.h"
+#include "settings/ModelList.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace kestrune {
+
+inline constexpr std::uint8_t kWriteWidth = 2;
+inline constexpr std::uint8_t kReadWidth = 1;
+
+// Messages of the commands, as the user sees them.
+inline constexpr char16_t kStatusOpen[] = u"Status: Open";
+inline constexpr char16_t kStatusClose[] = u"Status: Close";
+inline constexpr char16_t kNoModelSelected[] =
+    u"No model is selected. Choose a model in the list (or add one with Add Model) first.";
+inline constexpr char16_t kStatusUnreadable[] = u"The status could not be read from port 0x%1.";
+
+class DrawerCommands {
+public:
+    DrawerCommands(ModelTable& table, ModelList& list, PortAccess& ports, Wait& wait,
+                   UserMessages& messages);
+
+    // Index in the names list (and so in the table) of the selected model:
+    // 0 when the names list is empty, the list's length when no entry equals
+    // the selected text. The first equal entry wins; case counts.
+    int FindSelectedModel() const;
+
+    // The slot of the selected model, or nullptr when the selection
+    // designates no loaded model (empty list, no selection, unknown name).
+    DrawerModel* selectedModel() const;
+
+    void OnOpenDrawer1();
+    void OnOpenDrawer2();
+    void OnGetStatus();
+    void OnSelchangeModel();
+    void OnOpenPort();
+
+    // The pulse itself, for a given model and open value: GPIO set-up
+    // writes, open value, wait, close value. The close value is written on
+    // every path once the open value was (an exception, a stop signal).
+    // Returns false when the wait was cut short by a stop request.
+    bool pulse(const DrawerModel& model, std::uint16_t openValue);
+
+    // The status byte test: nullopt when the port could not be read.
+    std::optional<bool> readStatus(const DrawerModel& model);
+
+private:
+    void openDrawer(bool second);
+
+    ModelTable& m_table;
+    ModelList& m_list;
+    PortAccess& m_ports;
+    Wait& m_wait;
+    UserMessages& m_messages;
+};
+
+// The GPIO set-up writes of a model as (port, value) pairs, parsed from its
+// text entries: entries 2k and 2k+1 by the "%x" rule (0 when an entry holds no
+// number), low 16 bits; an odd last entry is ignored.
+struct PortWrite {
+    std::uint16_t port;
+    std::uint16_t value;
+    bool operator==(const PortWrite&) const = default;
+};
+std::vector<PortWrite> gpioSetupWrites(const QStringList& entries);
+
+} // namespace kestrune

@@ -1,0 +1,41 @@
+#pragma once
+// The port-access layer: the four operations every hardware access goes
+// through. Two back ends implement it: LinuxPortAccess (real x86 ports) and
+// SimulatedPortAccess (no hardware; used by tests, benchmarks and --simulate).
+
+#include <QString>
+
+#include <cstdint>
+
+namespace kestrune {
+
+// Why port access could not be started, so the user can be told what to do.
+enum class PortStartFailure {
+    None,
+    NoPrivilege,      // CAP_SYS_RAWIO missing
+    KernelLockdown,   // the kernel refuses raw port I/O while locked down
+    NoKernelSupport,  // kernel built without port I/O (ioperm/iopl)
+    UnsupportedCpu,   // not an x86 machine
+    NotStarted,       // start was never attempted
+};
+
+// A sentence on the failure and what to do about it.
+QString describe(PortStartFailure failure);
+
+class PortAccess {
+public:
+    virtual ~PortAccess() = default;
+
+    // True when ports can be written and read from now on.
+    virtual bool InitializeWinIo() = 0;
+    virtual bool ShutdownWinIo() = 0;
+    // width is 1, 2 or 4 bytes.
+    virtual bool SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width) = 0;
+    // *value receives the value read, zero-extended to 32 bits.
+    virtual bool GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width) = 0;
+
+    // After a failed InitializeWinIo: why it failed.
+    virtual PortStartFailure startFailure() const = 0;
+};
+
+} // namespace kestrune

@@ -1,0 +1,118 @@
+#include "drawer/SimulatedPortAccess.h"
+
+#include <QFileDevice>
+#include <QIODevice>
+
+namespace kestrune {
+
+SimulatedPortAccess::SimulatedPortAccess(Clock clock) : m_clock(std::move(clock))
+{
+    if (!m_clock) {
+        const auto start = std::chrono::steady_clock::now();
+        m_clock = [start] {
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now() - start);
+        };
+    }
+}
+
+bool SimulatedPortAccess::InitializeWinIo()
+{
+    ++m_starts;
+    return m_failure == PortStartFailure::None;
+}
+
+bool SimulatedPortAccess::ShutdownWinIo()
+{
+    ++m_stops;
+    return true;
+}
+
+bool SimulatedPortAccess::SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width)
+{
+    record({PortAccessRecord::Kind::Write, port, value, width, m_clock()});
+    return true;
+}
+
+bool SimulatedPortAccess::GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width)
+{
+    if (!value)
+        return false;
+    // A floating bus reads all ones in every byte lane.
+    std::uint32_t v = inputByte(port);
+    for (std::uint8_t lane = 1; lane < width && lane < 4; ++lane)
+        v |= std::uint32_t{inputByte(static_cast<std::uint16_t>(port + lane))} << (8 * lane);
+    *value = v;
+    record({PortAccessRecord::Kind::Read, port, v, width, m_clock()});
+    return true;
+}
+
+void SimulatedPortAccess::setInputByte(std::uint16_t port, std::uint8_t value)
+{
+    std::lock_guard lock(m_mutex);
+    m_inputs[port] = value;
+}
+
+std::uint8_t SimulatedPortAccess::inputByte(std::uint16_t port) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_inputs.find(port);
+    return it == m_inputs.end() ? std::uint8_t{0xFF} : it->second;
+}
+
+void SimulatedPortAccess::setTraceDevice(QIODevice* device)
+{
+    m_trace = device;
+}
+
+void SimulatedPortAccess::setObserver(std::function<void(const PortAccessRecord&)> observer)
+{
+    m_observer = std::move(observer);
+}
+
+std::vector<PortAccessRecord> SimulatedPortAccess::records() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_records;
+}
+
+void SimulatedPortAccess::clearRecords()
+{
+    std::lock_guard lock(m_mutex);
+    m_records.clear();
+}
+
+void SimulatedPortAccess::record(const PortAccessRecord& r)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_records.push_back(r);
+    }
+    if (m_trace) {
+        m_trace->write((formatTraceLine(r) + QLatin1Char('\n')).toLatin1());
+        // A trace is read while the program runs (and after a kill): no buffering.
+        if (auto* file = qobject_cast<QFileDevice*>(m_trace))
+            file->flush();
+    }
+    if (m_observer)
+        m_observer(r);
+}
+
+QString formatTraceLine(const PortAccessRecord& r)
+{
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(r.at).count();
+    const QString seconds = QStringLiteral("%1.%2")
+                                .arg(us / 1000000)
+                                .arg(us % 1000000, 6, 10, QLatin1Char('0'));
+    const auto hex4 = [](std::uint32_t v) {
+        return QStringLiteral("0x%1").arg(v, 4, 16, QLatin1Char('0')).toUpper().replace(
+            QStringLiteral("0X"), QStringLiteral("0x"));
+    };
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(seconds,
+             r.kind == PortAccessRecord::Kind::Write ? QStringLiteral("write") : QStringLiteral("read"),
+             hex4(r.port), hex4(r.value))
+        .arg(r.width);
+}
+
+} // namespace kestrune

@@ -1,0 +1,79 @@
+#pragma once
+// A port bus without hardware: writes are recorded, reads return the input
+// byte set for the port (0xFF, a floating ISA bus, unless set), and every
+// access can be traced, one line each:
+//   <seconds since start, 6 decimals> write 0x<port> 0x<value> <width>
+//   <seconds since start, 6 decimals> read 0x<port> 0x<value read> <width>
+
+#include "drawer/PortAccess.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+class QIODevice;
+
+namespace kestrune {
+
+struct PortAccessRecord {
+    enum class Kind { Write, Read };
+    Kind kind;
+    std::uint16_t port;
+    std::uint32_t value;   // written, or read
+    std::uint8_t width;
+    std::chrono::nanoseconds at;  // since the bus was created
+
+    bool operator==(const PortAccessRecord&) const = default;
+};
+
+class SimulatedPortAccess final : public PortAccess {
+public:
+    using Clock = std::function<std::chrono::nanoseconds()>;
+
+    // clock: time since start, for the records and the trace; by default the
+    // monotonic clock, measured from construction.
+    explicit SimulatedPortAccess(Clock clock = {});
+
+    bool InitializeWinIo() override;
+    bool ShutdownWinIo() override;
+    bool SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width) override;
+    bool GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width) override;
+    PortStartFailure startFailure() const override { return m_failure; }
+
+    // Makes the next InitializeWinIo fail with this reason (for tests and demos).
+    void failStartWith(PortStartFailure failure) { m_failure = failure; }
+
+    void setInputByte(std::uint16_t port, std::uint8_t value);
+    std::uint8_t inputByte(std::uint16_t port) const;
+
+    // Every access goes to this device too (not owned; may be null).
+    void setTraceDevice(QIODevice* device);
+    // Called after every access with its record (for a live monitor).
+    void setObserver(std::function<void(const PortAccessRecord&)> observer);
+
+    std::vector<PortAccessRecord> records() const;
+    void clearRecords();
+    int startCount() const { return m_starts; }
+    int stopCount() const { return m_stops; }
+
+private:
+    void record(const PortAccessRecord& r);
+
+    Clock m_clock;
+    PortStartFailure m_failure = PortStartFailure::None;
+    std::map<std::uint16_t, std::uint8_t> m_inputs;
+    mutable std::mutex m_mutex;  // the monitor may read while the GUI thread writes
+    std::vector<PortAccessRecord> m_records;
+    QIODevice* m_trace = nullptr;
+    std::function<void(const PortAccessRecord&)> m_observer;
+    int m_starts = 0;
+    int m_stops = 0;
+};
+
+// One trace line, without the line break.
+QString formatTraceLine(const PortAccessRecord& r);
+
+} // namespace kestrune

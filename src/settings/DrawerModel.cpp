@@ -1,0 +1,45 @@
+#include "settings/DrawerModel.h"
+
+namespace kestrune {
+
+DrawerModel* g_pCurModel = nullptr;
+
+ModelTable::ModelTable() : m_slots(1) {}
+
+DrawerModel* ModelTable::slot(int i)
+{
+    if (i < 0 || i >= slotCount())
+        return nullptr;
+    return &m_slots[static_cast<std::size_t>(i)];
+}
+
+const DrawerModel* ModelTable::slot(int i) const
+{
+    return const_cast<ModelTable*>(this)->slot(i);
+}
+
+void ModelTable::setLoaded(int i, const QString& name, DrawerModel model)
+{
+    while (slotCount() <= i)
+        m_slots.emplace_back();
+    while (m_names.size() <= i)
+        m_names.append(QString());
+    m_names[i] = name;
+    m_slots[static_cast<std::size_t>(i)] = std::move(model);
+}
+
+DrawerModel& ModelTable::append(const DrawerModel& model)
+{
+    // The slot after the last named one; a table without models reuses its
+    // spare first slot.
+    const int i = static_cast<int>(m_names.size());
+    setLoaded(i, model.name, model);
+    return m_slots[static_cast<std::size_t>(i)];
+}
+
+int ModelTable::indexOfName(const QString& name) const
+{
+    return static_cast<int>(m_names.indexOf(name));
+}
+
+} // namespace kestrune

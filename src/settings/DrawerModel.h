@@ -1,0 +1,68 @@
+#pragma once
+// One cash-drawer model, the table of every loaded model, and the model the
+// property dialog and the saves work on.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <deque>
+
+namespace kestrune {
+
+// Everything needed to drive one kind of cash drawer. Numeric fields start at
+// zero, so a slot that holds no model reads as all zeros rather than garbage.
+struct DrawerModel {
+    QString name;
+    std::int32_t useGpio = 0;        // non-zero: write gpioInit before every pulse
+    std::uint16_t openAddr = 0;      // port of the open and close writes
+    QStringList gpioInit;            // hex text: port, value, port, value, ...
+    std::uint16_t statusAddr = 0;    // port read by the status test
+    std::uint32_t sleepMs = 0;       // pulse length; the file shows it as signed
+    std::uint16_t open1Value = 0;
+    std::uint16_t open2Value = 0;
+    std::uint16_t closeValue = 0;
+    std::uint16_t statusMask = 0;    // bits that must all be set for "open"
+
+    bool operator==(const DrawerModel&) const = default;
+};
+
+// The loaded models and their names in file order: entry i of `names` names
+// slot i. Slots live in a deque so that a pointer to a slot (g_pCurModel)
+// stays valid when a model is appended.
+class ModelTable {
+public:
+    ModelTable();
+
+    // The slot at index i, or nullptr when i does not designate a slot.
+    DrawerModel* slot(int i);
+    const DrawerModel* slot(int i) const;
+
+    // Number of slots: never fewer than one, so that a table without models
+    // still has a slot for the current-model pointer to rest on.
+    int slotCount() const { return static_cast<int>(m_slots.size()); }
+
+    const QStringList& names() const { return m_names; }
+
+    // Puts model into slot i (growing the table as needed) and makes `name`
+    // entry i of the names list. Used by the start-up load, in file order.
+    void setLoaded(int i, const QString& name, DrawerModel model);
+
+    // Appends a model that was added during the run: it gets its own slot
+    // and names-list entry. Returns the new slot.
+    DrawerModel& append(const DrawerModel& model);
+
+    // Index of the first names-list entry equal to `name` (case-sensitive),
+    // or -1.
+    int indexOfName(const QString& name) const;
+
+private:
+    std::deque<DrawerModel> m_slots;
+    QStringList m_names;
+};
+
+// The model that the property dialog and the saves work on; null until the
+// start-up load has set it.
+extern DrawerModel* g_pCurModel;
+
+} // namespace kestrune

@@ -1,0 +1,46 @@
+#pragma once
+// The list of model names the user chooses from: sorted without regard to
+// case, at most one item selected, nothing ever removed. On screen it is the
+// main dialog's combo box; SortedModelList is the same without a display.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kestrune {
+
+class ModelList {
+public:
+    virtual ~ModelList() = default;
+    // Adds an item at its sorted place.
+    virtual void addItem(const QString& text) = 0;
+    // Selects the item at a position of the sorted order (no-op when out of range).
+    virtual void selectPosition(int position) = 0;
+    // The selected item's text, or nullopt when nothing is selected.
+    virtual std::optional<QString> selectedText() const = 0;
+    virtual int count() const = 0;
+    virtual QStringList items() const = 0;
+};
+
+// Where an item goes in a list sorted without regard to case: after every
+// item that sorts before it or equal to it.
+int sortedInsertPosition(const QStringList& items, const QString& text);
+
+class SortedModelList final : public ModelList {
+public:
+    void addItem(const QString& text) override;
+    void selectPosition(int position) override;
+    std::optional<QString> selectedText() const override;
+    int count() const override { return static_cast<int>(m_items.size()); }
+    QStringList items() const override { return m_items; }
+
+    // Selects the first item with exactly this text; false when there is none.
+    bool selectText(const QString& text);
+
+private:
+    QStringList m_items;
+    int m_selected = -1;
+};
+
+} // namespace kestrune

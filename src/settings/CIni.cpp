@@ -1,0 +1,201 @@
+#include "settings/CIni.h"
+
+#include "settings/NumberText.h"
+#include "settings/PrivateProfile.h"
+
+#include <functional>
+#include <vector>
+
+namespace kestrune {
+namespace {
+
+constexpr std::uint32_t kBufferStep = 512;
+
+// A run of zero-terminated strings closed by an empty one.
+using StringRun = std::vector<char16_t>;
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// Splits text at every "," into the output run; pieces are trimmed of blanks
+// and empty ones dropped. Returns the characters written before the run's
+// closing zero.
+std::uint32_t SplitList(const QString& text, char16_t* output, std::uint32_t capacity)
+{
+    if (!output || capacity == 0)
+        return 0;
+    output[0] = 0;
+    if (text.isEmpty())
+        return 0;
+    std::uint32_t count = 0;
+    for (QString piece : text.split(QLatin1Char(','))) {
+        CIni::TrimBlanks(piece);
+        if (piece.isEmpty())
+            continue;
+        // Both callers size the output from the text, so every piece fits;
+        // stop rather than overrun should that ever not hold.
+        if (count + static_cast<std::uint32_t>(piece.size()) + 2 > capacity)
+            break;
+        std::copy(piece.utf16(), piece.utf16() + piece.size(), output + count);
+        count += static_cast<std::uint32_t>(piece.size());
+        output[count++] = 0;
+    }
+    output[count] = 0;
+    return count;
+}
+
+// Calls fn with each string of the run until it yields false.
+bool ForEachEntry(const char16_t* run, const std::function<bool(const QString&)>& fn)
+{
+    if (!run || !fn)
+        return false;
+    for (const char16_t* p = run; *p; ) {
+        const QString entry = QString::fromUtf16(p);
+        if (!fn(entry))
+            return false;
+        p += entry.size() + 1;
+    }
+    return true;
+}
+
+// The section names as a run, read with a buffer that grows until it holds them.
+StringRun readSectionNames(const QString& path)
+{
+    std::uint32_t capacity = kBufferStep;
+    StringRun buffer(capacity + 1);
+    std::uint32_t n = GetPrivateProfileSectionNamesW(buffer.data(), capacity, path);
+    while (n + 2 >= capacity) {
+        capacity += kBufferStep;
+        buffer.assign(capacity + 1, 0);
+        n = GetPrivateProfileSectionNamesW(buffer.data(), capacity, path);
+    }
+    buffer.resize(n + 2);
+    buffer[n] = 0;
+    buffer[n + 1] = 0;
+    return buffer;
+}
+
+bool equalFoldingAsciiLetters(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto fold = [](char16_t c) -> char16_t {
+        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (fold(a[i].unicode()) != fold(b[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void CIni::SetFile(const QString& path)
+{
+    m_path = path;
+}
+
+QString CIni::ReadValue(const QString& section, const QString& key,
+                        const std::optional<QString>& def) const
+{
+    if (section.isNull() || key.isNull())
+        return def.value_or(QStringLiteral(""));
+    const QString fallback = def.value_or(QStringLiteral(""));
+    std::uint32_t capacity = kBufferStep;
+    std::vector<char16_t> buffer(capacity + 1);
+    std::uint32_t n = GetPrivateProfileStringW(section, key, fallback, buffer.data(), capacity, m_path);
+    while (n + 1 >= capacity) {  // may have been cut: read again with more room
+        capacity += kBufferStep;
+        buffer.assign(capacity + 1, 0);
+        n = GetPrivateProfileStringW(section, key, fallback, buffer.data(), capacity, m_path);
+    }
+    return QString::fromUtf16(buffer.data(), n);
+}
+
+bool CIni::ReadFlag(const QString& section, const QString& key) const
+{
+    const QString v = ReadValue(section, key).left(64);
+    if (v.isEmpty())
+        return false;
+    if (equalFoldingAsciiLetters(v, QStringLiteral("true")) || equalFoldingAsciiLetters(v, QStringLiteral("yes")))
+        return true;
+    return flagNumber(v) != 0;
+}
+
+int CIni::WriteValue(const QString& section, const QString& key, const QString& value)
+{
+    if (section.isNull() || key.isNull())
+        return 0;
+    m_lastError.clear();
+    return WritePrivateProfileStringW(section, key, value, m_path, &m_lastError) ? 1 : 0;
+}
+
+int CIni::WriteFlag(const QString& section, const QString& key, bool flag)
+{
+    return WriteValue(section, key, flag ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void CIni::ReadList(const QString& section, const QString& key, QStringList& list) const
+{
+    list.clear();
+    const QString raw = ReadValue(section, key);
+    if (raw.isEmpty())
+        return;
+    // Measure, then fill a run of exactly the size needed.
+    std::vector<char16_t> scratch(static_cast<std::size_t>(raw.size()) + 3);
+    const std::uint32_t m = SplitList(raw, scratch.data(), static_cast<std::uint32_t>(raw.size()) + 2);
+    if (m == 0)
+        return;
+    std::vector<char16_t> run(m + 3);
+    SplitList(raw, run.data(), m + 2);
+    ForEachEntry(run.data(), [&list](const QString& s) {
+        list.append(s);
+        return true;
+    });
+}
+
+int CIni::WriteList(const QString& section, const QString& key, const QStringList* list)
+{
+    if (!list)
+        return 0;
+    return WriteValue(section, key, list->join(QLatin1Char(',')));
+}
+
+void CIni::ListSections(QStringList& list) const
+{
+    list.clear();
+    const StringRun run = readSectionNames(m_path);
+    ForEachEntry(run.data(), [&list](const QString& s) {
+        list.append(s);
+        return true;
+    });
+}
+
+bool CIni::HasSection(const QString& name) const
+{
+    if (name.isNull())
+        return false;
+    const StringRun run = readSectionNames(m_path);
+    return !ForEachEntry(run.data(), [&name](const QString& s) {
+        return !equalFoldingAsciiLetters(s, name);
+    });
+}
+
+bool CIni::TrimBlanks(QString& s)
+{
+    qsizetype end = s.size();
+    while (end > 0 && isBlank(s[end - 1]))
+        --end;
+    qsizetype start = 0;
+    while (start < end && isBlank(s[start]))
+        ++start;
+    const bool changed = start > 0 || end < s.size();
+    if (changed)
+        s = s.mid(start, end - start);
+    return changed;
+}
+
+} // namespace kestrune

@@ -1,0 +1,86 @@
+#include "settings/KestruneCore.h"
+
+#include "settings/ModelSettings.h"
+
+namespace kestrune {
+
+KestruneCore::KestruneCore(PortAccess& ports, Wait& wait, ModelList& list, UserMessages& messages)
+    : m_ports(ports),
+      m_list(list),
+      m_messages(messages),
+      m_commands(m_table, list, ports, wait, messages)
+{
+}
+
+KestruneCore::~KestruneCore()
+{
+    if (m_bIoInit)
+        m_ports.ShutdownWinIo();
+}
+
+bool KestruneCore::LoadModels(const QString& settingsPath)
+{
+    m_ini.SetFile(settingsPath);
+    m_bIoInit = m_ports.InitializeWinIo();
+    if (!m_bIoInit) {
+        m_messages.showMessage(QString::fromUtf16(kIoInitializeFail), describe(m_ports.startFailure()));
+        return false;
+    }
+    QStringList names;
+    m_ini.ListSections(names);
+    for (int i = 0; i < names.size(); ++i) {
+        m_list.addItem(names[i]);
+        m_table.setLoaded(i, names[i], readModel(m_ini, names[i]));
+    }
+    m_list.selectPosition(0);
+    g_pCurModel = m_table.slot(m_commands.FindSelectedModel());
+    return true;
+}
+
+bool KestruneCore::saveModel(const DrawerModel& model, bool checkExists)
+{
+    if (checkExists && m_ini.HasSection(model.name)) {
+        m_messages.showMessage(QString::fromUtf16(kModelExisted));
+        return false;
+    }
+    if (!writeModel(m_ini, model)) {
+        m_messages.showMessage(QStringLiteral("The model \"%1\" could not be saved.").arg(model.name),
+                               m_ini.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool KestruneCore::SaveCurrentModel(bool checkExists)
+{
+    return g_pCurModel && saveModel(*g_pCurModel, checkExists);
+}
+
+bool KestruneCore::OnSetting(const EditModel& edit)
+{
+    if (!g_pCurModel || !m_commands.selectedModel()) {
+        m_messages.showMessage(QString::fromUtf16(kNoModelSelected));
+        return false;
+    }
+    if (!edit(*g_pCurModel))
+        return false;
+    return SaveCurrentModel(false);
+}
+
+bool KestruneCore::OnAddModel(const EditModel& edit)
+{
+    // Fields left empty keep the selected model's values, so start from a
+    // copy of it (or from an empty model when none is selected); the
+    // selected model itself stays as it was.
+    const DrawerModel* selected = m_commands.selectedModel();
+    DrawerModel candidate = selected ? *selected : DrawerModel{};
+    if (!edit(candidate))
+        return false;
+    if (!saveModel(candidate, true))
+        return false;
+    m_table.append(candidate);
+    m_list.addItem(candidate.name);
+    return true;
+}
+
+} // namespace kestrune

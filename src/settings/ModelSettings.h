@@ -1,0 +1,24 @@
+#pragma once
+// The settings file's keys for one model: how each is read into a
+// DrawerModel and in which order and form a save writes them.
+
+#include "settings/CIni.h"
+#include "settings/DrawerModel.h"
+
+namespace kestrune {
+
+// Read when the "open2" key is absent, so that its absence can be told apart
+// from an empty value.
+inline constexpr char16_t kOpen2AbsentMarker[] = u"{63788286-AE30-4D6B-95DF-3B451C1C79F9}";
+
+// Reads the section `name` into a model. "initGPIO" is read only for a GPIO
+// model; a missing "open2" falls back to the "open1" value.
+DrawerModel readModel(const CIni& ini, const QString& name);
+
+// Writes every key of the model to its own section, in the order GPIO,
+// openaddr, open1, close, status, statusmask, sleep, then initGPIO (GPIO
+// model) or open2. Stops at the first failed write; false then, with the
+// reason in ini.lastError().
+bool writeModel(CIni& ini, const DrawerModel& model);
+
+} // namespace kestrune

@@ -22,6 +22,18 @@ extern "C" void rememberStopSignal(int sig)
         g_caughtSignal = sig;
 }
 
+constexpr long kSpinNs = 200000;
+
+timespec minus(timespec t, long ns)
+{
+    t.tv_nsec -= ns;
+    while (t.tv_nsec < 0) {
+        t.tv_nsec += 1000000000L;
+        t.tv_sec -= 1;
+    }
+    return t;
+}
+
 void lowerTimerSlack()
 {
     // The default 50 us slack would lengthen every pulse; 1 ns asks for none.
@@ -45,15 +57,23 @@ bool MonotonicWait::waitMs(std::uint32_t ms)
         deadline.tv_sec += 1;
         deadline.tv_nsec -= 1000000000L;
     }
+    // Sleep to just before the deadline, then spin the last stretch: waking
+    // from a sleep takes tens of microseconds, reading the clock well under one.
+    const timespec wake = minus(deadline, kSpinNs);
     for (;;) {
         if (StopSignalDeferral::stopRequested())
             return false;
-        const int rc = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
-        if (rc == 0)
-            return true;
+        const int rc = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr);
         if (rc != EINTR)
-            return true;  // a bad deadline cannot happen here; do not spin
+            break;  // 0, or a bad deadline, which cannot happen here
     }
+    timespec now{};
+    do {
+        if (StopSignalDeferral::stopRequested())
+            return false;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+    } while (now.tv_sec < deadline.tv_sec || (now.tv_sec == deadline.tv_sec && now.tv_nsec < deadline.tv_nsec));
+    return true;
 }
 
 StopSignalDeferral::StopSignalDeferral()

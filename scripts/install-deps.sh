@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kestrune needs to build, run and test, skipping
+# those already present. Runs apt-get through sudo when not root.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev libcap-dev libcap2-bin
+  libgtest-dev googletest libbenchmark-dev
+  fonts-dejavu-core fonts-wqy-microhei
+)
+if [ "${1:-}" = "--test" ]; then
+  # What the test run adds: a real X display for the end-to-end dialog test,
+  # clang's sanitizer and fuzzer runtimes.
+  packages+=(xvfb xdotool x11-utils clang libclang-rt-14-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

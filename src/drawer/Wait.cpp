@@ -85,8 +85,13 @@ StopSignalDeferral::StopSignalDeferral()
     sa.sa_handler = rememberStopSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no SA_RESTART: the sleep must see EINTR
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-        sigaction(kStopSignals[i], &sa, &g_previous[i]);
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        sigaction(kStopSignals[i], nullptr, &g_previous[i]);
+        // A signal the process was started to ignore (nohup, background jobs)
+        // stays ignored: it must neither cut the pulse short nor end the program.
+        if (g_previous[i].sa_handler != SIG_IGN)
+            sigaction(kStopSignals[i], &sa, nullptr);
+    }
 }
 
 StopSignalDeferral::~StopSignalDeferral()

@@ -2,6 +2,7 @@
 
 #include "settings/NumberText.h"
 #include "settings/PrivateProfile.h"
+#include "settings/ini/IniFile.h"
 
 #include <functional>
 #include <vector>
@@ -133,9 +134,37 @@ int CIni::WriteValue(const QString& section, const QString& key, const QString& 
     return WritePrivateProfileStringW(section, key, value, m_path, &m_lastError) ? 1 : 0;
 }
 
+int CIni::WriteValues(const QString& section, const KeyValues& keyValues)
+{
+    if (section.isNull())
+        return 0;
+    m_lastError.clear();
+    const bool ok = ini::editIniFile(
+        m_path,
+        [&](ini::IniDocument& doc, QString* why) {
+            for (const auto& [key, value] : keyValues) {
+                if (!doc.setValue(section, key, value, why))
+                    return false;
+            }
+            return true;
+        },
+        &m_lastError);
+    return ok ? 1 : 0;
+}
+
+QString CIni::flagText(bool flag)
+{
+    return flag ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString CIni::listText(const QStringList& list)
+{
+    return list.join(QLatin1Char(','));
+}
+
 int CIni::WriteFlag(const QString& section, const QString& key, bool flag)
 {
-    return WriteValue(section, key, flag ? QStringLiteral("1") : QStringLiteral("0"));
+    return WriteValue(section, key, flagText(flag));
 }
 
 void CIni::ReadList(const QString& section, const QString& key, QStringList& list) const
@@ -161,7 +190,7 @@ int CIni::WriteList(const QString& section, const QString& key, const QStringLis
 {
     if (!list)
         return 0;
-    return WriteValue(section, key, list->join(QLatin1Char(',')));
+    return WriteValue(section, key, listText(*list));
 }
 
 void CIni::ListSections(QStringList& list) const

@@ -4,6 +4,8 @@
 // Every operation goes to the file; nothing is cached here.
 
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include <optional>
@@ -30,6 +32,13 @@ public:
     int WriteList(const QString& section, const QString& key, const QStringList* list);
     // Writes one plain value. Non-zero when written.
     int WriteValue(const QString& section, const QString& key, const QString& value);
+    // Writes several keys of one section in one replacement of the file, in
+    // this order, so that a crash leaves either all of them or none.
+    using KeyValues = QList<QPair<QString, QString>>;
+    int WriteValues(const QString& section, const KeyValues& keyValues);
+
+    static QString flagText(bool flag);
+    static QString listText(const QStringList& list);
     void ListSections(QStringList& list) const;
     // Whether a section of this name exists, comparing A-Z without regard to case.
     bool HasSection(const QString& name) const;

@@ -55,18 +55,15 @@ DrawerModel readModel(const CIni& ini, const QString& name)
 
 bool writeModel(CIni& ini, const DrawerModel& model)
 {
-    const QString& section = model.name;
-    if (!ini.WriteFlag(section, key(u"GPIO"), model.useGpio != 0))
-        return false;
-    for (const HexKey& h : kHexKeys) {
-        if (!ini.WriteValue(section, key(h.key), hexUpper(model.*(h.field))))
-            return false;
-    }
-    if (!ini.WriteValue(section, key(u"sleep"), signedDecimal(model.sleepMs)))
-        return false;
+    CIni::KeyValues keys{{key(u"GPIO"), CIni::flagText(model.useGpio != 0)}};
+    for (const HexKey& h : kHexKeys)
+        keys.append({key(h.key), hexUpper(model.*(h.field))});
+    keys.append({key(u"sleep"), signedDecimal(model.sleepMs)});
     if (model.useGpio != 0)
-        return ini.WriteList(section, key(u"initGPIO"), &model.gpioInit) != 0;
-    return ini.WriteValue(section, key(u"open2"), hexUpper(model.open2Value)) != 0;
+        keys.append({key(u"initGPIO"), CIni::listText(model.gpioInit)});
+    else
+        keys.append({key(u"open2"), hexUpper(model.open2Value)});
+    return ini.WriteValues(model.name, keys) != 0;
 }
 
 } // namespace kestrune

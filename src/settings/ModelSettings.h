@@ -17,8 +17,9 @@ DrawerModel readModel(const CIni& ini, const QString& name);
 
 // Writes every key of the model to its own section, in the order GPIO,
 // openaddr, open1, close, status, statusmask, sleep, then initGPIO (GPIO
-// model) or open2. Stops at the first failed write; false then, with the
-// reason in ini.lastError().
+// model) or open2, all in one replacement of the file, so the file holds
+// either the whole old or the whole new model. False when the write failed,
+// with the reason in ini.lastError().
 bool writeModel(CIni& ini, const DrawerModel& model);
 
 } // namespace kestrune

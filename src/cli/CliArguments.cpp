@@ -1,0 +1,312 @@
+#include "cli/CliArguments.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace kestrune::cli {
+namespace {
+
+struct FieldName {
+    std::string_view name;
+    Field field;
+};
+constexpr std::array<FieldName, 9> kFieldNames{{
+    {"gpio", Field::Gpio},       {"openaddr", Field::OpenAddr}, {"status", Field::Status},
+    {"statusmask", Field::StatusMask}, {"sleep", Field::Sleep}, {"open1", Field::Open1},
+    {"open2", Field::Open2},     {"close", Field::Close},       {"initgpio", Field::InitGpio},
+}};
+
+// The words the GPIO check box accepts, as the settings file's flag does.
+struct FlagWord {
+    std::string_view word;
+    bool on;
+};
+constexpr std::array<FlagWord, 6> kFlagWords{{
+    {"1", true}, {"0", false}, {"yes", true}, {"no", false}, {"true", true}, {"false", false},
+}};
+
+struct CommandName {
+    std::string_view name;
+    Command command;
+};
+constexpr std::array<CommandName, 8> kCommandNames{{
+    {"list", Command::List},     {"show", Command::Show},          {"open", Command::Open},
+    {"status", Command::Status}, {"open-port", Command::OpenPort}, {"add", Command::Add},
+    {"set", Command::Set},       {"wait-close", Command::WaitClose},
+}};
+
+std::string lowerCase(std::string_view s)
+{
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// Whole text as hexadecimal (optional 0x), at most `max`.
+std::optional<unsigned> parseHex(std::string_view text, unsigned max)
+{
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.remove_prefix(2);
+    unsigned v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || v > max)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<InputByte> parseInputByte(std::string_view text)
+{
+    const auto eq = text.find('=');
+    if (eq == std::string_view::npos)
+        return std::nullopt;
+    const auto port = parseHex(text.substr(0, eq), 0xFFFF);
+    const auto value = parseHex(text.substr(eq + 1), 0xFF);
+    if (!port || !value)
+        return std::nullopt;
+    return InputByte{static_cast<std::uint16_t>(*port), static_cast<std::uint8_t>(*value)};
+}
+
+std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error)
+{
+    const auto eq = arg.find('=');
+    if (eq == std::string_view::npos) {
+        error = "expected FIELD=TEXT, got \"" + std::string(arg) + "\"";
+        return std::nullopt;
+    }
+    const std::string name = lowerCase(arg.substr(0, eq));
+    const std::string_view text = arg.substr(eq + 1);
+    const auto known = std::find_if(kFieldNames.begin(), kFieldNames.end(),
+                                    [&](const FieldName& f) { return f.name == name; });
+    if (known == kFieldNames.end()) {
+        error = "unknown field \"" + std::string(arg.substr(0, eq)) +
+                "\" (one of gpio, openaddr, status, statusmask, sleep, open1, open2, close, initgpio)";
+        return std::nullopt;
+    }
+    if (known->field != Field::Gpio)
+        return FieldText{known->field, std::string(text)};
+    const std::string word = lowerCase(text);
+    const auto flag = std::find_if(kFlagWords.begin(), kFlagWords.end(),
+                                   [&](const FlagWord& f) { return f.word == word; });
+    if (flag == kFlagWords.end()) {
+        error = "gpio takes 0/1, no/yes or false/true, got \"" + std::string(text) + "\"";
+        return std::nullopt;
+    }
+    return FieldText{Field::Gpio, flag->on ? "1" : "0"};
+}
+
+std::optional<double> parseSeconds(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<std::uint32_t> parseMilliseconds(std::string_view text)
+{
+    std::uint32_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 10);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || v == 0)
+        return std::nullopt;
+    return v;
+}
+
+// Walks the arguments; an option's value is the rest after '=' or the next argument.
+class ArgumentCursor {
+public:
+    explicit ArgumentCursor(const std::vector<std::string>& args) : m_args(args) {}
+    bool atEnd() const { return m_next >= m_args.size(); }
+    const std::string& peek() const { return m_args[m_next]; }
+    std::string take() { return m_args[m_next++]; }
+
+    // Splits "--name=value" into name and value.
+    static std::pair<std::string, std::optional<std::string>> splitOption(const std::string& arg)
+    {
+        const auto eq = arg.find('=');
+        if (eq == std::string::npos)
+            return {arg, std::nullopt};
+        return {arg.substr(0, eq), arg.substr(eq + 1)};
+    }
+
+    std::optional<std::string> value(const std::optional<std::string>& inlineValue)
+    {
+        if (inlineValue)
+            return inlineValue;
+        if (atEnd())
+            return std::nullopt;
+        return take();
+    }
+
+private:
+    const std::vector<std::string>& m_args;
+    std::size_t m_next = 0;
+};
+
+std::optional<std::string> parseWaitCloseArgs(ArgumentCursor& cursor, CliOptions& options)
+{
+    while (!cursor.atEnd()) {
+        const auto [name, inlineValue] = ArgumentCursor::splitOption(cursor.take());
+        if (name != "--timeout" && name != "--interval")
+            return "wait-close: unexpected argument \"" + name + "\"";
+        const auto text = cursor.value(inlineValue);
+        if (!text)
+            return "wait-close: " + name + " needs a value";
+        if (name == "--timeout") {
+            options.timeoutSeconds = parseSeconds(*text);
+            if (!options.timeoutSeconds)
+                return "wait-close: --timeout takes seconds (a number 0 or more), got \"" + *text + "\"";
+        } else {
+            const auto ms = parseMilliseconds(*text);
+            if (!ms)
+                return "wait-close: --interval takes whole milliseconds (1 or more), got \"" + *text + "\"";
+            options.intervalMs = *ms;
+        }
+    }
+    return std::nullopt;
+}
+
+// The arguments after COMMAND; a message when they do not fit it.
+std::optional<std::string> parseCommandArgs(ArgumentCursor& cursor, CliOptions& options)
+{
+    switch (options.command) {
+    case Command::List:
+    case Command::Show:
+    case Command::Status:
+    case Command::OpenPort:
+        if (!cursor.atEnd())
+            return "unexpected argument \"" + cursor.peek() + "\"";
+        return std::nullopt;
+    case Command::Open: {
+        const std::string drawer = cursor.atEnd() ? std::string() : cursor.take();
+        if (drawer != "1" && drawer != "2")
+            return "open takes the drawer number, 1 or 2";
+        options.drawer = drawer == "1" ? 1 : 2;
+        if (!cursor.atEnd())
+            return "unexpected argument \"" + cursor.peek() + "\"";
+        return std::nullopt;
+    }
+    case Command::Add:
+        if (cursor.atEnd())
+            return "add needs the model NAME";
+        options.name = cursor.take();
+        [[fallthrough]];
+    case Command::Set:
+        while (!cursor.atEnd()) {
+            std::string error;
+            const auto field = parseFieldText(cursor.take(), error);
+            if (!field)
+                return error;
+            options.fields.push_back(*field);
+        }
+        return std::nullopt;
+    case Command::WaitClose:
+        return parseWaitCloseArgs(cursor, options);
+    }
+    return std::nullopt;
+}
+
+// One option before COMMAND; a message when it is not valid.
+std::optional<std::string> parseOption(ArgumentCursor& cursor, const std::string& arg,
+                                       CliOptions& options)
+{
+    const auto [name, inlineValue] = ArgumentCursor::splitOption(arg);
+    if (name == "--simulate") {
+        if (inlineValue)
+            return "--simulate takes no value";
+        options.simulate = true;
+        return std::nullopt;
+    }
+    if (name != "--settings" && name != "--trace" && name != "--input" && name != "--model")
+        return "unknown option \"" + name + "\"";
+    const auto value = cursor.value(inlineValue);
+    if (!value)
+        return name + " needs a value";
+    if (name == "--settings" || name == "--trace") {
+        if (value->empty())
+            return name + " needs a file name";
+        (name == "--settings" ? options.settings : options.trace.emplace()) = *value;
+    } else if (name == "--input") {
+        const auto input = parseInputByte(*value);
+        if (!input)
+            return "--input takes PORT=BYTE in hexadecimal (port up to FFFF, byte up to FF), got \"" +
+                   *value + "\"";
+        options.inputs.push_back(*input);
+    } else {
+        options.model = *value;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
+{
+    CliOptions options;
+    ArgumentCursor cursor(args);
+    while (!cursor.atEnd() && cursor.peek().starts_with("-")) {
+        const std::string arg = cursor.take();
+        if (arg == "--")
+            break;
+        if (arg == "--help" || arg == "-h")
+            return HelpRequest{};
+        if (arg == "--version")
+            return VersionRequest{};
+        if (auto error = parseOption(cursor, arg, options))
+            return UsageError{*error};
+    }
+    if (cursor.atEnd())
+        return UsageError{"no command given"};
+    const std::string word = cursor.take();
+    const auto command = std::find_if(kCommandNames.begin(), kCommandNames.end(),
+                                      [&](const CommandName& c) { return c.name == word; });
+    if (command == kCommandNames.end())
+        return UsageError{"unknown command \"" + word + "\""};
+    options.command = command->command;
+    if (auto error = parseCommandArgs(cursor, options))
+        return UsageError{*error};
+    if (!options.inputs.empty() && !options.simulate)
+        return UsageError{"--input sets bytes of the simulated bus: it needs --simulate"};
+    return options;
+}
+
+std::string usageText()
+{
+    return R"(Usage: kestrunectl [OPTIONS] COMMAND [ARGS]
+Drive a cash drawer through I/O ports, with the models of the settings file.
+
+Options:
+  --settings FILE     the settings file (default ./cashdrawer.ini)
+  --simulate          use the simulated port bus instead of real ports
+  --trace FILE        write every port access to FILE ("-": standard output)
+  --input PORT=BYTE   simulated bus: reads of PORT return BYTE (hexadecimal; repeatable)
+  --model NAME        the model to act on, by exact name (default: the first by name)
+  --help, --version
+
+Commands:
+  list                the model names, in list order
+  show                the model's settings, KEY=VALUE
+  open 1|2            pulse cash drawer 1 or 2 open
+  status              read the drawer status: "Status: Open" or "Status: Close"
+  open-port           the Super I/O "Open Port" sequence
+  add NAME [FIELD=TEXT]...   add a model (fields not given keep the --model values)
+  set [FIELD=TEXT]...        change the model's settings
+  wait-close [--timeout S] [--interval MS]   wait until the status reads Close
+
+FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep,
+       open1, open2, close, initgpio (addr,data,addr,data,...)
+Hexadecimal fields read as the property dialog reads them; sleep is decimal ms.
+
+Exit status: 0 done, 1 refused or failed, 2 usage error, 3 wait-close timed out.
+)";
+}
+
+} // namespace kestrune::cli

@@ -1,0 +1,22 @@
+#pragma once
+// Runs one kestrunectl command line against the core: builds the port back
+// end (simulated or real) and the core, loads the settings file as the dialog
+// does at start, selects the model and carries out the command.
+
+#include "cli/CliArguments.h"
+
+class QIODevice;
+
+namespace kestrune::cli {
+
+enum class CliOutcome {
+    Done,        // the command did what it was asked
+    Refused,     // refused or failed; a message went to the error stream
+    TimedOut,    // wait-close: the drawer did not close in time
+};
+
+// out and err stand for standard output and standard error. Without
+// options.simulate this touches real I/O ports.
+CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& err);
+
+} // namespace kestrune::cli

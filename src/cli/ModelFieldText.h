@@ -1,0 +1,30 @@
+#pragma once
+// Models as kestrunectl shows and edits them: the KEY=VALUE lines of `show`
+// and the property dialog fields that `add` and `set` type into.
+
+#include "cli/CliArguments.h"
+#include "settings/DrawerModel.h"
+#include "settings/PropertyFields.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace kestrune::cli {
+
+// One line per settings key, in the forms a save writes them: GPIO, openaddr,
+// open1, close, status, statusmask, sleep, open2, initGPIO. open2 and
+// initGPIO are both shown, whichever of them a save would write.
+QStringList showLines(const DrawerModel& model);
+
+// The property dialog in add mode: every field empty, the GPIO box clear,
+// then NAME and the given texts typed in. Empty fields keep the values of the
+// record the core hands over, a copy of the selected model.
+PropertyFields addModeFields(const std::string& name, const std::vector<FieldText>& texts);
+
+// The property dialog in edit mode: the fields show the model (so the GPIO
+// box and list stay as they are unless given), then the given texts replace
+// what is shown. The name is the model's own; edit mode cannot change it.
+PropertyFields editModeFields(const DrawerModel& model, const std::vector<FieldText>& texts);
+
+} // namespace kestrune::cli

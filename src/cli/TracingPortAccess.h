@@ -1,0 +1,34 @@
+#pragma once
+// A port-access layer that writes every access to a trace device, in the
+// simulated bus's trace format, and passes it on to the real layer beneath.
+// kestrunectl's --trace uses it over either back end, so a trace of real
+// ports reads the same as one of the simulated bus.
+
+#include "drawer/PortAccess.h"
+
+#include <chrono>
+
+class QIODevice;
+
+namespace kestrune::cli {
+
+class TracingPortAccess final : public PortAccess {
+public:
+    // Neither is owned. Times in the trace count from construction.
+    TracingPortAccess(PortAccess& inner, QIODevice& trace);
+
+    bool InitializeWinIo() override { return m_inner.InitializeWinIo(); }
+    bool ShutdownWinIo() override { return m_inner.ShutdownWinIo(); }
+    bool SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width) override;
+    bool GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width) override;
+    PortStartFailure startFailure() const override { return m_inner.startFailure(); }
+
+private:
+    std::chrono::nanoseconds sinceStart() const;
+
+    PortAccess& m_inner;
+    QIODevice& m_trace;
+    std::chrono::steady_clock::time_point m_start;
+};
+
+} // namespace kestrune::cli

@@ -1,0 +1,67 @@
+// kestrunectl: the drawer commands and model settings of Kestrune from a
+// terminal or a script, without a window.
+
+#include "cli/CliArguments.h"
+#include "cli/CliRunner.h"
+#include "drawer/IoPrivilege.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum ExitStatus { kExitDone = 0, kExitRefused = 1, kExitUsage = 2, kExitTimedOut = 3 };
+
+int exitStatus(kestrune::cli::CliOutcome outcome)
+{
+    switch (outcome) {
+    case kestrune::cli::CliOutcome::Done: return kExitDone;
+    case kestrune::cli::CliOutcome::Refused: return kExitRefused;
+    case kestrune::cli::CliOutcome::TimedOut: return kExitTimedOut;
+    }
+    return kExitRefused;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace kestrune::cli;
+    // The command line is read with plain C++ first: the raw port privilege
+    // is taken before any Qt code runs or any file is read, and only when
+    // real ports will be used; then every capability goes, in any case.
+    const ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const auto* options = std::get_if<CliOptions>(&parsed);
+    if (options && !options->simulate)
+        kestrune::acquireIoPrivilege();
+    if (!kestrune::dropAllCapabilities()) {
+        std::fputs("kestrunectl: cannot drop the process's capabilities\n", stderr);
+        return kExitRefused;
+    }
+
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        std::fprintf(stderr, "kestrunectl: %s\nTry 'kestrunectl --help'.\n", error->message.c_str());
+        return kExitUsage;
+    }
+    if (std::holds_alternative<HelpRequest>(parsed)) {
+        std::fputs(usageText().c_str(), stdout);
+        return kExitDone;
+    }
+    if (std::holds_alternative<VersionRequest>(parsed)) {
+        std::fputs("kestrunectl " KESTRUNE_VERSION "\n", stdout);
+        return kExitDone;
+    }
+
+    QCoreApplication app(argc, argv);
+    QFile out;
+    QFile err;
+    out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return exitStatus(runCommandLine(*options, out, err));
+}

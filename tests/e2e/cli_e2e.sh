@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# End-to-end tests of kestrunectl against the fixture settings files, always on
+# the simulated bus. Usage: cli_e2e.sh GROUP KESTRUNECTL FIXTURE_DIR
+# Each group is a table of rows; every row runs the program once in a scratch
+# copy of the fixtures and checks exit status, standard output (trace times
+# masked as T) and standard error (a glob pattern; "" means nothing).
+set -u
+
+group=$1
+bin=$2
+fixtures=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$fixtures"/*.ini "$work"/
+cd "$work" || exit 1
+
+failures=0
+fail() {
+    echo "FAIL [$group] $*" >&2
+    failures=$((failures + 1))
+}
+
+# Runs kestrunectl on the simulated bus; sets rc, out and err.
+run() {
+    out=$("$bin" --simulate "$@" 2>stderr.txt)
+    rc=$?
+    err=$(cat stderr.txt)
+}
+
+# Trace lines have the time as seconds with exactly six decimals.
+mask() { sed -E 's/^[0-9]+\.[0-9]{6} /T /'; }
+
+# expect NAME RC STDOUT STDERR_GLOB ARGS...: one table row.
+expect() {
+    local name=$1 want_rc=$2 want_out=$3 want_err=$4
+    shift 4
+    run "$@"
+    local got_out
+    got_out=$(mask <<<"$out")
+    [[ $rc == "$want_rc" ]] || fail "$name: exit $rc, expected $want_rc; stderr: $err"
+    [[ $got_out == "$want_out" ]] || fail "$name: stdout was"$'\n'"$got_out"$'\n'"expected"$'\n'"$want_out"
+    # shellcheck disable=SC2053  # the expected stderr is a pattern
+    [[ $err == $want_err ]] || fail "$name: stderr was \"$err\", expected \"$want_err\""
+}
+
+# The file's bytes are exactly those of the expected file.
+expect_file() {
+    cmp -s "$1" "$2" || fail "$3: $1 differs from $(basename "$2"):"$'\n'"$(diff "$2" "$1")"
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+no_model='No model is selected. Choose a model in the list (or add one with Add Model) first.'
+usage='kestrunectl: *'$'\n'"Try 'kestrunectl --help'."
+show_alpha=$'GPIO=0\nopenaddr=3F8\nopen1=1\nclose=0\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=2\ninitGPIO='
+show_beta=$'GPIO=1\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=150\nopen2=5\ninitGPIO=2E,87,2E,07,2F'
+
+case $group in
+list)
+    cp models.ini cashdrawer.ini
+    expect "sorted without regard to case" 0 $'alpha\nBeta\nZeta' "" --settings models.ini list
+    expect "default settings path" 0 $'alpha\nBeta\nZeta' "" list
+    expect "file without sections" 0 "" "" --settings empty.ini list
+    expect "missing file" 0 "" "" --settings missing.ini list
+    ;;
+show)
+    expect "default: first by name, not first in file" 0 "$show_alpha" "" --settings models.ini show
+    expect "GPIO model, list trimmed and joined" 0 "$show_beta" "" --settings models.ini --model Beta show
+    expect "open2 missing falls back, sleep signed" 0 \
+        $'GPIO=0\nopenaddr=48F\nopen1=1\nclose=0\nstatus=2E1\nstatusmask=10\nsleep=-1\nopen2=1\ninitGPIO=' "" \
+        --settings models.ini --model Zeta show
+    expect "--model is case-sensitive" 1 "" 'No model named "beta" in models.ini.' \
+        --settings models.ini --model beta show
+    expect "no model" 1 "" "$no_model" --settings empty.ini show
+    ;;
+open_trace)
+    expect "GPIO pairs, odd last entry dropped" 0 \
+        $'T write 0x002E 0x0087 2\nT write 0x002E 0x0007 2\nT write 0x002F 0x00F1 2\nT write 0x002F 0x00F0 2' "" \
+        --settings models.ini --model Beta --trace - open 1
+    expect "drawer 2 of a GPIO model uses its open2 key" 0 \
+        $'T write 0x002E 0x0087 2\nT write 0x002E 0x0007 2\nT write 0x002F 0x0005 2\nT write 0x002F 0x00F0 2' "" \
+        --settings models.ini --model Beta --trace - open 2
+    expect "drawer 2 without GPIO" 0 $'T write 0x03F8 0x0002 2\nT write 0x03F8 0x0000 2' "" \
+        --settings models.ini --trace - open 2
+    expect "open-port sequence" 0 \
+        "$(printf 'T write 0x%s 2\n' '002E 0x0087' '002E 0x0087' '002E 0x0007' '002F 0x0007' \
+            '002E 0x00F1' '002F 0x00FF' '002F 0x00F1' '048F 0x0008')" "" \
+        --settings models.ini --trace - open-port
+    expect "no model" 1 "" "$no_model" --settings empty.ini --trace - open 1
+
+    # The trace file holds the same lines, and the close write comes a whole
+    # pulse (150 ms) after the open write.
+    expect "trace to a file" 0 "" "" --settings models.ini --model Beta --trace trace.txt open 1
+    [[ $(mask <trace.txt | tail -n 2) == $'T write 0x002F 0x00F1 2\nT write 0x002F 0x00F0 2' ]] ||
+        fail "trace file: $(cat trace.txt)"
+    awk 'NR > 1 { d = $1 - prev } { prev = $1 } END { exit !(d >= 0.1499) }' trace.txt ||
+        fail "pulse shorter than 150 ms: $(cat trace.txt)"
+    ;;
+status)
+    # alpha reads port 3F9 with mask 30: open only when both bits are set.
+    expect "floating bus reads FF" 0 $'T read 0x03F9 0x00FF 1\nStatus: Open' "" \
+        --settings models.ini --trace - status
+    expect "mask bits set" 0 "Status: Open" "" --settings models.ini --input 3F9=30 status
+    expect "one mask bit clear" 0 "Status: Close" "" --settings models.ini --input 3F9=EF status
+    expect "prefix and lower case" 0 "Status: Close" "" --settings models.ini --input 0x3f9=0f status
+    expect "another port's input" 0 "Status: Open" "" --settings models.ini --input 3F8=00 status
+    expect "last --input wins" 0 "Status: Close" "" --settings models.ini --input 3F9=FF --input 3F9=00 status
+    expect "no model" 1 "" "$no_model" --settings empty.ini status
+    ;;
+add)
+    cp models.ini original.ini
+    expect "duplicate in another case" 1 "" "The Model is existed!!" --settings models.ini add ALPHA
+    expect_file models.ini original.ini "refused add leaves the file"
+    expect "blank name" 1 "" "Plese enter model name!!" --settings models.ini add "   "
+    expect_file models.ini original.ini "refused add leaves the file"
+
+    # Typed as into the dialog: name trimmed, "0x48f" and "250ms" read as
+    # numbers, "zz" no number, so open2 keeps the selected model's value.
+    expect "new section" 0 "" "" --settings models.ini add "  Pad  " gpio=no openaddr=0x48f \
+        open1=1 close=0 status=48E statusmask=1 sleep=250ms open2=zz
+    expect_file models.ini "$fixtures/models-after-add.ini" "add"
+    expect "added name in list order" 0 $'alpha\nBeta\nPad\nZeta' "" --settings models.ini list
+
+    # Fields not given keep the --model values, but the GPIO box starts clear.
+    expect "copy of --model" 0 "" "" --settings models.ini --model Beta add Copy sleep=5
+    expect "copy shown" 0 $'GPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=5\nopen2=5\ninitGPIO=' "" \
+        --settings models.ini --model Copy show
+    expect "GPIO list as typed, ends at an empty item" 0 "" "" \
+        --settings models.ini add G gpio=TRUE "initgpio=2E, 87,,2F"
+    # A GPIO model's save writes no open2, so drawer 2 falls back to open1.
+    expect "GPIO model shown" 0 $'GPIO=1\nopenaddr=3F8\nopen1=1\nclose=0\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=1\ninitGPIO=2E,87' "" \
+        --settings models.ini --model G show
+    ;;
+set)
+    # Edit mode shows the model: the GPIO box and list stay unless given.
+    expect "GPIO model keeps its box" 0 "" "" --settings models.ini --model Beta set sleep=300 open2=9
+    expect "GPIO model after" 0 "${show_beta/sleep=150/sleep=300}" "" --settings models.ini --model Beta show
+    expect "box cleared, open2 no number" 0 "" "" --settings models.ini --model Beta set gpio=0 open2=zz
+    expect "cleared box after" 0 $'GPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=300\nopen2=5\ninitGPIO=' "" \
+        --settings models.ini --model Beta show
+    expect "values that start with a minus" 0 "" "" --settings models.ini set openaddr=-1 sleep=-5 close=1FFFF
+    expect "minus values after" 0 $'GPIO=0\nopenaddr=FFFF\nopen1=1\nclose=FFFF\nstatus=3F9\nstatusmask=30\nsleep=-5\nopen2=2\ninitGPIO=' "" \
+        --settings models.ini show
+    expect "no model" 1 "" "$no_model" --settings empty.ini set sleep=1
+    ;;
+usage)
+    while IFS= read -r row; do
+        read -ra args <<<"$row"
+        expect "usage: $row" 2 "" "$usage" --settings models.ini "${args[@]}"
+    done <<'EOF'
+frobnicate
+--bogus list
+open
+open 3
+open 1 2
+list extra
+add
+set colour=red
+set sleep
+set gpio=maybe
+--input 3F9 status
+--input 3F9=100 status
+--input 10000=1 status
+--model
+wait-close --timeout soon
+wait-close --interval 0
+EOF
+    expect "usage: no command" 2 "" "$usage" --settings models.ini
+    ;;
+wait_close)
+    expect "already closed" 0 "Status: Close" "" --settings models.ini --input 3F9=00 wait-close --timeout 1
+    start=$(now_ms)
+    expect "stays open" 3 "" "The drawer did not close within 0.3 s." \
+        --settings models.ini --input 3F9=FF wait-close --timeout 0.3 --interval 50
+    elapsed=$(($(now_ms) - start))
+    ((elapsed >= 300 && elapsed < 3000)) || fail "timeout after $elapsed ms, expected 300 ms"
+    ;;
+signal)
+    # A stop signal during a 2000 ms pulse: the close value is still written,
+    # early, as the last access, and the program ends by the signal.
+    for sig in INT TERM; do
+        rm -f trace.txt
+        # Background jobs of a script ignore SIGINT; give the program the default.
+        env --default-signal=INT,TERM "$bin" --simulate --settings slow.ini --trace trace.txt open 1 &
+        pid=$!
+        for _ in $(seq 100); do
+            grep -q write trace.txt 2>/dev/null && break
+            sleep 0.05
+        done
+        sleep 0.3
+        kill -"$sig" "$pid"
+        wait "$pid"
+        rc=$?
+        ((rc != 0)) || fail "SIG$sig: exit 0"
+        [[ $(mask <trace.txt) == $'T write 0x0378 0x0001 2\nT write 0x0378 0x0000 2' ]] ||
+            fail "SIG$sig: trace was"$'\n'"$(cat trace.txt)"
+        awk 'END { exit !($1 < 1.5) }' trace.txt || fail "SIG$sig: pulse not cut short: $(cat trace.txt)"
+    done
+    ;;
+*)
+    fail "unknown group"
+    ;;
+esac
+
+((failures == 0))

@@ -5,12 +5,21 @@
 #include "settings/ini/IniFile.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kestrune {
 namespace {
 
-constexpr std::uint32_t kBufferStep = 512;
+constexpr std::uint32_t kFirstCapacity = 512;
+
+// Buffers that proved too small double, so that a long value or a file of
+// thousands of sections takes a handful of reads rather than one per 512
+// characters.
+std::uint32_t grown(std::uint32_t capacity)
+{
+    return capacity * 2;
+}
 
 // A run of zero-terminated strings closed by an empty one.
 using StringRun = std::vector<char16_t>;
@@ -64,11 +73,11 @@ bool ForEachEntry(const char16_t* run, const std::function<bool(const QString&)>
 // The section names as a run, read with a buffer that grows until it holds them.
 StringRun readSectionNames(const QString& path)
 {
-    std::uint32_t capacity = kBufferStep;
+    std::uint32_t capacity = kFirstCapacity;
     StringRun buffer(capacity + 1);
     std::uint32_t n = GetPrivateProfileSectionNamesW(buffer.data(), capacity, path);
     while (n + 2 >= capacity) {
-        capacity += kBufferStep;
+        capacity = grown(capacity);
         buffer.assign(capacity + 1, 0);
         n = GetPrivateProfileSectionNamesW(buffer.data(), capacity, path);
     }
@@ -105,15 +114,16 @@ QString CIni::ReadValue(const QString& section, const QString& key,
     if (section.isNull() || key.isNull())
         return def.value_or(QStringLiteral(""));
     const QString fallback = def.value_or(QStringLiteral(""));
-    std::uint32_t capacity = kBufferStep;
-    std::vector<char16_t> buffer(capacity + 1);
-    std::uint32_t n = GetPrivateProfileStringW(section, key, fallback, buffer.data(), capacity, m_path);
+    std::uint32_t capacity = kFirstCapacity;
+    // Not zero-filled: the read writes what it returns, and this runs for every key of a load.
+    auto buffer = std::make_unique_for_overwrite<char16_t[]>(capacity + 1);
+    std::uint32_t n = GetPrivateProfileStringW(section, key, fallback, buffer.get(), capacity, m_path);
     while (n + 1 >= capacity) {  // may have been cut: read again with more room
-        capacity += kBufferStep;
-        buffer.assign(capacity + 1, 0);
-        n = GetPrivateProfileStringW(section, key, fallback, buffer.data(), capacity, m_path);
+        capacity = grown(capacity);
+        buffer = std::make_unique_for_overwrite<char16_t[]>(capacity + 1);
+        n = GetPrivateProfileStringW(section, key, fallback, buffer.get(), capacity, m_path);
     }
-    return QString::fromUtf16(buffer.data(), n);
+    return QString::fromUtf16(buffer.get(), n);
 }
 
 bool CIni::ReadFlag(const QString& section, const QString& key) const

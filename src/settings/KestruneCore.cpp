@@ -1,6 +1,7 @@
 #include "settings/KestruneCore.h"
 
 #include "settings/ModelSettings.h"
+#include "settings/ini/IniFile.h"
 
 namespace kestrune {
 
@@ -26,6 +27,8 @@ bool KestruneCore::LoadModels(const QString& settingsPath)
         m_messages.showMessage(QString::fromUtf16(kIoInitializeFail), describe(m_ports.startFailure()));
         return false;
     }
+    // One consistent view of the file for the whole load, read once.
+    const ini::ReadSnapshot snapshot;
     QStringList names;
     m_ini.ListSections(names);
     for (int i = 0; i < names.size(); ++i) {

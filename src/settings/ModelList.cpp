@@ -1,17 +1,50 @@
 #include "settings/ModelList.h"
 
+#include <algorithm>
+
 namespace kestrune {
+namespace {
+
+bool lessIgnoringCase(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
 
 int sortedInsertPosition(const QStringList& items, const QString& text)
 {
-    int pos = 0;
-    while (pos < items.size() && QString::compare(items[pos], text, Qt::CaseInsensitive) <= 0)
-        ++pos;
-    return pos;
+    const auto it = std::upper_bound(items.begin(), items.end(), text, lessIgnoringCase);
+    return static_cast<int>(it - items.begin());
+}
+
+void SortedModelList::settle() const
+{
+    if (m_unsorted.isEmpty())
+        return;
+    // Stable: items equal but for case keep the order in which they were
+    // added, the earlier ones first, as repeated sorted inserts would.
+    std::stable_sort(m_unsorted.begin(), m_unsorted.end(), lessIgnoringCase);
+    QStringList merged;
+    merged.reserve(m_items.size() + m_unsorted.size());
+    std::merge(m_items.begin(), m_items.end(), m_unsorted.begin(), m_unsorted.end(),
+               std::back_inserter(merged), lessIgnoringCase);
+    m_items = std::move(merged);
+    m_unsorted.clear();
+}
+
+QStringList SortedModelList::items() const
+{
+    settle();
+    return m_items;
 }
 
 void SortedModelList::addItem(const QString& text)
 {
+    if (m_selected < 0) {
+        m_unsorted.append(text);
+        return;
+    }
     const int pos = sortedInsertPosition(m_items, text);
     m_items.insert(pos, text);
     if (m_selected >= pos)
@@ -20,6 +53,7 @@ void SortedModelList::addItem(const QString& text)
 
 void SortedModelList::selectPosition(int position)
 {
+    settle();
     if (position >= 0 && position < count())
         m_selected = position;
 }
@@ -33,6 +67,7 @@ std::optional<QString> SortedModelList::selectedText() const
 
 bool SortedModelList::selectText(const QString& text)
 {
+    settle();
     const int pos = static_cast<int>(m_items.indexOf(text));
     if (pos < 0)
         return false;

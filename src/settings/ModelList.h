@@ -32,14 +32,20 @@ public:
     void addItem(const QString& text) override;
     void selectPosition(int position) override;
     std::optional<QString> selectedText() const override;
-    int count() const override { return static_cast<int>(m_items.size()); }
-    QStringList items() const override { return m_items; }
+    int count() const override { return static_cast<int>(m_items.size() + m_unsorted.size()); }
+    QStringList items() const override;
 
     // Selects the first item with exactly this text; false when there is none.
     bool selectText(const QString& text);
 
 private:
-    QStringList m_items;
+    // Items added while nothing is selected (a whole load) wait here and are
+    // merged in one sort when the list is next looked at, so filling a list
+    // of n names costs n log n rather than n inserts into the middle.
+    void settle() const;
+
+    mutable QStringList m_items;
+    mutable QStringList m_unsorted;
     int m_selected = -1;
 };
 

@@ -1,0 +1,84 @@
+#pragma once
+// A settings file held as its lines. Reading follows the rules of the Windows
+// private-profile functions; an edit changes only the lines it must, so that
+// everything else (comments, spacing, line breaks, bytes that do not decode)
+// goes back to the file exactly as it was read.
+
+#include "settings/ini/IniEncoding.h"
+#include "settings/ini/IniLine.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace kestrune::ini {
+
+// A name as a hash key that matches without regard to case, without making
+// a folded copy for every lookup.
+struct FoldedName {
+    QString name;
+    bool operator==(const FoldedName& other) const;
+};
+size_t qHash(const FoldedName& key, size_t seed = 0) noexcept;
+
+class IniDocument {
+public:
+    // An empty file that does not exist yet: UTF-8, LF line breaks.
+    IniDocument() = default;
+
+    // Parses the bytes of a file.
+    static IniDocument fromBytes(const QByteArray& bytes);
+
+    // How many times fromBytes has run in this process; lets tests show that
+    // an unchanged file is not parsed again.
+    static std::uint64_t parseCount();
+
+    TextEncoding encoding() const { return m_encoding; }
+
+    // The value of key in the first section called section, or nothing.
+    // Names are matched without regard to case and with their blanks trimmed.
+    std::optional<QString> value(const QString& section, const QString& key) const;
+
+    // Every section header in file order, duplicates included.
+    QStringList sectionNames() const;
+
+    // Sets key in section to value (written as given, without quoting). On
+    // refusal returns false and leaves the document unchanged; *why (when
+    // given) then says what is wrong with the request.
+    bool setValue(const QString& section, const QString& key, const QString& value,
+                  QString* why = nullptr);
+
+    // The file's bytes: byte-order mark and untouched lines as they were read.
+    QByteArray toBytes() const;
+
+private:
+    struct Line {
+        QByteArray content; // encoded, without the line break
+        QByteArray ending;  // encoded line break, empty for a last line without one
+        IniLine meaning;
+    };
+
+    qsizetype findSection(const QString& name) const; // header index or -1
+    qsizetype sectionEnd(qsizetype header) const;     // index of the next header or size
+    qsizetype findKey(qsizetype header, const QString& key) const;
+    QByteArray newLineEnding() const;
+    bool makeLine(const QString& text, Line* line) const;
+    void indexSections();
+
+
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    QByteArray m_byteOrderMark;
+    QList<Line> m_lines;
+    // Section name (matched without regard to case) -> line of its first
+    // header, so that a lookup does not walk the file: a load of n models
+    // stays linear in n.
+    QHash<FoldedName, qsizetype> m_sectionIndex;
+    QStringList m_sectionNames;  // every header in file order
+};
+
+} // namespace kestrune::ini

@@ -1,0 +1,168 @@
+#include "settings/ini/IniEncoding.h"
+
+#include "settings/ini/Windows1252.h"
+
+namespace kestrune::ini {
+
+namespace {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t cp = 0;
+        char32_t min = 0;
+        if ((b & 0xE0) == 0xC0) {
+            extra = 1; cp = b & 0x1F; min = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2; cp = b & 0x0F; min = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3; cp = b & 0x07; min = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + extra >= n) // sequence runs past the end
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool hasUnpairedSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+char16_t unitAt(QByteArrayView body, qsizetype byteIndex)
+{
+    return static_cast<char16_t>(static_cast<unsigned char>(body[byteIndex])
+                                 | (static_cast<unsigned char>(body[byteIndex + 1]) << 8));
+}
+
+} // namespace
+
+DetectedEncoding detectEncoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return {TextEncoding::Utf16Le, QByteArray("\xFF\xFE", 2)};
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return {TextEncoding::Utf8, QByteArray("\xEF\xBB\xBF", 3)};
+    if (isValidUtf8(bytes))
+        return {TextEncoding::Utf8, {}};
+    return {TextEncoding::Windows1252, {}};
+}
+
+QList<RawLine> splitLines(TextEncoding encoding, QByteArrayView body)
+{
+    // Width of a code unit; CR and LF are single units in every encoding here.
+    const qsizetype w = encoding == TextEncoding::Utf16Le ? 2 : 1;
+    auto unit = [&](qsizetype at) -> char16_t {
+        return w == 2 ? unitAt(body, at) : static_cast<unsigned char>(body[at]);
+    };
+    // In UTF-16LE an odd trailing byte is not a whole unit; it stays in the
+    // last line's bytes untouched.
+    const qsizetype whole = body.size() - body.size() % w;
+
+    QList<RawLine> lines;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < whole) {
+        const char16_t u = unit(i);
+        if (u != u'\r' && u != u'\n') {
+            i += w;
+            continue;
+        }
+        qsizetype end = i + w;
+        if (u == u'\r' && end < whole && unit(end) == u'\n')
+            end += w;
+        lines.append({body.sliced(start, i - start).toByteArray(),
+                      body.sliced(i, end - i).toByteArray()});
+        start = i = end;
+    }
+    if (start < body.size())
+        lines.append({body.sliced(start).toByteArray(), {}});
+    return lines;
+}
+
+QString decodeText(TextEncoding encoding, QByteArrayView bytes)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return QString::fromUtf8(bytes);
+    case TextEncoding::Utf16Le: {
+        QString text;
+        text.reserve(bytes.size() / 2 + 1);
+        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+            text.append(QChar(unitAt(bytes, i)));
+        if (bytes.size() % 2 != 0)
+            text.append(QChar::ReplacementCharacter);
+        return text;
+    }
+    case TextEncoding::Windows1252: {
+        QString text;
+        text.reserve(bytes.size());
+        for (const char b : bytes)
+            text.append(QChar(decodeWindows1252(static_cast<unsigned char>(b))));
+        return text;
+    }
+    }
+    return {};
+}
+
+std::optional<QByteArray> encodeText(TextEncoding encoding, QStringView text)
+{
+    if (hasUnpairedSurrogate(text))
+        return std::nullopt;
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return text.toUtf8();
+    case TextEncoding::Utf16Le: {
+        QByteArray bytes;
+        bytes.reserve(text.size() * 2);
+        for (const QChar c : text) {
+            bytes.append(static_cast<char>(c.unicode() & 0xFF));
+            bytes.append(static_cast<char>(c.unicode() >> 8));
+        }
+        return bytes;
+    }
+    case TextEncoding::Windows1252: {
+        QByteArray bytes;
+        bytes.reserve(text.size());
+        for (const QChar c : text) {
+            const auto b = encodeWindows1252(c.unicode());
+            if (!b)
+                return std::nullopt;
+            bytes.append(static_cast<char>(*b));
+        }
+        return bytes;
+    }
+    }
+    return std::nullopt;
+}
+
+} // namespace kestrune::ini

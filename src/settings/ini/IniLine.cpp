@@ -1,0 +1,66 @@
+#include "settings/ini/IniLine.h"
+
+namespace kestrune::ini {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\v';
+}
+
+// One outer pair of the same quote character goes; the quotes let a value
+// keep blanks at its ends. A lone quote or mismatched quotes stay.
+QStringView unquote(QStringView value)
+{
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == u'"' || first == u'\'') && value.back() == first)
+            return value.sliced(1, value.size() - 2);
+    }
+    return value;
+}
+
+} // namespace
+
+QStringView trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+IniLine parseIniLine(QStringView text)
+{
+    const QStringView line = trimBlanks(text);
+    IniLine result;
+    if (line.startsWith(u'[')) {
+        // The name runs to the first "]", or to the end when there is none;
+        // whatever follows the "]" is ignored.
+        QStringView name = line.sliced(1);
+        const qsizetype close = name.indexOf(u']');
+        if (close >= 0)
+            name = name.first(close);
+        result.kind = IniLine::Kind::Section;
+        result.name = trimBlanks(name).toString();
+    } else if (line.startsWith(u';')) {
+        result.kind = IniLine::Kind::Comment;
+    } else if (const qsizetype eq = line.indexOf(u'='); eq >= 0) {
+        result.kind = IniLine::Kind::Key;
+        result.name = trimBlanks(line.first(eq)).toString();
+        result.value = unquote(trimBlanks(line.sliced(eq + 1))).toString();
+    }
+    return result;
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    // Folding keeps the number of UTF-16 units, so a length check settles most pairs.
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace kestrune::ini

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Makes docs/screenshots/{main,property,about}.png from the real dialogs:
+# builds kestrune when needed, then runs it on the simulated bus, on Qt's
+# offscreen platform, over examples/cashdrawer.ini.
+#   scripts/screenshots.sh            (build dir: build/screenshots)
+#   BUILD_DIR=build/app scripts/screenshots.sh
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build/screenshots}
+out=$root/docs/screenshots
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DKESTRUNE_BUILD_TESTS=OFF -DKESTRUNE_BUILD_BENCH=OFF
+fi
+cmake --build "$build" --target kestrune
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$root/examples/cashdrawer.ini" "$work/cashdrawer.ini"
+mkdir -p "$out"
+(cd "$work" && QT_QPA_PLATFORM=offscreen "$build/src/app/kestrune" --screenshot "$out")
+ls -l "$out"/main.png "$out"/property.png "$out"/about.png

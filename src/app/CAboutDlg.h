@@ -1,0 +1,23 @@
+#pragma once
+// The About box (template 100): icon, two lines of text and "確定". It has no
+// state; OK and Escape close it.
+
+#include "app/DialogTemplate.h"
+
+#include <QDialog>
+
+namespace kestrune::app {
+
+class CAboutDlg final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+
+    const DialogControls& controls() const { return m_controls; }
+
+private:
+    DialogControls m_controls;
+};
+
+} // namespace kestrune::app

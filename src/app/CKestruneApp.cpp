@@ -1,0 +1,84 @@
+#include "app/CKestruneApp.h"
+
+#include "app/AppIcon.h"
+#include "app/CKestruneDlg.h"
+#include "app/CPortMonitor.h"
+#include "app/MessageBoxMessages.h"
+#include "app/Screenshots.h"
+#include "app/TracingPortAccess.h"
+#include "drawer/LinuxPortAccess.h"
+#include "drawer/SimulatedPortAccess.h"
+#include "drawer/Wait.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace kestrune::app {
+namespace {
+
+void printError(const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+}
+
+} // namespace
+
+CKestruneApp::CKestruneApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationVersion(QStringLiteral(KESTRUNE_VERSION));
+    setWindowIcon(appIcon());
+}
+
+int CKestruneApp::InitInstance(const StartOptions& options)
+{
+    QFile traceFile(options.traceFile);
+    if (!options.traceFile.isEmpty()
+        && !traceFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        printError(QStringLiteral("Cannot write the trace file %1: %2\n")
+                       .arg(options.traceFile, traceFile.errorString()));
+        return 1;
+    }
+    QIODevice* trace = traceFile.isOpen() ? &traceFile : nullptr;
+
+    // The port back end: a simulated bus, or the real ports (traced on request).
+    std::unique_ptr<SimulatedPortAccess> simulated;
+    std::unique_ptr<LinuxPortAccess> real;
+    std::unique_ptr<TracingPortAccess> traced;
+    PortAccess* ports = nullptr;
+    if (options.simulate) {
+        simulated = std::make_unique<SimulatedPortAccess>();
+        simulated->setTraceDevice(trace);
+        ports = simulated.get();
+    } else {
+        real = std::make_unique<LinuxPortAccess>();
+        ports = real.get();
+        if (trace) {
+            traced = std::make_unique<TracingPortAccess>(*real, *trace);
+            ports = traced.get();
+        }
+    }
+
+    MonotonicWait wait;
+    MessageBoxMessages messages;
+    CKestruneDlg dlg(*ports, wait, messages);
+    messages.setOwner(&dlg);
+
+    if (!options.screenshotDir.isEmpty())
+        return writeScreenshots(dlg, messages, options.screenshotDir) ? 0 : 1;
+
+    if (simulated) {
+        // Shown once the main dialog is up, beside it.
+        auto* monitor = new CPortMonitor(*simulated, &dlg);
+        QTimer::singleShot(0, monitor, [monitor, &dlg] {
+            monitor->move(dlg.frameGeometry().topRight() + QPoint(8, 0));
+            monitor->show();
+        });
+    }
+    dlg.DoModal();  // its result means nothing here
+    return 0;
+}
+
+} // namespace kestrune::app

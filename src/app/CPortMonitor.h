@@ -1,0 +1,44 @@
+#pragma once
+// The port monitor of --simulate: a separate window that lists every access
+// of the simulated bus as it happens (the trace line format), and sets the
+// byte a port returns when read, so GET STATUS can show both answers.
+
+#include "drawer/SimulatedPortAccess.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace kestrune::app {
+
+class CPortMonitor final : public QWidget {
+    Q_OBJECT
+
+public:
+    // A window of its own; with the main dialog as parent it stays usable
+    // while the dialog runs modally.
+    explicit CPortMonitor(SimulatedPortAccess& ports, QWidget* parent = nullptr);
+    ~CPortMonitor() override;
+
+    // Sets the input byte from the two fields (hex); false when either holds no number.
+    bool OnSetInput();
+
+    QPlainTextEdit* traceView() const { return m_trace; }
+    QLineEdit* portField() const { return m_port; }
+    QLineEdit* valueField() const { return m_value; }
+
+private:
+    void appendLine(const QString& line);
+    void showInputs();
+
+    SimulatedPortAccess& m_ports;
+    QPlainTextEdit* m_trace;
+    QLineEdit* m_port;
+    QLineEdit* m_value;
+    QLabel* m_inputs;
+    QStringList m_setInputs;
+};
+
+} // namespace kestrune::app

@@ -1,0 +1,29 @@
+#pragma once
+// The model list on screen: the main dialog's combo box behind the core's
+// ModelList interface. QComboBox does not sort by itself the way the list
+// must (without regard to case, a new item after its equals), so items are
+// inserted at their place here.
+
+#include "settings/ModelList.h"
+
+class QComboBox;
+
+namespace kestrune::app {
+
+class ComboModelList final : public ModelList {
+public:
+    // Binds the wrapper to its combo box; until then the list is empty.
+    void attach(QComboBox* combo) { m_combo = combo; }
+    QComboBox* combo() const { return m_combo; }
+
+    void addItem(const QString& text) override;
+    void selectPosition(int position) override;
+    std::optional<QString> selectedText() const override;
+    int count() const override;
+    QStringList items() const override;
+
+private:
+    QComboBox* m_combo = nullptr;
+};
+
+} // namespace kestrune::app

@@ -1,0 +1,31 @@
+#pragma once
+// The program's command-line options: --simulate, --trace FILE, --help,
+// --version, and the hidden --screenshot DIR used by scripts/screenshots.sh.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kestrune::app {
+
+// Whether a run with these arguments will drive the real ports: only a run
+// with no option but --trace FILE does. Anything else (--simulate, --help,
+// --version, --screenshot, a bad argument) ends or runs without them. Scanned
+// by hand, since the I/O privilege is taken before any toolkit code runs; it
+// reads the arguments the way parseStartOptions does.
+bool usesRealPorts(int argc, const char* const* argv);
+
+struct StartOptions {
+    bool simulate = false;
+    QString traceFile;      // empty: no trace
+    QString screenshotDir;  // non-empty: write the screenshots and end
+    // Set when the run ends right away (help, version, a bad option) with this
+    // status; `output` then holds what to print (stdout for 0, stderr else).
+    std::optional<int> exitStatus;
+    QString output;
+};
+
+StartOptions parseStartOptions(const QStringList& arguments);
+
+} // namespace kestrune::app

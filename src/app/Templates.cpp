@@ -1,0 +1,63 @@
+#include "app/Templates.h"
+
+namespace kestrune::app {
+namespace {
+
+using K = ControlKind;
+
+// 102: the main dialog. 1007 comes first and is the default button, but it is
+// hidden and disabled, so Enter does nothing unless a button has the focus.
+constexpr ControlTemplate kMainControls[] = {
+    {K::DefPushButton, IDC_OPEN_PORT, u"Open Port", 71, 69, 50, 16, Hidden | Disabled | TabStop},
+    {K::StaticCenter, kNoId, u"Model", 7, 10, 32, 8, Group},
+    {K::DropDownList, IDC_MODEL, nullptr, 40, 7, 62, 30, Sorted | VScroll | TabStop},
+    {K::PushButton, IDC_ADD_MODEL, u"Add Model", 14, 93, 50, 14, TabStop},
+    {K::PushButton, IDC_SETTING, u"Setting", 73, 93, 50, 14, TabStop},
+    {K::PushButton, IDC_OPEN_DRAWER1, u"OPEN CASHDRAWER1", 22, 31, 85, 14, TabStop},
+    {K::PushButton, IDC_GET_STATUS, u"GET STATUS", 22, 69, 85, 14, TabStop},
+    {K::PushButton, IDC_OPEN_DRAWER2, u"OPEN CASHDRAWER2", 22, 50, 85, 14, TabStop},
+    {K::PushButton, IDC_TEN_SEC, u"10 Sec.", 73, 112, 50, 14, TabStop},
+    {K::StaticLeft, IDC_TIMES, u"Times:", 22, 112, 41, 14, Group},
+};
+
+// 100: the About box.
+constexpr ControlTemplate kAboutControls[] = {
+    {K::Icon, kNoId, nullptr, 11, 17, 20, 20, StyleNone},
+    {K::StaticLeft, kNoId, u"Kestrune 1.0 版", 40, 10, 119, 8, Group},
+    {K::StaticLeft, kNoId, u"錢箱測試工具", 40, 25, 119, 8, Group},
+    {K::DefPushButton, IDOK, u"確定", 178, 7, 50, 16, Group | TabStop},
+};
+
+// 129: the property dialog.
+constexpr unsigned kEdit = Border | TabStop | AutoHScroll;
+constexpr ControlTemplate kPropertyControls[] = {
+    {K::DefPushButton, IDOK, u"OK", 37, 192, 50, 14, TabStop},
+    {K::PushButton, IDCANCEL, u"Cancel", 129, 192, 50, 14, TabStop},
+    {K::StaticLeft, kNoId, u"Open Address", 7, 93, 47, 8, Group},
+    {K::Edit, IDC_OPEN_ADDR, nullptr, 63, 91, 40, 14, kEdit},
+    {K::Edit, IDC_STATUS_ADDR, nullptr, 63, 115, 40, 14, kEdit},
+    {K::StaticLeft, kNoId, u"Status Address", 7, 116, 50, 8, Group},
+    {K::AutoCheckBox, IDC_GPIO, u"GPIO", 7, 39, 33, 10, TabStop},
+    {K::Edit, IDC_OPEN1, nullptr, 190, 90, 40, 14, kEdit},
+    {K::StaticLeft, kNoId, u"CashDrawer1 Value", 119, 93, 64, 8, Group},
+    {K::Edit, IDC_OPEN2, nullptr, 190, 114, 40, 14, kEdit},
+    {K::StaticLeft, kNoId, u"CashDrawer2 Value", 119, 117, 64, 8, Group},
+    {K::Edit, IDC_CLOSE, nullptr, 190, 136, 40, 14, kEdit},
+    {K::StaticLeft, kNoId, u"Close Value", 119, 136, 64, 8, Group},
+    {K::Edit, IDC_STATUS_MASK, nullptr, 63, 136, 40, 14, kEdit},
+    {K::StaticLeft, kNoId, u"Status Mask", 7, 137, 47, 8, Group},
+    {K::Edit, IDC_GPIO_INIT, nullptr, 14, 67, 223, 14, kEdit},
+    {K::StaticLeft, kNoId, u"GPIO initial. (addr,data,addr,data,...)", 7, 54, 236, 8, Group},
+    {K::Edit, IDC_NAME, nullptr, 32, 11, 108, 14, kEdit},
+    {K::StaticLeft, kNoId, u"Model", 7, 13, 22, 8, Group},
+    {K::Edit, IDC_SLEEP, nullptr, 63, 158, 40, 14, kEdit},
+    {K::StaticLeft, kNoId, u"Sleep  (ms.)", 7, 159, 47, 8, Group},
+};
+
+} // namespace
+
+const DialogTemplate kMainDialogTemplate{102, u"Kestrune", 138, 140, 9, kMainControls};
+const DialogTemplate kAboutDialogTemplate{100, u"關於 Kestrune", 235, 55, 9, kAboutControls};
+const DialogTemplate kPropertyDialogTemplate{129, u"Property", 262, 220, 8, kPropertyControls};
+
+} // namespace kestrune::app

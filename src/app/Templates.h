@@ -1,0 +1,42 @@
+#pragma once
+// The program's three dialog templates: 102 the main dialog, 100 the About
+// box, 129 the property dialog. Texts are shown exactly as written here.
+
+#include "app/DialogTemplate.h"
+
+namespace kestrune::app {
+
+// Control ids the code refers to.
+enum ControlId : int {
+    IDOK = 1,
+    IDCANCEL = 2,
+    IDC_MODEL = 1001,
+    IDC_ADD_MODEL = 1002,
+    IDC_SETTING = 1003,
+    IDC_OPEN_DRAWER1 = 1004,
+    IDC_OPEN_DRAWER2 = 1005,
+    IDC_GET_STATUS = 1006,
+    IDC_OPEN_PORT = 1007,
+    IDC_OPEN_ADDR = 1010,
+    IDC_STATUS_ADDR = 1011,
+    IDC_GPIO = 1012,
+    IDC_OPEN1 = 1013,
+    IDC_OPEN2 = 1014,
+    IDC_CLOSE = 1015,
+    IDC_STATUS_MASK = 1016,
+    IDC_GPIO_INIT = 1017,
+    IDC_SLEEP = 1018,
+    IDC_NAME = 1019,
+    IDC_TEN_SEC = 1020,
+    IDC_TIMES = 1021,
+};
+
+extern const DialogTemplate kMainDialogTemplate;      // 102
+extern const DialogTemplate kAboutDialogTemplate;     // 100
+extern const DialogTemplate kPropertyDialogTemplate;  // 129
+
+// The About entry of the dialog's window menu (string 101), and its command id.
+inline constexpr char16_t kAboutMenuText[] = u"關於 Kestrune(&A)...";
+inline constexpr int IDM_ABOUTBOX = 0x0010;
+
+} // namespace kestrune::app

@@ -1,0 +1,37 @@
+// kestrune: the dialog program.
+
+#include "app/CKestruneApp.h"
+#include "app/StartOptions.h"
+#include "drawer/IoPrivilege.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    using namespace kestrune;
+    // The port privilege is taken before any toolkit code runs or any file is
+    // read, and only when the real ports will be used; then every capability
+    // is dropped, whichever back end runs.
+    if (app::usesRealPorts(argc, argv))
+        acquireIoPrivilege();
+    dropAllCapabilities();
+
+    // The options are read before the window system is opened, so that
+    // --help and --version work without a display.
+    app::StartOptions options;
+    {
+        QCoreApplication probe(argc, argv);
+        QCoreApplication::setApplicationVersion(QStringLiteral(KESTRUNE_VERSION));
+        options = app::parseStartOptions(QCoreApplication::arguments());
+    }
+    if (options.exitStatus) {
+        std::fputs(options.output.toLocal8Bit().constData(),
+                   *options.exitStatus == 0 ? stdout : stderr);
+        return *options.exitStatus;
+    }
+
+    app::CKestruneApp application(argc, argv);
+    return application.InitInstance(options);
+}

@@ -1,0 +1,123 @@
+#pragma once
+// What the dialog tests share: stand-ins for the outside world (messages,
+// the pulse wait), settings files in a temporary folder, and a way to act on
+// a modal dialog once it has opened.
+
+#include "app/CKestruneDlg.h"
+#include "drawer/SimulatedPortAccess.h"
+#include "drawer/UserMessages.h"
+#include "drawer/Wait.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kestrune::test {
+
+// Records every message, and whether the watched window was on screen then.
+class RecordingMessages final : public UserMessages {
+public:
+    struct Shown {
+        QString text;
+        QString detail;
+        bool watchedVisible;
+    };
+    void showMessage(const QString& text, const QString& detail = QString()) override
+    {
+        shown.push_back({text, detail, watched && watched->isVisible()});
+    }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const Shown& s : shown)
+            t.append(s.text);
+        return t;
+    }
+    QWidget* watched = nullptr;
+    std::vector<Shown> shown;
+};
+
+// Returns at once and remembers how long it was asked to wait.
+class RecordingWait final : public Wait {
+public:
+    bool waitMs(std::uint32_t ms) override
+    {
+        waits.push_back(ms);
+        return true;
+    }
+    std::vector<std::uint32_t> waits;
+};
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QString fixturePath(const char* name)
+{
+    return QStringLiteral(KESTRUNE_APP_FIXTURES "/") + QString::fromLatin1(name);
+}
+
+// A main dialog over a simulated bus, on a settings file in a fresh
+// temporary folder (a copy of `fixture`, or none at all when it is null).
+struct DialogRig {
+    explicit DialogRig(const char* fixture, PortStartFailure startFailure = PortStartFailure::None)
+    {
+        g_pCurModel = nullptr;  // process-wide; each test starts from no model
+        settingsPath = dir.filePath(QStringLiteral("cashdrawer.ini"));
+        if (fixture)
+            QFile::copy(fixturePath(fixture), settingsPath);
+        QFile::setPermissions(settingsPath, QFile::ReadOwner | QFile::WriteOwner);
+        ports.failStartWith(startFailure);
+        dlg = std::make_unique<app::CKestruneDlg>(ports, wait, messages, settingsPath);
+        messages.watched = dlg.get();
+    }
+    // Initialises the dialog and puts it on screen, as the modal run does.
+    void start()
+    {
+        dlg->OnInitDialog();
+        dlg->show();
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    }
+    QByteArray fileBytes() const { return readFile(settingsPath); }
+
+    QTemporaryDir dir;
+    QString settingsPath;
+    SimulatedPortAccess ports;
+    RecordingWait wait;
+    RecordingMessages messages;
+    std::unique_ptr<app::CKestruneDlg> dlg;
+};
+
+// Calls `act` with the next modal dialog of type D once it is open (the
+// caller then opens it with a blocking exec). Fails the test if none opens.
+template <class D>
+void onNextModal(std::function<void(D*)> act)
+{
+    auto* timer = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, act] {
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget()); d && d->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            act(d);
+        } else if (++*waited > 500) {  // 5 s
+            timer->stop();
+            timer->deleteLater();
+            if (QWidget* m = QApplication::activeModalWidget())
+                m->close();
+            QFAIL("the expected modal dialog did not open");
+        }
+    });
+    timer->start(10);
+}
+
+} // namespace kestrune::test

@@ -1,0 +1,267 @@
+// The property dialog: what each mode shows, where the focus goes, the name
+// check, and what OK stores into the record from the texts typed.
+
+#include "AppTestSupport.h"
+
+#include "app/CProp.h"
+#include "app/Templates.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace kestrune;
+using namespace kestrune::test;
+
+Q_DECLARE_METATYPE(kestrune::DrawerModel)
+Q_DECLARE_METATYPE(kestrune::PropertyFields)
+
+namespace {
+
+DrawerModel gpioModel()
+{
+    DrawerModel m;
+    m.name = QStringLiteral("Generic 0x48F");
+    m.useGpio = 1;
+    m.openAddr = 0x48F;
+    m.gpioInit = {QStringLiteral("2E"), QStringLiteral("87"), QStringLiteral("2E"),
+                  QStringLiteral("07")};
+    m.statusAddr = 0x48F;
+    m.sleepMs = 200;
+    m.open1Value = 0x8;
+    m.open2Value = 0x4;
+    m.closeValue = 0;
+    m.statusMask = 0x10;
+    return m;
+}
+
+DrawerModel plainModel()
+{
+    DrawerModel m = gpioModel();  // still holds a GPIO list from before
+    m.name = QStringLiteral("LPT");
+    m.useGpio = 0;
+    m.open2Value = 0x0A;
+    return m;
+}
+
+QWidget* focusAfterShow(QDialog& d)
+{
+    d.show();
+    d.activateWindow();
+    if (!QTest::qWaitForWindowActive(&d))
+        return nullptr;
+    return QApplication::focusWidget();
+}
+
+} // namespace
+
+class PropertyDialogTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void shownFields_data();
+    void shownFields();
+    void emptyNameIsRefused_data();
+    void emptyNameIsRefused();
+    void storedFields_data();
+    void storedFields();
+    void cancelStoresNothing_data();
+    void cancelStoresNothing();
+};
+
+void PropertyDialogTest::shownFields_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<DrawerModel>("model");
+    QTest::addColumn<PropertyFields>("shown");
+    QTest::addColumn<int>("focusId");
+
+    PropertyFields gpio;
+    gpio.name = QStringLiteral("Generic 0x48F");
+    gpio.gpio = true;
+    gpio.openAddr = QStringLiteral("48f");
+    gpio.statusAddr = QStringLiteral("48f");
+    gpio.statusMask = QStringLiteral("10");
+    gpio.open1 = QStringLiteral("8");
+    gpio.close = QStringLiteral("0");
+    gpio.sleep = QStringLiteral("200");
+    gpio.gpioInit = QStringLiteral("2E,87,2E,07");  // drawer 2 stays empty
+    QTest::newRow("edit, GPIO model") << int(app::CProp::EditMode) << gpioModel() << gpio
+                                      << int(app::IDC_GPIO);
+
+    PropertyFields plain = gpio;
+    plain.name = QStringLiteral("LPT");
+    plain.gpio = false;
+    plain.gpioInit.clear();  // not shown, though the record has a list
+    plain.open2 = QStringLiteral("a");
+    QTest::newRow("edit, model without GPIO") << int(app::CProp::EditMode) << plainModel() << plain
+                                              << int(app::IDC_GPIO);
+
+    DrawerModel big = plainModel();
+    big.sleepMs = 0x80000000u;
+    PropertyFields bigShown = plain;
+    bigShown.sleep = QStringLiteral("-2147483648");  // whole, not cut to nine characters
+    QTest::newRow("edit, sleep of ten characters") << int(app::CProp::EditMode) << big << bigShown
+                                                   << int(app::IDC_GPIO);
+
+    QTest::newRow("add: everything empty") << int(app::CProp::AddMode) << gpioModel()
+                                           << PropertyFields{} << int(app::IDC_NAME);
+}
+
+void PropertyDialogTest::shownFields()
+{
+    QFETCH(int, mode);
+    QFETCH(DrawerModel, model);
+    QFETCH(PropertyFields, shown);
+    QFETCH(int, focusId);
+    RecordingMessages messages;
+    app::CProp prop(nullptr, mode, model, messages);
+    QCOMPARE(prop.windowTitle(), QStringLiteral("Property"));
+    QCOMPARE(prop.fields(), shown);
+    QCOMPARE(prop.controls().item(app::IDC_NAME)->isEnabled(), mode == app::CProp::AddMode);
+    QCOMPARE(focusAfterShow(prop), prop.controls().item(focusId));
+}
+
+void PropertyDialogTest::emptyNameIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks only") << QStringLiteral("   ");
+    QTest::newRow("tab and line breaks") << QStringLiteral("\t\r\n");
+}
+
+void PropertyDialogTest::emptyNameIsRefused()
+{
+    QFETCH(QString, name);
+    DrawerModel record = gpioModel();
+    const DrawerModel before = record;
+    RecordingMessages messages;
+    app::CProp prop(nullptr, app::CProp::AddMode, record, messages);
+    prop.show();
+    PropertyFields typed;
+    typed.name = name;
+    typed.openAddr = QStringLiteral("378");
+    prop.setFields(typed);
+    QTest::mouseClick(prop.controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Plese enter model name!!")});
+    QVERIFY(prop.isVisible());
+    QCOMPARE(prop.result(), 0);
+    QCOMPARE(record, before);
+    QCOMPARE(prop.fields(), typed);  // what was typed is kept
+}
+
+void PropertyDialogTest::storedFields_data()
+{
+    QTest::addColumn<PropertyFields>("typed");
+    QTest::addColumn<DrawerModel>("expected");
+
+    // Add mode over a copy of the GPIO model: a field left empty keeps its value.
+    const DrawerModel base = gpioModel();
+    auto row = [&](const char* name, auto change, auto expect) {
+        PropertyFields f;
+        f.name = QStringLiteral("New");
+        change(f);
+        DrawerModel m = base;
+        m.name = QStringLiteral("New");
+        m.useGpio = 0;
+        expect(m);
+        QTest::newRow(name) << f << m;
+    };
+    const auto none = [](auto&) {};
+    row("all empty: values kept", none, none);
+    row("name trimmed", [](PropertyFields& f) { f.name = QStringLiteral("  New \t"); }, none);
+    for (const char* text : {"48F", "48f", "0x48f", " 48f", "48fz"}) {
+        row(text, [text](PropertyFields& f) { f.openAddr = QString::fromLatin1(text); },
+            [](DrawerModel& m) { m.openAddr = 0x48F; });
+    }
+    row("hex without digits keeps", [](PropertyFields& f) { f.close = QStringLiteral("zz"); },
+        none);
+    row("hex 1FFFF keeps low 16 bits",
+        [](PropertyFields& f) { f.statusMask = QStringLiteral("1FFFF"); },
+        [](DrawerModel& m) { m.statusMask = 0xFFFF; });
+    row("hex -1", [](PropertyFields& f) { f.open1 = QStringLiteral("-1"); },
+        [](DrawerModel& m) { m.open1Value = 0xFFFF; });
+    row("sleep 250ms", [](PropertyFields& f) { f.sleep = QStringLiteral("250ms"); },
+        [](DrawerModel& m) { m.sleepMs = 250; });
+    row("sleep -5", [](PropertyFields& f) { f.sleep = QStringLiteral("-5"); },
+        [](DrawerModel& m) { m.sleepMs = static_cast<std::uint32_t>(-5); });
+    row("no GPIO: drawer 2 read, list ignored",
+        [](PropertyFields& f) {
+            f.open2 = QStringLiteral("c");
+            f.gpioInit = QStringLiteral("1,2");
+        },
+        [](DrawerModel& m) { m.open2Value = 0xC; });
+    const struct {
+        const char* text;
+        QStringList list;
+    } lists[] = {
+        {"2E,87,2E,07", {QStringLiteral("2E"), QStringLiteral("87"), QStringLiteral("2E"),
+                         QStringLiteral("07")}},
+        {"2E, 87", {QStringLiteral("2E"), QStringLiteral(" 87")}},
+        {"2E,87,", {QStringLiteral("2E"), QStringLiteral("87")}},
+        {"2E,,87", {QStringLiteral("2E")}},
+        {",2E", {}},
+        {"", {}},
+        {"2E,87,2E", {QStringLiteral("2E"), QStringLiteral("87"), QStringLiteral("2E")}},
+    };
+    for (const auto& l : lists) {
+        const QString name = QStringLiteral("GPIO list \"%1\"").arg(QString::fromLatin1(l.text));
+        row(qPrintable(name),
+            [&l](PropertyFields& f) {
+                f.gpio = true;
+                f.gpioInit = QString::fromLatin1(l.text);
+                f.open2 = QStringLiteral("c");  // ignored while the box is ticked
+            },
+            [&l](DrawerModel& m) {
+                m.useGpio = 1;
+                m.gpioInit = l.list;
+            });
+    }
+}
+
+void PropertyDialogTest::storedFields()
+{
+    QFETCH(PropertyFields, typed);
+    QFETCH(DrawerModel, expected);
+    DrawerModel record = gpioModel();
+    RecordingMessages messages;
+    app::CProp prop(nullptr, app::CProp::AddMode, record, messages);
+    prop.show();
+    prop.setFields(typed);
+    QTest::mouseClick(prop.controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+    QVERIFY(messages.shown.empty());
+    QCOMPARE(prop.result(), int(QDialog::Accepted));
+    QCOMPARE(record, expected);
+}
+
+void PropertyDialogTest::cancelStoresNothing_data()
+{
+    QTest::addColumn<int>("how");  // 0 Cancel button, 1 Escape, 2 close box
+    QTest::newRow("Cancel") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("close box") << 2;
+}
+
+void PropertyDialogTest::cancelStoresNothing()
+{
+    QFETCH(int, how);
+    DrawerModel record = gpioModel();
+    const DrawerModel before = record;
+    RecordingMessages messages;
+    app::CProp prop(nullptr, app::CProp::EditMode, record, messages);
+    QTimer::singleShot(0, &prop, [&] {
+        auto* open = prop.controls().item<QLineEdit>(app::IDC_OPEN_ADDR);
+        open->setText(QStringLiteral("378"));
+        if (how == 0)
+            QTest::mouseClick(prop.controls().item<QPushButton>(app::IDCANCEL), Qt::LeftButton);
+        else if (how == 1)
+            QTest::keyClick(open, Qt::Key_Escape);
+        else
+            prop.close();
+    });
+    QCOMPARE(prop.exec(), int(QDialog::Rejected));
+    QCOMPARE(record, before);
+}
+
+QTEST_MAIN(PropertyDialogTest)
+#include "property_dialog_test.moc"

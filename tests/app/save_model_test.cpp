@@ -1,0 +1,180 @@
+// Add Model and Setting from the button to the bytes of the settings file:
+// the property dialog is filled in as a user would, and the file and the
+// model list are compared with what they must be afterwards.
+
+#include "AppTestSupport.h"
+
+#include "app/CProp.h"
+#include "app/Templates.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+using namespace kestrune;
+using namespace kestrune::test;
+
+Q_DECLARE_METATYPE(kestrune::PropertyFields)
+
+namespace {
+
+const QByteArray kZeta = "; Two models, the second one first by name.\n[Zeta]\nGPIO=0\nopenaddr=2F\n"
+                         "open1=1\nopen2=2\nclose=0\nstatus=30\nstatusmask=80\nsleep=100\n\n";
+const QByteArray kAlpha = "[Alpha]\nGPIO=1\nopenaddr=48F\ninitGPIO=2E,87,2E,07\nopen1=8\nclose=0\n"
+                          "status=48F\nstatusmask=10\nsleep=200\n";
+
+PropertyFields alphaShown()
+{
+    PropertyFields f;
+    f.name = QStringLiteral("Alpha");
+    f.gpio = true;
+    f.openAddr = QStringLiteral("48f");
+    f.statusAddr = QStringLiteral("48f");
+    f.statusMask = QStringLiteral("10");
+    f.open1 = QStringLiteral("8");
+    f.close = QStringLiteral("0");
+    f.sleep = QStringLiteral("200");
+    f.gpioInit = QStringLiteral("2E,87,2E,07");
+    return f;
+}
+
+} // namespace
+
+class SaveModelTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QCOMPARE(readFile(fixturePath("zeta-then-alpha.ini")), kZeta + kAlpha); }
+    void save_data();
+    void save();
+    void addedModelIsPulsedWithItsOwnValues();
+};
+
+void SaveModelTest::save_data()
+{
+    QTest::addColumn<int>("buttonId");
+    QTest::addColumn<PropertyFields>("typed");
+    QTest::addColumn<bool>("pressOk");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("messages");
+
+    const QStringList both{QStringLiteral("Alpha"), QStringLiteral("Zeta")};
+
+    PropertyFields beta;
+    beta.name = QStringLiteral(" Beta ");
+    beta.openAddr = QStringLiteral("378");
+    beta.open1 = QStringLiteral("1");
+    beta.open2 = QStringLiteral("2");
+    beta.sleep = QStringLiteral("150");
+    // close, status and mask left empty: Alpha's values, since Alpha was selected.
+    const QStringList withBeta{QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                               QStringLiteral("Zeta")};
+    QTest::newRow("add without GPIO: new section at the end, open2 last")
+        << int(app::IDC_ADD_MODEL) << beta << true
+        << kZeta + kAlpha
+               + "[Beta]\nGPIO=0\nopenaddr=378\nopen1=1\nclose=0\nstatus=48F\nstatusmask=10\n"
+                 "sleep=150\nopen2=2\n"
+        << withBeta << QStringList{};
+
+    PropertyFields gpioBeta = beta;
+    gpioBeta.gpio = true;
+    gpioBeta.gpioInit = QStringLiteral("2E,87");
+    QTest::newRow("add with GPIO: initGPIO after sleep, no open2")
+        << int(app::IDC_ADD_MODEL) << gpioBeta << true
+        << kZeta + kAlpha
+               + "[Beta]\nGPIO=1\nopenaddr=378\nopen1=1\nclose=0\nstatus=48F\nstatusmask=10\n"
+                 "sleep=150\ninitGPIO=2E,87\n"
+        << withBeta << QStringList{};
+
+    PropertyFields taken = beta;
+    taken.name = QStringLiteral("zETA");
+    QTest::newRow("add with a name the file has, in other case: refused")
+        << int(app::IDC_ADD_MODEL) << taken << true << kZeta + kAlpha << both
+        << QStringList{QStringLiteral("The Model is existed!!")};
+
+    QTest::newRow("add cancelled") << int(app::IDC_ADD_MODEL) << beta << false << kZeta + kAlpha
+                                   << both << QStringList{};
+
+    PropertyFields gpioOff = alphaShown();
+    gpioOff.gpio = false;
+    gpioOff.open1 = QStringLiteral("c");
+    gpioOff.open2 = QStringLiteral("4");
+    gpioOff.sleep = QStringLiteral("4294967295");  // the file shows it signed
+    QTest::newRow("setting turns GPIO off: open2 added, initGPIO stays")
+        << int(app::IDC_SETTING) << gpioOff << true
+        << kZeta
+               + "[Alpha]\nGPIO=0\nopenaddr=48F\ninitGPIO=2E,87,2E,07\nopen1=C\nclose=0\n"
+                 "status=48F\nstatusmask=10\nsleep=-1\nopen2=4\n"
+        << both << QStringList{};
+
+    PropertyFields emptyList = alphaShown();
+    emptyList.gpioInit.clear();
+    QTest::newRow("setting with an empty GPIO list")
+        << int(app::IDC_SETTING) << emptyList << true
+        << kZeta
+               + "[Alpha]\nGPIO=1\nopenaddr=48F\ninitGPIO=\nopen1=8\nclose=0\n"
+                 "status=48F\nstatusmask=10\nsleep=200\n"
+        << both << QStringList{};
+
+    QTest::newRow("setting cancelled") << int(app::IDC_SETTING) << gpioOff << false
+                                       << kZeta + kAlpha << both << QStringList{};
+}
+
+void SaveModelTest::save()
+{
+    QFETCH(int, buttonId);
+    QFETCH(PropertyFields, typed);
+    QFETCH(bool, pressOk);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, messages);
+
+    DialogRig rig("zeta-then-alpha.ini");
+    rig.start();
+    bool ran = false;
+    onNextModal<app::CProp>([&](app::CProp* prop) {
+        ran = true;
+        prop->setFields(typed);
+        QTest::mouseClick(prop->controls().item<QPushButton>(pressOk ? app::IDOK : app::IDCANCEL),
+                          Qt::LeftButton);
+    });
+    QTest::mouseClick(rig.dlg->button(buttonId), Qt::LeftButton);  // returns after the save
+    QVERIFY(ran);
+
+    QCOMPARE(rig.fileBytes(), file);
+    QCOMPARE(rig.dlg->core().list().items(), items);
+    QCOMPARE(rig.messages.texts(), messages);
+}
+
+void SaveModelTest::addedModelIsPulsedWithItsOwnValues()
+{
+    DialogRig rig("zeta-then-alpha.ini");
+    rig.start();
+    onNextModal<app::CProp>([](app::CProp* prop) {
+        PropertyFields f;
+        f.name = QStringLiteral("Beta");
+        f.openAddr = QStringLiteral("378");
+        f.open1 = QStringLiteral("1");
+        f.close = QStringLiteral("3");
+        f.sleep = QStringLiteral("150");
+        prop->setFields(f);
+        QTest::mouseClick(prop->controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+    });
+    QTest::mouseClick(rig.dlg->button(app::IDC_ADD_MODEL), Qt::LeftButton);
+
+    QComboBox* box = rig.dlg->modelBox();
+    QCOMPARE(box->currentText(), QStringLiteral("Alpha"));  // the selection stays
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(g_pCurModel->name, QStringLiteral("Beta"));
+    rig.ports.clearRecords();
+    QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
+    const auto records = rig.ports.records();
+    QCOMPARE(records.size(), std::size_t{2});  // Beta has no GPIO set-up
+    QCOMPARE(records[0].port, std::uint16_t{0x378});
+    QCOMPARE(records[0].value, std::uint32_t{1});
+    QCOMPARE(records[1].value, std::uint32_t{3});
+    QCOMPARE(rig.wait.waits, std::vector<std::uint32_t>{150});
+}
+
+QTEST_MAIN(SaveModelTest)
+#include "save_model_test.moc"

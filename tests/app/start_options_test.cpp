@@ -1,0 +1,98 @@
+// Which runs take the real-port privilege (decided before the toolkit
+// starts), and how the options are read.
+
+#include "app/StartOptions.h"
+
+#include <QTest>
+
+#include <vector>
+
+using namespace kestrune::app;
+
+class StartOptionsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void realPorts_data();
+    void realPorts();
+    void parse_data();
+    void parse();
+};
+
+void StartOptionsTest::realPorts_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("real");
+    QTest::newRow("no options") << QStringList{} << true;
+    QTest::newRow("--trace FILE") << QStringList{QStringLiteral("--trace"), QStringLiteral("t.log")}
+                                  << true;
+    QTest::newRow("--trace=FILE") << QStringList{QStringLiteral("--trace=t.log")} << true;
+    QTest::newRow("--simulate") << QStringList{QStringLiteral("--simulate")} << false;
+    QTest::newRow("--trace with --simulate")
+        << QStringList{QStringLiteral("--trace"), QStringLiteral("t.log"), QStringLiteral("--simulate")}
+        << false;
+    // The parser reads a word after --trace as its file, whatever it looks like.
+    QTest::newRow("--simulate as the trace file")
+        << QStringList{QStringLiteral("--trace"), QStringLiteral("--simulate")} << true;
+    QTest::newRow("--trace without file") << QStringList{QStringLiteral("--trace")} << false;
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << false;
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << false;
+    QTest::newRow("--screenshot=dir") << QStringList{QStringLiteral("--screenshot=out")} << false;
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--simulated")} << false;
+    QTest::newRow("stray argument") << QStringList{QStringLiteral("file.ini")} << false;
+}
+
+void StartOptionsTest::realPorts()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, real);
+    std::vector<QByteArray> bytes{QByteArray("kestrune")};
+    for (const QString& a : args)
+        bytes.push_back(a.toLocal8Bit());
+    std::vector<const char*> argv;
+    for (const QByteArray& b : bytes)
+        argv.push_back(b.constData());
+    QCOMPARE(usesRealPorts(static_cast<int>(argv.size()), argv.data()), real);
+}
+
+void StartOptionsTest::parse_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("simulate");
+    QTest::addColumn<QString>("trace");
+    QTest::addColumn<int>("exitStatus");  // -1: the program runs
+    QTest::newRow("nothing") << QStringList{} << false << QString() << -1;
+    QTest::newRow("simulate and trace")
+        << QStringList{QStringLiteral("--simulate"), QStringLiteral("--trace"), QStringLiteral("t.log")}
+        << true << QStringLiteral("t.log") << -1;
+    QTest::newRow("screenshots simulate")
+        << QStringList{QStringLiteral("--screenshot"), QStringLiteral("out")} << true << QString()
+        << -1;
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << false << QString() << 0;
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << false << QString() << 0;
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << false << QString()
+                                    << 2;
+    QTest::newRow("stray argument") << QStringList{QStringLiteral("file.ini")} << false << QString()
+                                    << 2;
+    QTest::newRow("--simulate as the trace file")
+        << QStringList{QStringLiteral("--trace"), QStringLiteral("--simulate")} << false
+        << QStringLiteral("--simulate") << -1;
+}
+
+void StartOptionsTest::parse()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, simulate);
+    QFETCH(QString, trace);
+    QFETCH(int, exitStatus);
+    const StartOptions o = parseStartOptions(QStringList{QStringLiteral("kestrune")} + args);
+    QCOMPARE(o.exitStatus.value_or(-1), exitStatus);
+    if (exitStatus < 0) {
+        QCOMPARE(o.simulate, simulate);
+        QCOMPARE(o.traceFile, trace);
+    } else {
+        QVERIFY(!o.output.isEmpty());
+    }
+}
+
+QTEST_GUILESS_MAIN(StartOptionsTest)
+#include "start_options_test.moc"

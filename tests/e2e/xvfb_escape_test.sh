@@ -1,0 +1,67 @@
+#!/bin/sh
+# Runs the real program on an X server: starts Xvfb on a free display, runs
+# `kestrune --simulate` in a fresh folder holding a small settings file, waits
+# for the window titled "Kestrune", sends it Escape and expects the program to
+# end by itself with status 0.
+#   xvfb_escape_test.sh KESTRUNE SETTINGS.ini
+# XVFB and XDOTOOL may name the programs to use.
+set -u
+
+KESTRUNE=$1
+SETTINGS=$2
+XVFB=${XVFB:-Xvfb}
+XDOTOOL=${XDOTOOL:-xdotool}
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in xvfb.log app.log; do
+        [ -s "$work/$log" ] && { echo "--- $log" >&2; cat "$work/$log" >&2; }
+    done
+    exit 1
+}
+
+cp "$SETTINGS" "$work/cashdrawer.ini" || fail "cannot copy $SETTINGS"
+
+# -displayfd: Xvfb picks a free display and writes its number once it is ready.
+"$XVFB" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+i=0
+while [ ! -s "$work/display" ]; do
+    i=$((i + 1))
+    [ $i -gt 100 ] && fail "Xvfb did not start"
+    sleep 0.1
+done
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+
+(cd "$work" && QT_QPA_PLATFORM=xcb exec "$KESTRUNE" --simulate --trace "$work/trace.log") \
+    >"$work/app.log" 2>&1 &
+app_pid=$!
+
+window=$(timeout 20 "$XDOTOOL" search --sync --onlyvisible --name '^Kestrune$' | head -n 1)
+[ -n "$window" ] || fail "no window titled Kestrune appeared"
+
+"$XDOTOOL" key --window "$window" Escape
+
+i=0
+while kill -0 "$app_pid" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -gt 100 ] && fail "kestrune still runs 10 s after Escape"
+    sleep 0.1
+done
+wait "$app_pid"
+status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "kestrune ended with status $status"
+[ -f "$work/trace.log" ] || fail "no trace file was written"
+echo "PASS: window found, Escape ended kestrune with status 0"

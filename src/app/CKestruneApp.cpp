@@ -5,7 +5,7 @@
 #include "app/CPortMonitor.h"
 #include "app/MessageBoxMessages.h"
 #include "app/Screenshots.h"
-#include "app/TracingPortAccess.h"
+#include "drawer/TracingPortAccess.h"
 #include "drawer/LinuxPortAccess.h"
 #include "drawer/SimulatedPortAccess.h"
 #include "drawer/Wait.h"

@@ -9,7 +9,7 @@
 //   ComboModelList               the model combo box behind the core's ModelList
 //   MessageBoxMessages           the core's messages as warning boxes
 //   CPortMonitor                 --simulate: live port trace and input bytes
-//   TracingPortAccess            --trace on the real port back end
+//   drawer/TracingPortAccess     --trace on the real port back end
 //   AppIcon*, tools/make_icon    icon 128, painted at build time
 //   Screenshots                  the dialogs as PNG files for the documentation
 //

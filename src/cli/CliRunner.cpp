@@ -2,7 +2,7 @@
 
 #include "cli/ModelFieldText.h"
 #include "cli/StreamMessages.h"
-#include "cli/TracingPortAccess.h"
+#include "drawer/TracingPortAccess.h"
 #include "drawer/LinuxPortAccess.h"
 #include "drawer/SimulatedPortAccess.h"
 #include "settings/KestruneCore.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A port-access layer that writes every access to a trace device, in the
 // simulated bus's trace format, and passes it on to the real layer beneath.
-// kestrunectl's --trace uses it over either back end, so a trace of real
+// --trace uses it over either back end, so a trace of real
 // ports reads the same as one of the simulated bus.
 
 #include "drawer/PortAccess.h"
@@ -10,7 +10,7 @@
 
 class QIODevice;
 
-namespace kestrune::cli {
+namespace kestrune {
 
 class TracingPortAccess final : public PortAccess {
 public:
@@ -31,4 +31,4 @@ private:
     std::chrono::steady_clock::time_point m_start;
 };
 
-} // namespace kestrune::cli
+} // namespace kestrune

@@ -1,10 +1,10 @@
-#include "cli/TracingPortAccess.h"
+#include "drawer/TracingPortAccess.h"
 
 #include "drawer/SimulatedPortAccess.h"
 
 #include <QFileDevice>
 
-namespace kestrune::cli {
+namespace kestrune {
 namespace {
 
 void writeTraceLine(QIODevice& trace, const PortAccessRecord& r)
@@ -44,4 +44,4 @@ bool TracingPortAccess::GetPortVal(std::uint16_t port, std::uint32_t* value, std
     return ok;
 }
 
-} // namespace kestrune::cli
+} // namespace kestrune

@@ -9,7 +9,8 @@ void ComboModelList::addItem(const QString& text)
     if (!m_combo)
         return;
     const bool wasEmpty = m_combo->count() == 0;
-    m_combo->insertItem(sortedInsertPosition(items(), text), text);
+    const int pos = sortedInsertPosition(m_combo->count(), [this](int i) { return m_combo->itemText(i); }, text);
+    m_combo->insertItem(pos, text);
     // QComboBox selects the first item put into an empty box; the list
     // selects only when told to.
     if (wasEmpty)

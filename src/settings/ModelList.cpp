@@ -12,10 +12,18 @@ bool lessIgnoringCase(const QString& a, const QString& b)
 
 } // namespace
 
-int sortedInsertPosition(const QStringList& items, const QString& text)
+int sortedInsertPosition(int count, const std::function<QString(int)>& itemAt, const QString& text)
 {
-    const auto it = std::upper_bound(items.begin(), items.end(), text, lessIgnoringCase);
-    return static_cast<int>(it - items.begin());
+    int low = 0;
+    int high = count;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (lessIgnoringCase(text, itemAt(mid)))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
 }
 
 void SortedModelList::settle() const
@@ -45,7 +53,8 @@ void SortedModelList::addItem(const QString& text)
         m_unsorted.append(text);
         return;
     }
-    const int pos = sortedInsertPosition(m_items, text);
+    const int pos = sortedInsertPosition(static_cast<int>(m_items.size()),
+                                         [this](int i) { return m_items[i]; }, text);
     m_items.insert(pos, text);
     if (m_selected >= pos)
         ++m_selected;

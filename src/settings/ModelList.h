@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kestrune {
@@ -24,8 +25,9 @@ public:
 };
 
 // Where an item goes in a list sorted without regard to case: after every
-// item that sorts before it or equal to it.
-int sortedInsertPosition(const QStringList& items, const QString& text);
+// item that sorts before it or equal to it. itemAt(i) gives item i of count;
+// a binary search, so filling a long list stays quick.
+int sortedInsertPosition(int count, const std::function<QString(int)>& itemAt, const QString& text);
 
 class SortedModelList final : public ModelList {
 public:

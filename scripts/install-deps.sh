@@ -13,6 +13,10 @@ if [ "${1:-}" = "--test" ]; then
   # What the test run adds: a real X display for the end-to-end dialog test,
   # clang's sanitizer and fuzzer runtimes.
   packages+=(xvfb xdotool x11-utils clang libclang-rt-14-dev)
+  # The packaging checks: the desktop entry and AppStream validators, the
+  # manual page reader, file(1) for the icon, and the Debian package tools
+  # (dpkg-shlibdeps for CPack's Depends, lintian).
+  packages+=(desktop-file-utils appstream man-db file dpkg-dev lintian)
 fi
 
 missing=()

@@ -69,7 +69,9 @@ int CKestruneApp::InitInstance(const StartOptions& options)
     if (!options.screenshotDir.isEmpty())
         return writeScreenshots(dlg, messages, options.screenshotDir) ? 0 : 1;
 
-    if (simulated) {
+    if (options.quitAfterShow) {
+        QTimer::singleShot(0, &dlg, &QDialog::reject);  // runs once the window is up
+    } else if (simulated) {
         // Shown once the main dialog is up, beside it.
         auto* monitor = new CPortMonitor(*simulated, &dlg);
         QTimer::singleShot(0, monitor, [monitor, &dlg] {

@@ -38,7 +38,10 @@ StartOptions parseStartOptions(const QStringList& arguments)
                                   QStringLiteral("Save the dialogs as PNG files in <dir> and end."),
                                   QStringLiteral("dir"));
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({simulate, trace, screenshot});
+    QCommandLineOption quitAfterShow(QStringLiteral("quit-after-show"),
+                                     QStringLiteral("End as soon as the main window is shown."));
+    quitAfterShow.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({simulate, trace, screenshot, quitAfterShow});
 
     StartOptions o;
     if (!parser.parse(arguments)) {
@@ -64,7 +67,8 @@ StartOptions parseStartOptions(const QStringList& arguments)
         return o;
     }
     o.screenshotDir = parser.value(screenshot);
-    o.simulate = parser.isSet(simulate) || !o.screenshotDir.isEmpty();
+    o.quitAfterShow = parser.isSet(quitAfterShow);
+    o.simulate = parser.isSet(simulate) || !o.screenshotDir.isEmpty() || o.quitAfterShow;
     o.traceFile = parser.value(trace);
     return o;
 }

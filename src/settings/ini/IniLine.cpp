@@ -59,8 +59,22 @@ IniLine parseIniLine(QStringView text)
 
 bool sameName(QStringView a, QStringView b)
 {
-    // Folding keeps the number of UTF-16 units, so a length check settles most pairs.
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    // Folding keeps the number of UTF-16 units, so a length check settles
+    // most pairs; ASCII, by far the usual case, folds without a table.
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)  // folds by code point, surrogate pairs included
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        const auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
+        if (lower(x) != lower(y))
+            return false;
+    }
+    return true;
 }
 
 } // namespace kestrune::ini

@@ -62,7 +62,10 @@ bool ForEachEntry(const char16_t* run, const std::function<bool(const QString&)>
     if (!run || !fn)
         return false;
     for (const char16_t* p = run; *p; ) {
-        const QString entry = QString::fromUtf16(p);
+        // Copied as it is: QString::fromUtf16 would take a leading U+FEFF or
+        // U+FFFE for a byte-order mark, dropping it (and with it the place of
+        // every later entry) or swapping the bytes of the rest.
+        const QString entry = QStringView(p).toString();
         if (!fn(entry))
             return false;
         p += entry.size() + 1;
@@ -123,7 +126,7 @@ QString CIni::ReadValue(const QString& section, const QString& key,
         buffer = std::make_unique_for_overwrite<char16_t[]>(capacity + 1);
         n = GetPrivateProfileStringW(section, key, fallback, buffer.get(), capacity, m_path);
     }
-    return QString::fromUtf16(buffer.get(), n);
+    return QStringView(buffer.get(), n).toString();  // no byte-order-mark handling: see ForEachEntry
 }
 
 bool CIni::ReadFlag(const QString& section, const QString& key) const

@@ -42,16 +42,18 @@ std::uint32_t GetPrivateProfileStringW(const QString& section, const QString& ke
 // closing zero and returns 0; capacity 0 writes nothing.
 //
 // A section with an empty name ("[]") is left out: its empty string would
-// read as the end of the run and hide every section after it.
+// read as the end of the run and hide every section after it. So is a name
+// holding a NUL character: it would read as several names, or end the run.
 std::uint32_t GetPrivateProfileSectionNamesW(char16_t* buffer, std::uint32_t capacity,
                                              const QString& path)
 {
     if (!buffer || capacity == 0)
         return 0;
     const QStringList names = ini::readIniFile(path)->sectionNames();
+    const auto listed = [](const QString& name) { return !name.isEmpty() && !name.contains(QChar(0)); };
     std::uint64_t length = 0;  // of the whole run, without its closing zero
     for (const QString& name : names) {
-        if (!name.isEmpty())
+        if (listed(name))
             length += static_cast<std::uint64_t>(name.size()) + 1;
     }
     const bool fits = length + 1 <= capacity;
@@ -62,7 +64,7 @@ std::uint32_t GetPrivateProfileSectionNamesW(char16_t* buffer, std::uint32_t cap
     const std::uint64_t kept = fits ? length : capacity - 2;
     std::uint64_t at = 0;
     for (const QString& name : names) {
-        if (name.isEmpty() || at >= kept)
+        if (!listed(name) || at >= kept)
             continue;
         const auto n = std::min<std::uint64_t>(static_cast<std::uint64_t>(name.size()), kept - at);
         std::copy_n(name.utf16(), n, buffer + at);

@@ -102,7 +102,7 @@ TEST(IniRoundTrip, UnusualBytesSurviveAnEditElsewhere)
     // An odd trailing byte in UTF-16, a NUL in UTF-8, a lone CR, bytes that
     // do not decode: none of them is touched by an edit of another line.
     const QByteArray cases[] = {
-        QByteArray("\xff\xfe[\0A\0]\0\n\0k\0=\0v\0\n\0x", 21),
+        QByteArray("\xff\xfe[\0A\0]\0\n\0k\0=\0v\0\n\0x", 19),
         QByteArray("[A]\nk=v\nodd\0line\r\r\n", 20),
         QByteArray("[A]\nk=v\n; \x81\x8d\x8f\x90\x9d\n"),
     };

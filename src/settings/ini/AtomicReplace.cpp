@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -65,13 +66,40 @@ int copyAccess(int fd, const struct stat* previous)
     return 0;
 }
 
+// The new file beside target is ".<name>." and mkostemp's six characters.
+QByteArray replacementPrefix(const QByteArray& target)
+{
+    return "." + fileNameOf(target) + ".";
+}
+
+constexpr qsizetype kTemplateLength = 6;
+
 } // namespace
+
+void removeAbandonedReplacements(const QByteArray& target)
+{
+    const QByteArray folder = folderOf(target);
+    const QByteArray prefix = replacementPrefix(target);
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (name.size() != prefix.size() + kTemplateLength || !name.startsWith(prefix))
+            continue;
+        const QByteArray path = folder + '/' + name.toByteArray();
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.constData());
+    }
+    ::closedir(dir);
+}
 
 QString replaceFileAtomically(const QByteArray& target, const QByteArray& bytes,
                               const struct stat* previous)
 {
     const QByteArray folder = folderOf(target);
-    QByteArray temp = folder + "/." + fileNameOf(target) + ".XXXXXX";
+    QByteArray temp = folder + '/' + replacementPrefix(target) + QByteArray(kTemplateLength, 'X');
     FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.isOpen())
         return errorText(errno);

@@ -18,4 +18,10 @@ namespace kestrune::ini {
 QString replaceFileAtomically(const QByteArray& target, const QByteArray& bytes,
                               const struct stat* previous);
 
+// Removes the new files that replaceFileAtomically left beside target when
+// its process died before the rename (".<name>.XXXXXX"). Call only while
+// holding target's write lock: then no writer of target is between creating
+// such a file and renaming it.
+void removeAbandonedReplacements(const QByteArray& target);
+
 } // namespace kestrune::ini

@@ -15,18 +15,42 @@ bool FoldedName::operator==(const FoldedName& other) const
 
 size_t qHash(const FoldedName& key, size_t seed) noexcept
 {
-    // Folds one UTF-16 unit at a time, as the case-insensitive comparison
-    // does, into a buffer on the stack for names of usual length.
+    // Folds one code point at a time, as the case-insensitive comparison
+    // does (names equal to it must hash equal: a surrogate pair folded unit
+    // by unit would not, e.g. U+10400 and U+10428), into a buffer on the
+    // stack for names of usual length.
     QVarLengthArray<char16_t, 128> folded;
     folded.reserve(key.name.size());
-    for (const QChar c : key.name)
-        folded.append(c.toCaseFolded().unicode());
+    const qsizetype n = key.name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = key.name[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && key.name[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(key.name[i], key.name[i + 1]);
+            ++i;
+        }
+        const char32_t f = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(f)) {
+            folded.append(QChar::highSurrogate(f));
+            folded.append(QChar::lowSurrogate(f));
+        } else {
+            folded.append(static_cast<char16_t>(f));
+        }
+    }
     return qHash(QStringView(folded.data(), folded.size()), seed);
 }
 
 namespace {
 
 std::atomic<std::uint64_t> g_parseCount{0};
+
+bool isAscii(const QByteArray& bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -98,6 +122,22 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
 
     if (existing >= 0) {
         newKey.ending = m_lines[existing].ending;
+        // A file reads as Windows-1252 because some bytes in it are not
+        // UTF-8. When the line replaced held the only such bytes, the file
+        // would read as UTF-8 afterwards, and its other non-ASCII text (names
+        // of other models among it) would read differently: refuse.
+        if (m_encoding == TextEncoding::Windows1252 && !isAscii(m_lines[existing].content)) {
+            const Line old = m_lines[existing];
+            m_lines[existing] = newKey;
+            const QByteArray bytes = toBytes();
+            if (!isAscii(bytes) && detectEncoding(bytes).encoding != TextEncoding::Windows1252) {
+                m_lines[existing] = old;
+                if (why)
+                    *why = QStringLiteral("the rest of the file would no longer read as Windows-1252");
+                return false;
+            }
+            return true;
+        }
         m_lines[existing] = newKey;
         return true;
     }
@@ -122,6 +162,15 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
             if (m_lines[i].meaning.kind == IniLine::Kind::Key)
                 insertAt = i + 1;
         }
+    }
+    // A UTF-16LE file can end in half a code unit (an odd last byte). It has
+    // to stay the file's last byte: lines written after it would be read one
+    // byte out of step, as garbage.
+    if (m_encoding == TextEncoding::Utf16Le && insertAt > 0
+        && m_lines[insertAt - 1].content.size() % 2 != 0) {
+        if (why)
+            *why = QStringLiteral("the file ends in an incomplete UTF-16 character");
+        return false;
     }
     if (insertAt > 0 && m_lines[insertAt - 1].ending.isEmpty())
         m_lines[insertAt - 1].ending = ending;

@@ -2,6 +2,8 @@
 
 #include "settings/ini/Windows1252.h"
 
+#include <QStringDecoder>
+
 namespace kestrune::ini {
 
 namespace {
@@ -112,8 +114,14 @@ QList<RawLine> splitLines(TextEncoding encoding, QByteArrayView body)
 QString decodeText(TextEncoding encoding, QByteArrayView bytes)
 {
     switch (encoding) {
-    case TextEncoding::Utf8:
-        return QString::fromUtf8(bytes);
+    case TextEncoding::Utf8: {
+        // Exactly as the bytes say: QString::fromUtf8 would drop a U+FEFF at
+        // the start of a line as if it were a byte-order mark, so a line
+        // written as "\uFEFFk=v" would read back as the key "k".
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                         | QStringDecoder::Flag::ConvertInitialBom);
+        return decoder.decode(bytes);
+    }
     case TextEncoding::Utf16Le: {
         QString text;
         text.reserve(bytes.size() / 2 + 1);

@@ -114,6 +114,9 @@ bool editIniFile(const QString& path, const IniEdit& edit, QString* error)
     if (!edit(doc, &why))
         return fail(path, why, error);
 
+    // What a writer killed before its rename left behind goes now; nobody
+    // else is writing this file while we hold the lock.
+    removeAbandonedReplacements(lock.target());
     why = replaceFileAtomically(lock.target(), doc.toBytes(),
                                 lock.fileExists() ? &lock.fileStatus() : nullptr);
     if (!why.isEmpty())

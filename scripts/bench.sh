@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Benchmarks in one command: builds (preset `default`, RelWithDebInfo) and
+# prints
+#   1. pulse accuracy: how far a pulse on the simulated bus, with the real
+#      wait, is from the length asked for (bench/pulse_accuracy_bench);
+#   2. load scaling: the start-up load of 10 / 1,000 / 10,000 models beside
+#      reading and splitting the same file (bench/load_models_bench);
+#   3. start-up: kestrune --simulate to its shown main window (offscreen)
+#      beside a bare Qt dialog measured in the same run (bench/startup).
+#      Goal: kestrune within 1.3 times the bare dialog.
+#
+#   scripts/bench.sh            # everything, 30 start-up runs each
+#   STARTUP_RUNS=100 scripts/bench.sh
+#
+# Uses only the simulated port bus. Exits non-zero when a benchmark fails to
+# run; the 1.3x goal is reported, not enforced (timings vary by machine).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+runs=${STARTUP_RUNS:-30}
+
+cmake --preset default >/dev/null
+cmake --build --preset default
+cmake -S bench/startup -B build/bench-startup -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/bench-startup
+
+echo
+echo "== 1. Pulse accuracy (error of the pulse length, microseconds; 100 pulses per length)"
+build/default/bench/pulse_accuracy_bench --benchmark_counters_tabular=true 2>&1 | grep -v '^\*\*\*'
+
+echo
+echo "== 2. Load scaling (start-up load vs. reading and splitting the same file)"
+build/default/bench/load_models_bench --benchmark_counters_tabular=true 2>&1 | grep -v '^\*\*\*'
+
+echo
+echo "== 3. Start-up to a shown main window (QT_QPA_PLATFORM=offscreen, $runs runs each, alternating)"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp examples/cashdrawer.ini "$work/cashdrawer.ini"  # kestrune reads ./cashdrawer.ini
+mkdir -m 700 "$work/runtime"
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime"
+probe=$root/build/bench-startup/libkestrune_show_probe.so
+bare=$root/build/bench-startup/bare_dialog
+kestrune=$root/build/default/src/app/kestrune
+cd "$work"
+# Which window each run ends at (the probe ends a program at its first shown one).
+for p in "$bare" "$kestrune --simulate"; do
+  printf '%s: ' "$(basename "${p%% *}")"
+  # shellcheck disable=SC2086
+  KESTRUNE_SHOW_PROBE_REPORT=1 LD_PRELOAD=$probe $p 2>&1 | grep '^shown:' || { echo "no window shown" >&2; exit 1; }
+done
+table=$(STARTUP_TIMER_PRELOAD=$probe "$root/build/bench-startup/startup_timer" "$runs" \
+  "bare_dialog=$bare" "kestrune=$kestrune --simulate")
+echo "$table"
+ratio=$(awk '$1 == "kestrune" { print $6 }' <<<"$table")
+if awk -v r="$ratio" 'BEGIN { exit !(r <= 1.3) }'; then
+  echo "Goal met: kestrune starts within ${ratio}x of the bare dialog (goal: 1.3x)."
+else
+  echo "Goal NOT met: kestrune takes ${ratio}x the bare dialog's start-up (goal: 1.3x)."
+fi

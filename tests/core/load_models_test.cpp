@@ -2,6 +2,8 @@
 // list, selection of the first model by name, and failed port access.
 
 #include "settings/KestruneCore.h"
+#include "settings/ini/IniDocument.h"
+#include "settings/ini/IniFile.h"
 #include "FakeOutside.h"
 #include "TempSettings.h"
 
@@ -119,6 +121,19 @@ TEST(LoadModels, EverySectionIsLoadedHoweverMany)
     ASSERT_EQ(s.list.count(), 25);
     for (int i = 0; i < 25; ++i)
         EXPECT_EQ(s.slot(i).openAddr, i);
+}
+
+TEST(LoadModels, ReadsTheFileOnceForAllItsKeys)
+{
+    QByteArray text;
+    for (int i = 0; i < 50; ++i)
+        text += QStringLiteral("[M%1]\nGPIO=1\ninitGPIO=2E,87\nopenaddr=48F\nopen2=3\n").arg(i).toUtf8();
+    Session s(text);
+    ini::clearIniCache();
+    const std::uint64_t before = ini::IniDocument::parseCount();
+    ASSERT_TRUE(s.load());
+    EXPECT_EQ(ini::IniDocument::parseCount() - before, 1u);
+    EXPECT_EQ(s.slot(49).gpioInit, (QStringList{u"2E"_qs, u"87"_qs}));
 }
 
 TEST(LoadModels, FileWithoutSectionsLeavesAnEmptyList)

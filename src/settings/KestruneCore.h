@@ -7,6 +7,7 @@
 //   drawer/PortAccess        four port operations; Linux and simulated back ends
 //   drawer/Wait              the pulse's precise wait and stop-signal deferral
 //   drawer/DrawerCommands    lookup, pulse, status, Open Port sequence
+//   drawer/TracingPortAccess a trace of every access over any back end
 //   settings/DrawerModel     one model, the ModelTable, g_pCurModel
 //   settings/ModelList       the sorted list of names the user chooses from
 //   settings/NumberText      numbers as text, by the file's and dialog's rules

@@ -77,6 +77,16 @@ inline QString textFromBytes(const QByteArray& bytes, bool rawUtf16)
     return text;
 }
 
+// A fuzz input as text: the first byte chooses the reading (bit 0 set: raw
+// UTF-16LE), the rest is the text. nullopt for an empty input.
+inline std::optional<QString> textInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return std::nullopt;
+    return textFromBytes(QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)),
+                         (data[0] & 1) != 0);
+}
+
 // The section names and key names that occur in a file (each key name once,
 // at most `limit` of each), found line by line with the engine's own line
 // rules: the lists only say which names to ask the document about.

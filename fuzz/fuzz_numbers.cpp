@@ -26,10 +26,10 @@ QString num(std::optional<std::uint32_t> v)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 1)
+    const std::optional<QString> input = textInput(data, size);
+    if (!input)
         return 0;
-    const QString text = textFromBytes(
-        QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)), data[0] & 1);
+    const QString& text = *input;
 
     const auto hex = scanHex(text);
     FUZZ_CHECK(hex == ref::dialogScan(text, 16), shown(text) + u" -> "_s + num(hex));

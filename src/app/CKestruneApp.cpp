@@ -43,22 +43,21 @@ int CKestruneApp::InitInstance(const StartOptions& options)
     }
     QIODevice* trace = traceFile.isOpen() ? &traceFile : nullptr;
 
-    // The port back end: a simulated bus, or the real ports (traced on request).
+    // The port back end: a simulated bus or the real ports, traced on request.
     std::unique_ptr<SimulatedPortAccess> simulated;
     std::unique_ptr<LinuxPortAccess> real;
-    std::unique_ptr<TracingPortAccess> traced;
     PortAccess* ports = nullptr;
     if (options.simulate) {
         simulated = std::make_unique<SimulatedPortAccess>();
-        simulated->setTraceDevice(trace);
         ports = simulated.get();
     } else {
         real = std::make_unique<LinuxPortAccess>();
         ports = real.get();
-        if (trace) {
-            traced = std::make_unique<TracingPortAccess>(*real, *trace);
-            ports = traced.get();
-        }
+    }
+    std::unique_ptr<TracingPortAccess> traced;
+    if (trace) {
+        traced = std::make_unique<TracingPortAccess>(*ports, *trace);
+        ports = traced.get();
     }
 
     MonotonicWait wait;

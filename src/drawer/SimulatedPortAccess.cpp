@@ -1,7 +1,5 @@
 #include "drawer/SimulatedPortAccess.h"
 
-#include <QFileDevice>
-#include <QIODevice>
 
 namespace kestrune {
 
@@ -60,11 +58,6 @@ std::uint8_t SimulatedPortAccess::inputByte(std::uint16_t port) const
     return it == m_inputs.end() ? std::uint8_t{0xFF} : it->second;
 }
 
-void SimulatedPortAccess::setTraceDevice(QIODevice* device)
-{
-    m_trace = device;
-}
-
 void SimulatedPortAccess::setObserver(std::function<void(const PortAccessRecord&)> observer)
 {
     m_observer = std::move(observer);
@@ -87,12 +80,6 @@ void SimulatedPortAccess::record(const PortAccessRecord& r)
     {
         std::lock_guard lock(m_mutex);
         m_records.push_back(r);
-    }
-    if (m_trace) {
-        m_trace->write((formatTraceLine(r) + QLatin1Char('\n')).toLatin1());
-        // A trace is read while the program runs (and after a kill): no buffering.
-        if (auto* file = qobject_cast<QFileDevice*>(m_trace))
-            file->flush();
     }
     if (m_observer)
         m_observer(r);

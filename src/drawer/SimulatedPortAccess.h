@@ -1,7 +1,8 @@
 #pragma once
 // A port bus without hardware: writes are recorded, reads return the input
-// byte set for the port (0xFF, a floating ISA bus, unless set), and every
-// access can be traced, one line each:
+// byte set for the port (0xFF, a floating ISA bus, unless set). A trace of
+// the accesses is TracingPortAccess's job, over this bus as over real ports;
+// formatTraceLine gives the line format:
 //   <seconds since start, 6 decimals> write 0x<port> 0x<value> <width>
 //   <seconds since start, 6 decimals> read 0x<port> 0x<value read> <width>
 
@@ -13,8 +14,6 @@
 #include <map>
 #include <mutex>
 #include <vector>
-
-class QIODevice;
 
 namespace kestrune {
 
@@ -49,8 +48,6 @@ public:
     void setInputByte(std::uint16_t port, std::uint8_t value);
     std::uint8_t inputByte(std::uint16_t port) const;
 
-    // Every access goes to this device too (not owned; may be null).
-    void setTraceDevice(QIODevice* device);
     // Called after every access with its record (for a live monitor).
     void setObserver(std::function<void(const PortAccessRecord&)> observer);
 
@@ -67,7 +64,6 @@ private:
     std::map<std::uint16_t, std::uint8_t> m_inputs;
     mutable std::mutex m_mutex;  // the monitor may read while the GUI thread writes
     std::vector<PortAccessRecord> m_records;
-    QIODevice* m_trace = nullptr;
     std::function<void(const PortAccessRecord&)> m_observer;
     int m_starts = 0;
     int m_stops = 0;

@@ -89,6 +89,12 @@ QStringList strayFiles(const QString& folder)
     return names;
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 TEST(CrashSafeSaves, AKilledSaveLeavesEveryModelWholeAndNothingElseChanged)
 {
     constexpr int kKills = 200;
@@ -99,11 +105,7 @@ TEST(CrashSafeSaves, AKilledSaveLeavesEveryModelWholeAndNothingElseChanged)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(u"cashdrawer.ini"_s);
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kPreamble);
-    }
+    ASSERT_TRUE(writeFile(path, kPreamble));
     {
         QProcess setup;
         QString output;
@@ -178,11 +180,7 @@ TEST(ConcurrentSaves, TwoProcessesSavingDifferentModelsLoseNeither)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(u"cashdrawer.ini"_s);
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kPreamble);
-    }
+    ASSERT_TRUE(writeFile(path, kPreamble));
 
     QProcess a;
     QProcess b;

@@ -3,8 +3,8 @@
 // The per-model cost should stay flat as the file grows, and a load should
 // take no more than a few times the read-and-split.
 
-#include "settings/KestruneCore.h"
-#include "drawer/SimulatedPortAccess.h"
+#include "core/KestruneCore.h"
+#include "ports/SimulatedPortAccess.h"
 #include "settings/ini/IniFile.h"
 
 #include <QFile>
@@ -17,11 +17,6 @@
 using namespace kestrune;
 
 namespace {
-
-class NoMessages final : public UserMessages {
-public:
-    void showMessage(const QString&, const QString&) override {}
-};
 
 class NoWait final : public Wait {
 public:
@@ -60,8 +55,7 @@ void BM_LoadModels(benchmark::State& state)
         SimulatedPortAccess bus;
         NoWait wait;
         SortedModelList list;
-        NoMessages messages;
-        auto core = std::make_unique<KestruneCore>(bus, wait, list, messages);
+        auto core = std::make_unique<KestruneCore>(bus, wait, list);
         state.ResumeTiming();
         core->LoadModels(path);
         benchmark::DoNotOptimize(core->table().slotCount());

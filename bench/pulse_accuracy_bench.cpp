@@ -3,7 +3,7 @@
 // for. Reported per length as min, median and p99 of that error.
 
 #include "drawer/DrawerCommands.h"
-#include "drawer/SimulatedPortAccess.h"
+#include "ports/SimulatedPortAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,19 +14,13 @@ using namespace kestrune;
 
 namespace {
 
-class NoMessages final : public UserMessages {
-public:
-    void showMessage(const QString&, const QString&) override {}
-};
-
 void BM_PulseLength(benchmark::State& state)
 {
     SimulatedPortAccess bus;
     MonotonicWait wait;
     ModelTable table;
     SortedModelList list;
-    NoMessages messages;
-    DrawerCommands commands(table, list, bus, wait, messages);
+    DrawerCommands commands(table, list, bus, wait);
 
     DrawerModel model;
     model.openAddr = 0x48F;

@@ -12,7 +12,7 @@
 
 #include "drawer/DrawerCommands.h"
 #include "settings/CIni.h"
-#include "settings/PropertyFields.h"
+#include "model/PropertyFields.h"
 
 #include <QDir>
 #include <QFile>

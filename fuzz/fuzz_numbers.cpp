@@ -10,7 +10,7 @@
 
 #include "FuzzSupport.h"
 
-#include "settings/NumberText.h"
+#include "model/NumberText.h"
 
 using namespace kestrune;
 using namespace kestrune::fuzz;

@@ -5,16 +5,12 @@
 #include "app/CPortMonitor.h"
 #include "app/MessageBoxMessages.h"
 #include "app/Screenshots.h"
-#include "drawer/TracingPortAccess.h"
-#include "drawer/LinuxPortAccess.h"
-#include "drawer/SimulatedPortAccess.h"
-#include "drawer/Wait.h"
+#include "core/PortStack.h"
+#include "ports/Wait.h"
 
-#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
-#include <memory>
 
 namespace kestrune::app {
 namespace {
@@ -34,45 +30,26 @@ CKestruneApp::CKestruneApp(int& argc, char** argv) : QApplication(argc, argv)
 
 int CKestruneApp::InitInstance(const StartOptions& options)
 {
-    QFile traceFile(options.traceFile);
-    if (!options.traceFile.isEmpty()
-        && !traceFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        printError(QStringLiteral("Cannot write the trace file %1: %2\n")
-                       .arg(options.traceFile, traceFile.errorString()));
-        return 1;
-    }
-    QIODevice* trace = traceFile.isOpen() ? &traceFile : nullptr;
-
-    // The port back end: a simulated bus or the real ports, traced on request.
-    std::unique_ptr<SimulatedPortAccess> simulated;
-    std::unique_ptr<LinuxPortAccess> real;
-    PortAccess* ports = nullptr;
-    if (options.simulate) {
-        simulated = std::make_unique<SimulatedPortAccess>();
-        ports = simulated.get();
-    } else {
-        real = std::make_unique<LinuxPortAccess>();
-        ports = real.get();
-    }
-    std::unique_ptr<TracingPortAccess> traced;
-    if (trace) {
-        traced = std::make_unique<TracingPortAccess>(*ports, *trace);
-        ports = traced.get();
+    PortStack stack(options.simulate);
+    if (!options.traceFile.isEmpty()) {
+        const CommandResult traced = stack.traceTo(options.traceFile);
+        if (!traced) {
+            printError(traced.message + QLatin1Char('\n'));
+            return 1;
+        }
     }
 
     MonotonicWait wait;
     MessageBoxMessages messages;
-    CKestruneDlg dlg(*ports, wait, messages);
+    CKestruneDlg dlg(stack.ports(), wait, messages);
     messages.setOwner(&dlg);
 
     if (!options.screenshotDir.isEmpty())
         return writeScreenshots(dlg, messages, options.screenshotDir) ? 0 : 1;
 
-    if (options.quitAfterShow) {
-        QTimer::singleShot(0, &dlg, &QDialog::reject);  // runs once the window is up
-    } else if (simulated) {
+    if (SimulatedPortAccess* bus = stack.simulated()) {
         // Shown once the main dialog is up, beside it.
-        auto* monitor = new CPortMonitor(*simulated, &dlg);
+        auto* monitor = new CPortMonitor(*bus, &dlg);
         QTimer::singleShot(0, monitor, [monitor, &dlg] {
             monitor->move(dlg.frameGeometry().topRight() + QPoint(8, 0));
             monitor->show();

@@ -16,7 +16,7 @@ namespace {
 // Buttons that run a drawer command of the core.
 struct CommandBinding {
     int id;
-    void (DrawerCommands::*handler)();
+    CommandResult (DrawerCommands::*handler)();
 };
 constexpr CommandBinding kCommandBindings[] = {
     {IDC_OPEN_DRAWER1, &DrawerCommands::OnOpenDrawer1},
@@ -44,7 +44,7 @@ CKestruneDlg::CKestruneDlg(PortAccess& ports, Wait& wait, UserMessages& messages
       m_controls(*this, kMainDialogTemplate),
       m_messages(messages),
       m_settingsPath(std::move(settingsPath)),
-      m_core(ports, wait, m_cbModel, messages)
+      m_core(ports, wait, m_cbModel)
 {
 }
 
@@ -64,10 +64,9 @@ void CKestruneDlg::DoDataExchange()
 void CKestruneDlg::bindCommands()
 {
     for (const CommandBinding& b : kCommandBindings) {
-        DrawerCommands* commands = &m_core.commands();
         const auto handler = b.handler;
-        connect(button(b.id), &QPushButton::clicked, this, [commands, handler] {
-            (commands->*handler)();
+        connect(button(b.id), &QPushButton::clicked, this, [this, handler] {
+            m_messages.show((m_core.commands().*handler)());
         });
     }
     for (const DialogBinding& b : kDialogBindings)
@@ -99,7 +98,7 @@ void CKestruneDlg::OnInitDialog()
 
     setWindowIcon(appIcon());
 
-    m_core.LoadModels(m_settingsPath);
+    m_messages.show(m_core.LoadModels(m_settingsPath));
     // The list (1007 cannot take the focus) starts with the focus.
     modelBox()->setFocus(Qt::OtherFocusReason);
 }
@@ -127,12 +126,12 @@ bool CKestruneDlg::runProperty(int mode, DrawerModel& record)
 
 void CKestruneDlg::OnSetting()
 {
-    m_core.OnSetting([this](DrawerModel& r) { return runProperty(CProp::EditMode, r); });
+    m_messages.show(m_core.OnSetting([this](DrawerModel& r) { return runProperty(CProp::EditMode, r); }));
 }
 
 void CKestruneDlg::OnAddModel()
 {
-    m_core.OnAddModel([this](DrawerModel& r) { return runProperty(CProp::AddMode, r); });
+    m_messages.show(m_core.OnAddModel([this](DrawerModel& r) { return runProperty(CProp::AddMode, r); }));
 }
 
 QComboBox* CKestruneDlg::modelBox() const

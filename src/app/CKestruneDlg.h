@@ -4,12 +4,12 @@
 // Map of the dialog program (src/app):
 //   DialogTemplate / Templates   templates 102, 100, 129 as data; dialog units to pixels
 //   CKestruneApp, main.cpp       options, port back end, start-up and shutdown order
-//   CKestruneDlg                 the main window over KestruneCore (src/settings)
+//   CKestruneDlg                 the main window over KestruneCore (src/core)
 //   CAboutDlg, CProp             the About box and the property dialog
 //   ComboModelList               the model combo box behind the core's ModelList
 //   MessageBoxMessages           the core's messages as warning boxes
 //   CPortMonitor                 --simulate: live port trace and input bytes
-//   drawer/TracingPortAccess     --trace on the real port back end
+//   core/PortStack               the port back end, traced with --trace
 //   AppIcon*, tools/make_icon    icon 128, painted at build time
 //   Screenshots                  the dialogs as PNG files for the documentation
 //
@@ -18,7 +18,8 @@
 
 #include "app/ComboModelList.h"
 #include "app/DialogTemplate.h"
-#include "settings/KestruneCore.h"
+#include "core/KestruneCore.h"
+#include "core/UserMessages.h"
 
 #include <QDialog>
 

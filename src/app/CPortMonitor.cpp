@@ -1,6 +1,6 @@
 #include "app/CPortMonitor.h"
 
-#include "settings/NumberText.h"
+#include "model/NumberText.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

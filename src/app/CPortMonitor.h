@@ -3,7 +3,7 @@
 // of the simulated bus as it happens (the trace line format), and sets the
 // byte a port returns when read, so GET STATUS can show both answers.
 
-#include "drawer/SimulatedPortAccess.h"
+#include "ports/SimulatedPortAccess.h"
 
 #include <QWidget>
 

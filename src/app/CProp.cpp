@@ -7,6 +7,26 @@
 #include <QPushButton>
 
 namespace kestrune::app {
+namespace {
+
+// The control of each model field in template 129, by settings key.
+struct FieldControlId {
+    const char16_t* key;
+    int id;
+};
+constexpr FieldControlId kFieldControlIds[] = {
+    {u"GPIO", IDC_GPIO},
+    {u"openaddr", IDC_OPEN_ADDR},
+    {u"open1", IDC_OPEN1},
+    {u"close", IDC_CLOSE},
+    {u"status", IDC_STATUS_ADDR},
+    {u"statusmask", IDC_STATUS_MASK},
+    {u"sleep", IDC_SLEEP},
+    {u"open2", IDC_OPEN2},
+    {u"initGPIO", IDC_GPIO_INIT},
+};
+
+} // namespace
 
 CProp::CProp(QWidget* owner, int mode, DrawerModel& record, UserMessages& messages)
     : QDialog(owner),
@@ -23,16 +43,18 @@ CProp::CProp(QWidget* owner, int mode, DrawerModel& record, UserMessages& messag
 
 void CProp::DoDataExchange()
 {
+    for (const FieldControlId& c : kFieldControlIds) {
+        const ModelField* field = findModelField(c.key);
+        Q_ASSERT(field);
+        FieldControl control{fieldKey(*field)};
+        if (field->form == FieldForm::Flag)
+            control.check = m_controls.item<QCheckBox>(c.id);
+        else
+            control.edit = m_controls.item<QLineEdit>(c.id);
+        m_fieldControls.append(control);
+    }
     m_chkGpio = m_controls.item<QCheckBox>(IDC_GPIO);
-    m_editGpioInit = m_controls.item<QLineEdit>(IDC_GPIO_INIT);
-    m_editOpenAddr = m_controls.item<QLineEdit>(IDC_OPEN_ADDR);
-    m_editStatusAddr = m_controls.item<QLineEdit>(IDC_STATUS_ADDR);
-    m_editSleep = m_controls.item<QLineEdit>(IDC_SLEEP);
-    m_editOpen1 = m_controls.item<QLineEdit>(IDC_OPEN1);
-    m_editOpen2 = m_controls.item<QLineEdit>(IDC_OPEN2);
-    m_editClose = m_controls.item<QLineEdit>(IDC_CLOSE);
     m_editName = m_controls.item<QLineEdit>(IDC_NAME);
-    m_editStatusMask = m_controls.item<QLineEdit>(IDC_STATUS_MASK);
 }
 
 void CProp::OnInitDialog()
@@ -58,30 +80,24 @@ PropertyFields CProp::fields() const
 {
     PropertyFields f;
     f.name = m_editName->text();
-    f.gpio = m_chkGpio->isChecked();
-    f.openAddr = m_editOpenAddr->text();
-    f.statusAddr = m_editStatusAddr->text();
-    f.statusMask = m_editStatusMask->text();
-    f.open1 = m_editOpen1->text();
-    f.open2 = m_editOpen2->text();
-    f.close = m_editClose->text();
-    f.sleep = m_editSleep->text();
-    f.gpioInit = m_editGpioInit->text();
+    for (const FieldControl& c : m_fieldControls) {
+        if (c.check)
+            f.setFlag(c.key, c.check->isChecked());
+        else
+            f[c.key] = c.edit->text();
+    }
     return f;
 }
 
 void CProp::setFields(const PropertyFields& f)
 {
     m_editName->setText(f.name);
-    m_chkGpio->setChecked(f.gpio);
-    m_editOpenAddr->setText(f.openAddr);
-    m_editStatusAddr->setText(f.statusAddr);
-    m_editStatusMask->setText(f.statusMask);
-    m_editOpen1->setText(f.open1);
-    m_editOpen2->setText(f.open2);
-    m_editClose->setText(f.close);
-    m_editSleep->setText(f.sleep);
-    m_editGpioInit->setText(f.gpioInit);
+    for (const FieldControl& c : m_fieldControls) {
+        if (c.check)
+            c.check->setChecked(f.flag(c.key));
+        else
+            c.edit->setText(f[c.key]);
+    }
 }
 
 void CProp::OnClickedOk()

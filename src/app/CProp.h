@@ -6,9 +6,11 @@
 // its controls and those fields.
 
 #include "app/DialogTemplate.h"
-#include "drawer/UserMessages.h"
-#include "settings/DrawerModel.h"
-#include "settings/PropertyFields.h"
+#include "core/UserMessages.h"
+#include "model/DrawerModel.h"
+#include "model/PropertyFields.h"
+
+#include <QList>
 
 #include <QDialog>
 
@@ -47,17 +49,16 @@ private:
     DrawerModel& m_record;
     UserMessages& m_messages;
 
+    // One control per model field: a check box for a flag, else an edit.
+    struct FieldControl {
+        QString key;
+        QCheckBox* check = nullptr;
+        QLineEdit* edit = nullptr;
+    };
+    QList<FieldControl> m_fieldControls;
     QCheckBox* m_chkGpio = nullptr;
-    QLineEdit* m_editGpioInit = nullptr;
-    QLineEdit* m_editOpenAddr = nullptr;
-    QLineEdit* m_editStatusAddr = nullptr;
-    QLineEdit* m_editSleep = nullptr;
-    QLineEdit* m_editOpen1 = nullptr;
-    QLineEdit* m_editOpen2 = nullptr;
-    QLineEdit* m_editClose = nullptr;
     QLineEdit* m_editName = nullptr;
     int m_nMode;
-    QLineEdit* m_editStatusMask = nullptr;
 };
 
 } // namespace kestrune::app

@@ -4,7 +4,7 @@
 // must (without regard to case, a new item after its equals), so items are
 // inserted at their place here.
 
-#include "settings/ModelList.h"
+#include "model/ModelList.h"
 
 class QComboBox;
 

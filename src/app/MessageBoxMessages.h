@@ -4,7 +4,7 @@
 // the box's informative text. Only the program's main uses this; tests record
 // messages instead, so nothing modal is ever left waiting for a human.
 
-#include "drawer/UserMessages.h"
+#include "core/UserMessages.h"
 
 #include <QPointer>
 #include <QWidget>

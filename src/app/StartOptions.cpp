@@ -38,10 +38,7 @@ StartOptions parseStartOptions(const QStringList& arguments)
                                   QStringLiteral("Save the dialogs as PNG files in <dir> and end."),
                                   QStringLiteral("dir"));
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
-    QCommandLineOption quitAfterShow(QStringLiteral("quit-after-show"),
-                                     QStringLiteral("End as soon as the main window is shown."));
-    quitAfterShow.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({simulate, trace, screenshot, quitAfterShow});
+    parser.addOptions({simulate, trace, screenshot});
 
     StartOptions o;
     if (!parser.parse(arguments)) {
@@ -67,8 +64,7 @@ StartOptions parseStartOptions(const QStringList& arguments)
         return o;
     }
     o.screenshotDir = parser.value(screenshot);
-    o.quitAfterShow = parser.isSet(quitAfterShow);
-    o.simulate = parser.isSet(simulate) || !o.screenshotDir.isEmpty() || o.quitAfterShow;
+    o.simulate = parser.isSet(simulate) || !o.screenshotDir.isEmpty();
     o.traceFile = parser.value(trace);
     return o;
 }

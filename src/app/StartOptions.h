@@ -1,7 +1,7 @@
 #pragma once
 // The program's command-line options: --simulate, --trace FILE, --help,
-// --version, the hidden --screenshot DIR used by scripts/screenshots.sh, and
-// the hidden --quit-after-show used to time the start-up (both simulate).
+// --version, and the hidden --screenshot DIR used by scripts/screenshots.sh
+// (which simulates).
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +21,6 @@ struct StartOptions {
     bool simulate = false;
     QString traceFile;      // empty: no trace
     QString screenshotDir;  // non-empty: write the screenshots and end
-    bool quitAfterShow = false;  // end as soon as the main window is shown (start-up timing)
     // Set when the run ends right away (help, version, a bad option) with this
     // status; `output` then holds what to print (stdout for 0, stderr else).
     std::optional<int> exitStatus;

@@ -2,7 +2,7 @@
 
 #include "app/CKestruneApp.h"
 #include "app/StartOptions.h"
-#include "drawer/IoPrivilege.h"
+#include "ports/IoPrivilege.h"
 
 #include <QCoreApplication>
 

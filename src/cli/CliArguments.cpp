@@ -1,5 +1,7 @@
 #include "cli/CliArguments.h"
 
+#include "model/ModelFields.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -10,16 +12,6 @@
 
 namespace kestrune::cli {
 namespace {
-
-struct FieldName {
-    std::string_view name;
-    Field field;
-};
-constexpr std::array<FieldName, 9> kFieldNames{{
-    {"gpio", Field::Gpio},       {"openaddr", Field::OpenAddr}, {"status", Field::Status},
-    {"statusmask", Field::StatusMask}, {"sleep", Field::Sleep}, {"open1", Field::Open1},
-    {"open2", Field::Open2},     {"close", Field::Close},       {"initgpio", Field::InitGpio},
-}};
 
 // The words the GPIO check box accepts, as the settings file's flag does.
 struct FlagWord {
@@ -72,6 +64,25 @@ std::optional<InputByte> parseInputByte(std::string_view text)
     return InputByte{static_cast<std::uint16_t>(*port), static_cast<std::uint8_t>(*value)};
 }
 
+// The model field whose key is name in any case, or nullptr. Plain C++: this
+// runs before any Qt code.
+const ModelField* fieldNamed(const std::string& name)
+{
+    for (const ModelField& f : modelFields()) {
+        if (lowerCase(f.key) == name)
+            return &f;
+    }
+    return nullptr;
+}
+
+std::string fieldNameList()
+{
+    std::string names;
+    for (const ModelField& f : modelFields())
+        names += (names.empty() ? "" : ", ") + lowerCase(f.key);
+    return names;
+}
+
 std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error)
 {
     const auto eq = arg.find('=');
@@ -81,23 +92,21 @@ std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error
     }
     const std::string name = lowerCase(arg.substr(0, eq));
     const std::string_view text = arg.substr(eq + 1);
-    const auto known = std::find_if(kFieldNames.begin(), kFieldNames.end(),
-                                    [&](const FieldName& f) { return f.name == name; });
-    if (known == kFieldNames.end()) {
-        error = "unknown field \"" + std::string(arg.substr(0, eq)) +
-                "\" (one of gpio, openaddr, status, statusmask, sleep, open1, open2, close, initgpio)";
+    const ModelField* known = fieldNamed(name);
+    if (!known) {
+        error = "unknown field \"" + std::string(arg.substr(0, eq)) + "\" (one of " + fieldNameList() + ")";
         return std::nullopt;
     }
-    if (known->field != Field::Gpio)
-        return FieldText{known->field, std::string(text)};
+    if (known->form != FieldForm::Flag)
+        return FieldText{known->key, std::string(text)};
     const std::string word = lowerCase(text);
     const auto flag = std::find_if(kFlagWords.begin(), kFlagWords.end(),
                                    [&](const FlagWord& f) { return f.word == word; });
     if (flag == kFlagWords.end()) {
-        error = "gpio takes 0/1, no/yes or false/true, got \"" + std::string(text) + "\"";
+        error = name + " takes 0/1, no/yes or false/true, got \"" + std::string(text) + "\"";
         return std::nullopt;
     }
-    return FieldText{Field::Gpio, flag->on ? "1" : "0"};
+    return FieldText{known->key, flag->on ? "1" : "0"};
 }
 
 std::optional<double> parseSeconds(const std::string& text)

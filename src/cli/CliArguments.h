@@ -20,12 +20,10 @@ inline constexpr std::uint32_t kDefaultPollIntervalMs = 100;
 
 enum class Command { List, Show, Open, Status, OpenPort, Add, Set, WaitClose };
 
-// The property dialog field a FIELD=TEXT argument types into.
-enum class Field { Gpio, OpenAddr, Status, StatusMask, Sleep, Open1, Open2, Close, InitGpio };
-
+// A FIELD=TEXT argument: the property dialog field it types into.
 struct FieldText {
-    Field field;
-    std::string text;   // as given; for Gpio "1" or "0" after the yes/no reading
+    std::string key;    // the field's settings key, as the model field table spells it
+    std::string text;   // as given; for a check box "1" or "0" after the yes/no reading
     bool operator==(const FieldText&) const = default;
 };
 

@@ -2,11 +2,8 @@
 
 #include "cli/ModelFieldText.h"
 #include "cli/StreamMessages.h"
-#include "drawer/TracingPortAccess.h"
-#include "drawer/LinuxPortAccess.h"
-#include "drawer/SimulatedPortAccess.h"
-#include "settings/KestruneCore.h"
-#include "settings/NumberText.h"
+#include "core/KestruneCore.h"
+#include "core/PortStack.h"
 
 #include <QFile>
 
@@ -22,56 +19,53 @@ using Clock = std::chrono::steady_clock;
 // Longer than any drawer is left open; beyond this a timeout means "never".
 constexpr double kLongestTimeoutSeconds = 1e9;
 
-std::unique_ptr<PortAccess> makeBackEnd(const CliOptions& options)
-{
-    if (!options.simulate)
-        return std::make_unique<LinuxPortAccess>();
-    auto bus = std::make_unique<SimulatedPortAccess>();
-    for (const InputByte& input : options.inputs)
-        bus->setInputByte(input.port, input.value);
-    return bus;
-}
-
-// The back end, the optional trace over it, and the core over both.
+// The port stack, the core over it, and the command.
 class CliSession {
 public:
     CliSession(const CliOptions& options, QIODevice& out, QIODevice& err)
-        : m_options(options), m_out(out), m_messages(err), m_backEnd(makeBackEnd(options))
+        : m_options(options), m_out(out), m_messages(err), m_stack(options.simulate)
     {
+        if (SimulatedPortAccess* bus = m_stack.simulated()) {
+            for (const InputByte& input : options.inputs)
+                bus->setInputByte(input.port, input.value);
+        }
     }
 
     CliOutcome run()
     {
-        if (!openTrace())
-            return CliOutcome::Refused;
-        m_core = std::make_unique<KestruneCore>(ports(), m_wait, m_list, m_messages);
-        if (!m_core->LoadModels(QFile::decodeName(m_options.settings.c_str())))
-            return CliOutcome::Refused;  // "IO initialize fail" was shown
+        if (m_options.trace) {
+            const CommandResult traced = m_stack.traceTo(QFile::decodeName(m_options.trace->c_str()), &m_out);
+            if (!traced)
+                return refuse(traced);
+        }
+        m_core = std::make_unique<KestruneCore>(m_stack.ports(), m_wait, m_list);
+        const CommandResult loaded = m_core->LoadModels(settingsPath());
+        if (!loaded)
+            return refuse(loaded);
         if (!selectModel())
             return CliOutcome::Refused;
         return runCommand();
     }
 
 private:
-    PortAccess& ports() { return m_tracing ? *m_tracing : *m_backEnd; }
     DrawerCommands& commands() { return m_core->commands(); }
+    QString settingsPath() const { return QFile::decodeName(m_options.settings.c_str()); }
 
-    bool openTrace()
+    CliOutcome refuse(const CommandResult& result)
     {
-        if (!m_options.trace)
-            return true;
-        QIODevice* device = &m_out;
-        if (*m_options.trace != "-") {
-            m_traceFile.setFileName(QFile::decodeName(m_options.trace->c_str()));
-            if (!m_traceFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                m_messages.showMessage(QStringLiteral("Cannot write the trace to %1: %2")
-                                           .arg(m_traceFile.fileName(), m_traceFile.errorString()));
-                return false;
-            }
-            device = &m_traceFile;
-        }
-        m_tracing = std::make_unique<TracingPortAccess>(*m_backEnd, *device);
-        return true;
+        m_messages.show(result);
+        return CliOutcome::Refused;
+    }
+
+    // A result's message goes to standard output when the command did what
+    // was asked (the status), else to standard error.
+    CliOutcome report(const CommandResult& result)
+    {
+        if (!result.ok())
+            return refuse(result);
+        if (!result.message.isEmpty())
+            writeLine(m_out, result.message);
+        return CliOutcome::Done;
     }
 
     // --model: selected as a choice in the dialog's list selects it.
@@ -81,32 +75,12 @@ private:
             return true;
         const QString name = QString::fromStdString(*m_options.model);
         if (!m_list.selectText(name)) {
-            m_messages.showMessage(QStringLiteral("No model named \"%1\" in %2.")
-                                       .arg(name, QFile::decodeName(m_options.settings.c_str())));
+            m_messages.showMessage(QStringLiteral("No model named \"%1\" in %2.").arg(name, settingsPath()));
             return false;
         }
         commands().OnSelchangeModel();
         return true;
     }
-
-    // The selected model, or nullptr after the core's no-model message.
-    const DrawerModel* selectedOrSay()
-    {
-        const DrawerModel* model = commands().selectedModel();
-        if (!model)
-            m_messages.showMessage(QString::fromUtf16(kNoModelSelected));
-        return model;
-    }
-
-    // Runs a core handler: it says something only when it refuses.
-    CliOutcome viaHandler(void (DrawerCommands::*handler)())
-    {
-        const int before = m_messages.count();
-        (commands().*handler)();
-        return m_messages.count() == before ? CliOutcome::Done : CliOutcome::Refused;
-    }
-
-    static CliOutcome saved(bool written) { return written ? CliOutcome::Done : CliOutcome::Refused; }
 
     // The property dialog's OK: refused without a name, else the fields stored.
     bool storeOnOk(DrawerModel& record, const PropertyFields& fields)
@@ -129,18 +103,17 @@ private:
         case Command::Show:
             return show();
         case Command::Open:
-            return viaHandler(m_options.drawer == 1 ? &DrawerCommands::OnOpenDrawer1
-                                                    : &DrawerCommands::OnOpenDrawer2);
+            return report(m_options.drawer == 1 ? commands().OnOpenDrawer1() : commands().OnOpenDrawer2());
         case Command::Status:
-            return status();
+            return report(commands().OnGetStatus());
         case Command::OpenPort:
-            return viaHandler(&DrawerCommands::OnOpenPort);
+            return report(commands().OnOpenPort());
         case Command::Add:
-            return saved(m_core->OnAddModel([this](DrawerModel& record) {
+            return report(m_core->OnAddModel([this](DrawerModel& record) {
                 return storeOnOk(record, addModeFields(m_options.name, m_options.fields));
             }));
         case Command::Set:
-            return saved(m_core->OnSetting([this](DrawerModel& record) {
+            return report(m_core->OnSetting([this](DrawerModel& record) {
                 return storeOnOk(record, editModeFields(record, m_options.fields));
             }));
         case Command::WaitClose:
@@ -151,38 +124,21 @@ private:
 
     CliOutcome show()
     {
-        const DrawerModel* model = selectedOrSay();
+        CommandResult refusal;
+        const DrawerModel* model = commands().selectedModel(refusal);
         if (!model)
-            return CliOutcome::Refused;
+            return refuse(refusal);
         for (const QString& line : showLines(*model))
             writeLine(m_out, line);
         return CliOutcome::Done;
     }
 
-    // GET STATUS, with the answer on standard output instead of in a message.
-    std::optional<bool> readOpen(const DrawerModel& model)
-    {
-        const std::optional<bool> open = commands().readStatus(model);
-        if (!open)
-            m_messages.showMessage(QString::fromUtf16(kStatusUnreadable).arg(hexUpper(model.statusAddr)));
-        return open;
-    }
-
-    CliOutcome status()
-    {
-        const DrawerModel* model = selectedOrSay();
-        const std::optional<bool> open = model ? readOpen(*model) : std::nullopt;
-        if (!open)
-            return CliOutcome::Refused;
-        writeLine(m_out, QString::fromUtf16(*open ? kStatusOpen : kStatusClose));
-        return CliOutcome::Done;
-    }
-
     CliOutcome waitClose()
     {
-        const DrawerModel* model = selectedOrSay();
+        CommandResult refusal;
+        const DrawerModel* model = commands().selectedModel(refusal);
         if (!model)
-            return CliOutcome::Refused;
+            return refuse(refusal);
         const std::optional<double> timeout = m_options.timeoutSeconds;
         const bool bounded = timeout && *timeout < kLongestTimeoutSeconds;
         const Clock::time_point deadline =
@@ -190,9 +146,9 @@ private:
                                           std::chrono::duration<double>(*timeout))
                                     : Clock::duration::zero());
         for (;;) {
-            const std::optional<bool> open = readOpen(*model);
+            const std::optional<bool> open = commands().readStatus(*model);
             if (!open)
-                return CliOutcome::Refused;
+                return refuse(DrawerCommands::statusUnreadable(*model));
             if (!*open) {
                 writeLine(m_out, QString::fromUtf16(kStatusClose));
                 return CliOutcome::Done;
@@ -216,9 +172,7 @@ private:
     const CliOptions& m_options;
     QIODevice& m_out;
     StreamMessages m_messages;
-    std::unique_ptr<PortAccess> m_backEnd;
-    QFile m_traceFile;
-    std::unique_ptr<TracingPortAccess> m_tracing;
+    PortStack m_stack;
     MonotonicWait m_wait;
     SortedModelList m_list;
     // Last, so it goes first: it stops port access while the ports still exist.

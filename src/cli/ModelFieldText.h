@@ -3,8 +3,8 @@
 // and the property dialog fields that `add` and `set` type into.
 
 #include "cli/CliArguments.h"
-#include "settings/DrawerModel.h"
-#include "settings/PropertyFields.h"
+#include "model/DrawerModel.h"
+#include "model/PropertyFields.h"
 
 #include <QStringList>
 
@@ -12,13 +12,13 @@
 
 namespace kestrune::cli {
 
-// One line per settings key, in the forms a save writes them: GPIO, openaddr,
-// open1, close, status, statusmask, sleep, open2, initGPIO. open2 and
-// initGPIO are both shown, whichever of them a save would write.
+// One line per field of the model field table, in the forms a save writes
+// them. Fields that a save leaves out for this model (open2 of a GPIO model,
+// initGPIO of one without) are shown all the same.
 QStringList showLines(const DrawerModel& model);
 
-// The property dialog in add mode: every field empty, the GPIO box clear,
-// then NAME and the given texts typed in. Empty fields keep the values of the
+// The property dialog in add mode: every field empty, every box clear, then
+// NAME and the given texts typed in. Empty fields keep the values of the
 // record the core hands over, a copy of the selected model.
 PropertyFields addModeFields(const std::string& name, const std::vector<FieldText>& texts);
 

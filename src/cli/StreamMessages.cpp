@@ -13,7 +13,6 @@ void writeLine(QIODevice& device, const QString& text)
 
 void StreamMessages::showMessage(const QString& text, const QString& detail)
 {
-    ++m_count;
     writeLine(m_device, text);
     if (!detail.isEmpty())
         writeLine(m_device, detail);

@@ -3,7 +3,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliRunner.h"
-#include "drawer/IoPrivilege.h"
+#include "ports/IoPrivilege.h"
 
 #include <QCoreApplication>
 #include <QFile>

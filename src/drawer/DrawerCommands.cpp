@@ -1,6 +1,7 @@
 #include "drawer/DrawerCommands.h"
 
-#include "settings/NumberText.h"
+#include "model/NumberText.h"
+#include "ports/Wait.h"
 
 #include <array>
 
@@ -56,9 +57,8 @@ std::vector<PortWrite> gpioSetupWrites(const QStringList& entries)
     return writes;
 }
 
-DrawerCommands::DrawerCommands(ModelTable& table, ModelList& list, PortAccess& ports, Wait& wait,
-                               UserMessages& messages)
-    : m_table(table), m_list(list), m_ports(ports), m_wait(wait), m_messages(messages)
+DrawerCommands::DrawerCommands(ModelTable& table, ModelList& list, PortAccess& ports, Wait& wait)
+    : m_table(table), m_list(list), m_ports(ports), m_wait(wait)
 {
 }
 
@@ -84,6 +84,19 @@ DrawerModel* DrawerCommands::selectedModel() const
     return i < m_table.names().size() ? m_table.slot(i) : nullptr;
 }
 
+const DrawerModel* DrawerCommands::selectedModel(CommandResult& refusal) const
+{
+    const DrawerModel* m = selectedModel();
+    if (!m)
+        refusal = CommandResult::refused(QString::fromUtf16(kNoModelSelected));
+    return m;
+}
+
+CommandResult DrawerCommands::statusUnreadable(const DrawerModel& model)
+{
+    return CommandResult::failed(QString::fromUtf16(kStatusUnreadable).arg(hexUpper(model.statusAddr)));
+}
+
 bool DrawerCommands::pulse(const DrawerModel& model, std::uint16_t openValue)
 {
     if (model.useGpio != 0) {
@@ -97,24 +110,22 @@ bool DrawerCommands::pulse(const DrawerModel& model, std::uint16_t openValue)
     return m_wait.waitMs(model.sleepMs);
 }
 
-void DrawerCommands::openDrawer(bool second)
+CommandResult DrawerCommands::openDrawer(bool second)
 {
-    const DrawerModel* m = selectedModel();
-    if (!m) {
-        m_messages.showMessage(QString::fromUtf16(kNoModelSelected));
-        return;
-    }
-    pulse(*m, second ? m->open2Value : m->open1Value);
+    CommandResult result;
+    if (const DrawerModel* m = selectedModel(result))
+        pulse(*m, second ? m->open2Value : m->open1Value);
+    return result;
 }
 
-void DrawerCommands::OnOpenDrawer1()
+CommandResult DrawerCommands::OnOpenDrawer1()
 {
-    openDrawer(false);
+    return openDrawer(false);
 }
 
-void DrawerCommands::OnOpenDrawer2()
+CommandResult DrawerCommands::OnOpenDrawer2()
 {
-    openDrawer(true);
+    return openDrawer(true);
 }
 
 std::optional<bool> DrawerCommands::readStatus(const DrawerModel& model)
@@ -125,19 +136,16 @@ std::optional<bool> DrawerCommands::readStatus(const DrawerModel& model)
     return (v & model.statusMask) == model.statusMask;
 }
 
-void DrawerCommands::OnGetStatus()
+CommandResult DrawerCommands::OnGetStatus()
 {
-    const DrawerModel* m = selectedModel();
-    if (!m) {
-        m_messages.showMessage(QString::fromUtf16(kNoModelSelected));
-        return;
-    }
+    CommandResult refusal;
+    const DrawerModel* m = selectedModel(refusal);
+    if (!m)
+        return refusal;
     const std::optional<bool> open = readStatus(*m);
-    if (!open) {
-        m_messages.showMessage(QString::fromUtf16(kStatusUnreadable).arg(hexUpper(m->statusAddr)));
-        return;
-    }
-    m_messages.showMessage(QString::fromUtf16(*open ? kStatusOpen : kStatusClose));
+    if (!open)
+        return statusUnreadable(*m);
+    return CommandResult::done(QString::fromUtf16(*open ? kStatusOpen : kStatusClose));
 }
 
 void DrawerCommands::OnSelchangeModel()
@@ -148,13 +156,14 @@ void DrawerCommands::OnSelchangeModel()
         g_pCurModel = m;
 }
 
-void DrawerCommands::OnOpenPort()
+CommandResult DrawerCommands::OnOpenPort()
 {
     for (const OpenPortStep& step : kOpenPortSequence) {
         m_ports.SetPortVal(step.port, step.value, kWriteWidth);
         if (step.waitAfterMs != 0)
             m_wait.waitMs(step.waitAfterMs);
     }
+    return CommandResult::done();
 }
 
 } // namespace kestrune

@@ -4,11 +4,11 @@
 // the selection change and the fixed Super I/O set-up sequence. Every write is
 // 16 bits wide, every read 8 bits.
 
-#include "drawer/PortAccess.h"
-#include "drawer/UserMessages.h"
-#include "drawer/Wait.h"
-#include "settings/DrawerModel.h"
-#include "settings/ModelList.h"
+#include "model/CommandResult.h"
+#include "model/DrawerModel.h"
+#include "model/ModelList.h"
+#include "ports/PortAccess.h"
+#include "ports/Wait.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,8 +27,7 @@ inline constexpr char16_t kStatusUnreadable[] = u"The status could not be read f
 
 class DrawerCommands {
 public:
-    DrawerCommands(ModelTable& table, ModelList& list, PortAccess& ports, Wait& wait,
-                   UserMessages& messages);
+    DrawerCommands(ModelTable& table, ModelList& list, PortAccess& ports, Wait& wait);
 
     // Index in the names list (and so in the table) of the selected model:
     // 0 when the names list is empty, the list's length when no entry equals
@@ -39,11 +38,19 @@ public:
     // designates no loaded model (empty list, no selection, unknown name).
     DrawerModel* selectedModel() const;
 
-    void OnOpenDrawer1();
-    void OnOpenDrawer2();
-    void OnGetStatus();
+    // Pulse drawer 1 or 2 of the selected model; refused without one.
+    CommandResult OnOpenDrawer1();
+    CommandResult OnOpenDrawer2();
+    // Done with "Status: Open" or "Status: Close"; failed when the status
+    // port cannot be read; refused without a selected model.
+    CommandResult OnGetStatus();
     void OnSelchangeModel();
-    void OnOpenPort();
+    CommandResult OnOpenPort();
+
+    // The selected model, or the refusal to show when there is none.
+    const DrawerModel* selectedModel(CommandResult& refusal) const;
+    // The message for a status port that could not be read.
+    static CommandResult statusUnreadable(const DrawerModel& model);
 
     // The pulse itself, for a given model and open value: GPIO set-up
     // writes, open value, wait, close value. The close value is written on
@@ -55,13 +62,12 @@ public:
     std::optional<bool> readStatus(const DrawerModel& model);
 
 private:
-    void openDrawer(bool second);
+    CommandResult openDrawer(bool second);
 
     ModelTable& m_table;
     ModelList& m_list;
     PortAccess& m_ports;
     Wait& m_wait;
-    UserMessages& m_messages;
 };
 
 // The GPIO set-up writes of a model as (port, value) pairs, parsed from its

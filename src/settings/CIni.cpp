@@ -1,6 +1,6 @@
 #include "settings/CIni.h"
 
-#include "settings/NumberText.h"
+#include "model/NumberText.h"
 #include "settings/PrivateProfile.h"
 #include "settings/ini/IniFile.h"
 

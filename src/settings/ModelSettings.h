@@ -3,7 +3,7 @@
 // DrawerModel and in which order and form a save writes them.
 
 #include "settings/CIni.h"
-#include "settings/DrawerModel.h"
+#include "model/DrawerModel.h"
 
 namespace kestrune {
 

@@ -4,9 +4,9 @@
 // a modal dialog once it has opened.
 
 #include "app/CKestruneDlg.h"
-#include "drawer/SimulatedPortAccess.h"
-#include "drawer/UserMessages.h"
-#include "drawer/Wait.h"
+#include "ports/SimulatedPortAccess.h"
+#include "core/UserMessages.h"
+#include "ports/Wait.h"
 
 #include <QApplication>
 #include <QFile>

@@ -77,29 +77,29 @@ void PropertyDialogTest::shownFields_data()
 
     PropertyFields gpio;
     gpio.name = QStringLiteral("Generic 0x48F");
-    gpio.gpio = true;
-    gpio.openAddr = QStringLiteral("48f");
-    gpio.statusAddr = QStringLiteral("48f");
-    gpio.statusMask = QStringLiteral("10");
-    gpio.open1 = QStringLiteral("8");
-    gpio.close = QStringLiteral("0");
-    gpio.sleep = QStringLiteral("200");
-    gpio.gpioInit = QStringLiteral("2E,87,2E,07");  // drawer 2 stays empty
+    gpio.setFlag(u"GPIO", true);
+    gpio[u"openaddr"] = QStringLiteral("48f");
+    gpio[u"status"] = QStringLiteral("48f");
+    gpio[u"statusmask"] = QStringLiteral("10");
+    gpio[u"open1"] = QStringLiteral("8");
+    gpio[u"close"] = QStringLiteral("0");
+    gpio[u"sleep"] = QStringLiteral("200");
+    gpio[u"initGPIO"] = QStringLiteral("2E,87,2E,07");  // drawer 2 stays empty
     QTest::newRow("edit, GPIO model") << int(app::CProp::EditMode) << gpioModel() << gpio
                                       << int(app::IDC_GPIO);
 
     PropertyFields plain = gpio;
     plain.name = QStringLiteral("LPT");
-    plain.gpio = false;
-    plain.gpioInit.clear();  // not shown, though the record has a list
-    plain.open2 = QStringLiteral("a");
+    plain.setFlag(u"GPIO", false);
+    plain[u"initGPIO"].clear();  // not shown, though the record has a list
+    plain[u"open2"] = QStringLiteral("a");
     QTest::newRow("edit, model without GPIO") << int(app::CProp::EditMode) << plainModel() << plain
                                               << int(app::IDC_GPIO);
 
     DrawerModel big = plainModel();
     big.sleepMs = 0x80000000u;
     PropertyFields bigShown = plain;
-    bigShown.sleep = QStringLiteral("-2147483648");  // whole, not cut to nine characters
+    bigShown[u"sleep"] = QStringLiteral("-2147483648");  // whole, not cut to nine characters
     QTest::newRow("edit, sleep of ten characters") << int(app::CProp::EditMode) << big << bigShown
                                                    << int(app::IDC_GPIO);
 
@@ -139,7 +139,7 @@ void PropertyDialogTest::emptyNameIsRefused()
     prop.show();
     PropertyFields typed;
     typed.name = name;
-    typed.openAddr = QStringLiteral("378");
+    typed[u"openaddr"] = QStringLiteral("378");
     prop.setFields(typed);
     QTest::mouseClick(prop.controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
 
@@ -171,24 +171,24 @@ void PropertyDialogTest::storedFields_data()
     row("all empty: values kept", none, none);
     row("name trimmed", [](PropertyFields& f) { f.name = QStringLiteral("  New \t"); }, none);
     for (const char* text : {"48F", "48f", "0x48f", " 48f", "48fz"}) {
-        row(text, [text](PropertyFields& f) { f.openAddr = QString::fromLatin1(text); },
+        row(text, [text](PropertyFields& f) { f[u"openaddr"] = QString::fromLatin1(text); },
             [](DrawerModel& m) { m.openAddr = 0x48F; });
     }
-    row("hex without digits keeps", [](PropertyFields& f) { f.close = QStringLiteral("zz"); },
+    row("hex without digits keeps", [](PropertyFields& f) { f[u"close"] = QStringLiteral("zz"); },
         none);
     row("hex 1FFFF keeps low 16 bits",
-        [](PropertyFields& f) { f.statusMask = QStringLiteral("1FFFF"); },
+        [](PropertyFields& f) { f[u"statusmask"] = QStringLiteral("1FFFF"); },
         [](DrawerModel& m) { m.statusMask = 0xFFFF; });
-    row("hex -1", [](PropertyFields& f) { f.open1 = QStringLiteral("-1"); },
+    row("hex -1", [](PropertyFields& f) { f[u"open1"] = QStringLiteral("-1"); },
         [](DrawerModel& m) { m.open1Value = 0xFFFF; });
-    row("sleep 250ms", [](PropertyFields& f) { f.sleep = QStringLiteral("250ms"); },
+    row("sleep 250ms", [](PropertyFields& f) { f[u"sleep"] = QStringLiteral("250ms"); },
         [](DrawerModel& m) { m.sleepMs = 250; });
-    row("sleep -5", [](PropertyFields& f) { f.sleep = QStringLiteral("-5"); },
+    row("sleep -5", [](PropertyFields& f) { f[u"sleep"] = QStringLiteral("-5"); },
         [](DrawerModel& m) { m.sleepMs = static_cast<std::uint32_t>(-5); });
     row("no GPIO: drawer 2 read, list ignored",
         [](PropertyFields& f) {
-            f.open2 = QStringLiteral("c");
-            f.gpioInit = QStringLiteral("1,2");
+            f[u"open2"] = QStringLiteral("c");
+            f[u"initGPIO"] = QStringLiteral("1,2");
         },
         [](DrawerModel& m) { m.open2Value = 0xC; });
     const struct {
@@ -208,9 +208,9 @@ void PropertyDialogTest::storedFields_data()
         const QString name = QStringLiteral("GPIO list \"%1\"").arg(QString::fromLatin1(l.text));
         row(qPrintable(name),
             [&l](PropertyFields& f) {
-                f.gpio = true;
-                f.gpioInit = QString::fromLatin1(l.text);
-                f.open2 = QStringLiteral("c");  // ignored while the box is ticked
+                f.setFlag(u"GPIO", true);
+                f[u"initGPIO"] = QString::fromLatin1(l.text);
+                f[u"open2"] = QStringLiteral("c");  // ignored while the box is ticked
             },
             [&l](DrawerModel& m) {
                 m.useGpio = 1;

@@ -26,14 +26,14 @@ PropertyFields alphaShown()
 {
     PropertyFields f;
     f.name = QStringLiteral("Alpha");
-    f.gpio = true;
-    f.openAddr = QStringLiteral("48f");
-    f.statusAddr = QStringLiteral("48f");
-    f.statusMask = QStringLiteral("10");
-    f.open1 = QStringLiteral("8");
-    f.close = QStringLiteral("0");
-    f.sleep = QStringLiteral("200");
-    f.gpioInit = QStringLiteral("2E,87,2E,07");
+    f.setFlag(u"GPIO", true);
+    f[u"openaddr"] = QStringLiteral("48f");
+    f[u"status"] = QStringLiteral("48f");
+    f[u"statusmask"] = QStringLiteral("10");
+    f[u"open1"] = QStringLiteral("8");
+    f[u"close"] = QStringLiteral("0");
+    f[u"sleep"] = QStringLiteral("200");
+    f[u"initGPIO"] = QStringLiteral("2E,87,2E,07");
     return f;
 }
 
@@ -61,10 +61,10 @@ void SaveModelTest::save_data()
 
     PropertyFields beta;
     beta.name = QStringLiteral(" Beta ");
-    beta.openAddr = QStringLiteral("378");
-    beta.open1 = QStringLiteral("1");
-    beta.open2 = QStringLiteral("2");
-    beta.sleep = QStringLiteral("150");
+    beta[u"openaddr"] = QStringLiteral("378");
+    beta[u"open1"] = QStringLiteral("1");
+    beta[u"open2"] = QStringLiteral("2");
+    beta[u"sleep"] = QStringLiteral("150");
     // close, status and mask left empty: Alpha's values, since Alpha was selected.
     const QStringList withBeta{QStringLiteral("Alpha"), QStringLiteral("Beta"),
                                QStringLiteral("Zeta")};
@@ -76,8 +76,8 @@ void SaveModelTest::save_data()
         << withBeta << QStringList{};
 
     PropertyFields gpioBeta = beta;
-    gpioBeta.gpio = true;
-    gpioBeta.gpioInit = QStringLiteral("2E,87");
+    gpioBeta.setFlag(u"GPIO", true);
+    gpioBeta[u"initGPIO"] = QStringLiteral("2E,87");
     QTest::newRow("add with GPIO: initGPIO after sleep, no open2")
         << int(app::IDC_ADD_MODEL) << gpioBeta << true
         << kZeta + kAlpha
@@ -95,10 +95,10 @@ void SaveModelTest::save_data()
                                    << both << QStringList{};
 
     PropertyFields gpioOff = alphaShown();
-    gpioOff.gpio = false;
-    gpioOff.open1 = QStringLiteral("c");
-    gpioOff.open2 = QStringLiteral("4");
-    gpioOff.sleep = QStringLiteral("4294967295");  // the file shows it signed
+    gpioOff.setFlag(u"GPIO", false);
+    gpioOff[u"open1"] = QStringLiteral("c");
+    gpioOff[u"open2"] = QStringLiteral("4");
+    gpioOff[u"sleep"] = QStringLiteral("4294967295");  // the file shows it signed
     QTest::newRow("setting turns GPIO off: open2 added, initGPIO stays")
         << int(app::IDC_SETTING) << gpioOff << true
         << kZeta
@@ -107,7 +107,7 @@ void SaveModelTest::save_data()
         << both << QStringList{};
 
     PropertyFields emptyList = alphaShown();
-    emptyList.gpioInit.clear();
+    emptyList[u"initGPIO"].clear();
     QTest::newRow("setting with an empty GPIO list")
         << int(app::IDC_SETTING) << emptyList << true
         << kZeta
@@ -152,10 +152,10 @@ void SaveModelTest::addedModelIsPulsedWithItsOwnValues()
     onNextModal<app::CProp>([](app::CProp* prop) {
         PropertyFields f;
         f.name = QStringLiteral("Beta");
-        f.openAddr = QStringLiteral("378");
-        f.open1 = QStringLiteral("1");
-        f.close = QStringLiteral("3");
-        f.sleep = QStringLiteral("150");
+        f[u"openaddr"] = QStringLiteral("378");
+        f[u"open1"] = QStringLiteral("1");
+        f[u"close"] = QStringLiteral("3");
+        f[u"sleep"] = QStringLiteral("150");
         prop->setFields(f);
         QTest::mouseClick(prop->controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
     });

@@ -67,8 +67,6 @@ void StartOptionsTest::parse_data()
     QTest::newRow("screenshots simulate")
         << QStringList{QStringLiteral("--screenshot"), QStringLiteral("out")} << true << QString()
         << -1;
-    QTest::newRow("timing run simulates")
-        << QStringList{QStringLiteral("--quit-after-show")} << true << QString() << -1;
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << false << QString() << 0;
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << false << QString() << 0;
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << false << QString()

@@ -27,7 +27,7 @@ std::ostream& operator<<(std::ostream& os, const Write& w)
 
 class DrawerCommandsTest : public ::testing::Test {
 protected:
-    DrawerCommandsTest() : bus(clock.function()), wait(&clock), commands(table, list, bus, wait, messages) {}
+    DrawerCommandsTest() : bus(clock.function()), wait(&clock), commands(table, list, bus, wait) {}
 
     // Loads models as the start-up load would: names in file order, the list sorted.
     void load(std::vector<DrawerModel> models)
@@ -76,14 +76,14 @@ DrawerModel model(const QString& name, std::uint16_t addr = 0x48F)
 TEST_F(DrawerCommandsTest, PulseWritesOpenWaitsThenCloses)
 {
     load({model(QStringLiteral("A"))});
-    commands.OnOpenDrawer1();
+    messages.show(commands.OnOpenDrawer1());
     EXPECT_EQ(writes(), (std::vector<Write>{{0x48F, 0x01}, {0x48F, 0x00}}));
     EXPECT_EQ(wait.waits, (std::vector<std::uint32_t>{200}));
     const auto r = bus.records();
     EXPECT_EQ(r[1].at - r[0].at, std::chrono::milliseconds(200));
 
     bus.clearRecords();
-    commands.OnOpenDrawer2();
+    messages.show(commands.OnOpenDrawer2());
     EXPECT_EQ(writes(), (std::vector<Write>{{0x48F, 0x02}, {0x48F, 0x00}}));
     EXPECT_TRUE(messages.texts.isEmpty());
 }
@@ -109,7 +109,7 @@ TEST_P(GpioSetupTest, SetupWritesPrecedeEveryPulse)
     expected.push_back({0x48F, 0x00});
     for (int press = 0; press < 2; ++press) {  // every press repeats the whole sequence
         bus.clearRecords();
-        commands.OnOpenDrawer1();
+        messages.show(commands.OnOpenDrawer1());
         EXPECT_EQ(writes(), expected) << c.title;
     }
 }
@@ -132,7 +132,7 @@ TEST_F(DrawerCommandsTest, ZeroSleepPutsCloseRightAfterOpen)
     DrawerModel m = model(QStringLiteral("A"));
     m.sleepMs = 0;
     load({m});
-    commands.OnOpenDrawer1();
+    messages.show(commands.OnOpenDrawer1());
     const auto r = bus.records();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].at, r[1].at);
@@ -153,7 +153,7 @@ TEST_P(StatusTest, AllMaskBitsSetMeansOpen)
     m.statusMask = c.mask;
     load({m});
     bus.setInputByte(0x48E, c.input);
-    commands.OnGetStatus();
+    messages.show(commands.OnGetStatus());
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_EQ(messages.texts[0], QString::fromUtf16(c.shown));
     const auto r = bus.records();
@@ -185,11 +185,11 @@ TEST(DrawerStatus, AFailedReadIsReportedNotShownAsClosed)
     ModelTable table;
     SortedModelList list;
     RecordingMessages messages;
-    DrawerCommands commands(table, list, ports, wait, messages);
+    DrawerCommands commands(table, list, ports, wait);
     table.setLoaded(0, QStringLiteral("A"), model(QStringLiteral("A")));
     list.addItem(QStringLiteral("A"));
     list.selectPosition(0);
-    commands.OnGetStatus();
+    messages.show(commands.OnGetStatus());
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_EQ(messages.texts[0], QStringLiteral("The status could not be read from port 0x48E."));
 }
@@ -200,7 +200,7 @@ TEST_F(DrawerCommandsTest, LookupUsesTheNamesListNotTheListPosition)
     load({model(QStringLiteral("Zeta"), 0x100), model(QStringLiteral("Alpha"), 0x200)});
     EXPECT_EQ(list.items(), (QStringList{u"Alpha"_qs, u"Zeta"_qs}));
     EXPECT_EQ(commands.FindSelectedModel(), 1);
-    commands.OnOpenDrawer1();
+    messages.show(commands.OnOpenDrawer1());
     EXPECT_EQ(writes().front().port, 0x200);
 }
 
@@ -211,7 +211,7 @@ TEST_F(DrawerCommandsTest, FirstEqualNameWinsAndCaseCounts)
     EXPECT_EQ(commands.FindSelectedModel(), 0);
     list.selectText(QStringLiteral("a"));
     EXPECT_EQ(commands.FindSelectedModel(), 1);
-    commands.OnOpenDrawer1();
+    messages.show(commands.OnOpenDrawer1());
     EXPECT_EQ(writes().front().port, 0x200);
 }
 
@@ -219,9 +219,9 @@ TEST_F(DrawerCommandsTest, SelectionThatDesignatesNoModelTouchesNoPort)
 {
     // Empty list; then a list item without a names-list entry; then no selection.
     const auto pressAll = [this] {
-        commands.OnOpenDrawer1();
-        commands.OnOpenDrawer2();
-        commands.OnGetStatus();
+        messages.show(commands.OnOpenDrawer1());
+        messages.show(commands.OnOpenDrawer2());
+        messages.show(commands.OnGetStatus());
     };
     pressAll();
     EXPECT_EQ(commands.FindSelectedModel(), 0);
@@ -253,7 +253,7 @@ TEST_F(DrawerCommandsTest, SelectionChangeRepointsTheCurrentModel)
 
 TEST_F(DrawerCommandsTest, OpenPortWritesTheSuperIoSequenceWithItsGap)
 {
-    commands.OnOpenPort();
+    messages.show(commands.OnOpenPort());
     EXPECT_EQ(writes(), (std::vector<Write>{{0x2E, 0x87}, {0x2E, 0x87}, {0x2E, 0x07}, {0x2F, 0x07},
                                             {0x2E, 0xF1}, {0x2F, 0xFF}, {0x2F, 0xF1}, {0x48F, 0x08}}));
     const auto r = bus.records();
@@ -274,7 +274,7 @@ TEST(DrawerPulse, CloseValueIsWrittenWhenTheWaitThrows)
     ModelTable table;
     SortedModelList list;
     RecordingMessages messages;
-    DrawerCommands commands(table, list, bus, wait, messages);
+    DrawerCommands commands(table, list, bus, wait);
     EXPECT_THROW(commands.pulse(model(QStringLiteral("A")), 0x01), std::runtime_error);
     const auto r = bus.records();
     ASSERT_EQ(r.size(), 2u);

@@ -6,9 +6,10 @@
 // The start-up load and the save are the real ones: KestruneCore::LoadModels
 // on the simulated bus, OnAddModel with the property dialog's StoreFields.
 
-#include "settings/KestruneCore.h"
+#include "core/KestruneCore.h"
+#include "ShowingCore.h"
 #include "settings/ModelSettings.h"
-#include "settings/PropertyFields.h"
+#include "model/PropertyFields.h"
 #include "settings/ini/IniDocument.h"
 #include "settings/ini/IniFile.h"
 #include "FakeOutside.h"
@@ -122,14 +123,14 @@ PropertyFields addedFields()
 {
     PropertyFields f;
     f.name = u"Added Model"_s;
-    f.gpio = false;
-    f.openAddr = u"3f8"_s;
-    f.statusAddr = u"3f9"_s;
-    f.statusMask = u"40"_s;
-    f.open1 = u"1"_s;
-    f.open2 = u"2"_s;
-    f.close = u"0"_s;
-    f.sleep = u"150"_s;
+    f.setFlag(u"GPIO", false);
+    f[u"openaddr"] = u"3f8"_s;
+    f[u"status"] = u"3f9"_s;
+    f[u"statusmask"] = u"40"_s;
+    f[u"open1"] = u"1"_s;
+    f[u"open2"] = u"2"_s;
+    f[u"close"] = u"0"_s;
+    f[u"sleep"] = u"150"_s;
     return f;
 }
 
@@ -149,7 +150,7 @@ struct Session {
     FakeWait wait;
     SortedModelList list;
     RecordingMessages messages;
-    KestruneCore core;
+    ShowingCore core;
 };
 
 enum class Save { Succeeds, FailsUnchanged };

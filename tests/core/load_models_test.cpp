@@ -1,7 +1,8 @@
 // The start-up load: keys and number rules, the open2 fallback, the GPIO
 // list, selection of the first model by name, and failed port access.
 
-#include "settings/KestruneCore.h"
+#include "core/KestruneCore.h"
+#include "ShowingCore.h"
 #include "settings/ini/IniDocument.h"
 #include "settings/ini/IniFile.h"
 #include "FakeOutside.h"
@@ -25,7 +26,7 @@ struct Session {
     FakeWait wait;
     SortedModelList list;
     RecordingMessages messages;
-    KestruneCore core;
+    ShowingCore core;
 };
 
 DrawerModel loadOne(const QByteArray& body)
@@ -170,7 +171,7 @@ TEST(LoadModels, PortAccessStopsOnceAndOnlyWhenStarted)
         SortedModelList list;
         RecordingMessages messages;
         {
-            KestruneCore core(*bus, wait, list, messages);
+            ShowingCore core(*bus, wait, list, messages);
             core.LoadModels(file.path());
             EXPECT_EQ(bus->stopCount(), 0);
         }

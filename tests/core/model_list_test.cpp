@@ -2,7 +2,7 @@
 // adding, names equal but for case in the order they came, and a selection
 // that stays on its item when more are added.
 
-#include "settings/ModelList.h"
+#include "model/ModelList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // Add Model and Setting through the core, checked down to the file bytes.
 
-#include "settings/KestruneCore.h"
-#include "settings/PropertyFields.h"
+#include "core/KestruneCore.h"
+#include "ShowingCore.h"
+#include "model/PropertyFields.h"
 #include "FakeOutside.h"
 #include "TempSettings.h"
 
@@ -37,7 +38,7 @@ struct Session {
     FakeWait wait;
     SortedModelList list;
     RecordingMessages messages;
-    KestruneCore core;
+    ShowingCore core;
 };
 
 const QByteArray kTwoModels =
@@ -61,11 +62,11 @@ PropertyFields newModelFields(const QString& name, bool gpio)
 {
     PropertyFields f;
     f.name = u"  "_qs + name + u"\t"_qs;
-    f.gpio = gpio;
-    f.openAddr = u"48f"_qs;
-    f.sleep = u"-1"_qs;
-    f.open2 = u"0x0A"_qs;
-    f.gpioInit = u"2E,87,2E,07"_qs;
+    f.setFlag(u"GPIO", gpio);
+    f[u"openaddr"] = u"48f"_qs;
+    f[u"sleep"] = u"-1"_qs;
+    f[u"open2"] = u"0x0A"_qs;
+    f[u"initGPIO"] = u"2E,87,2E,07"_qs;
     return f;
 }
 
@@ -143,9 +144,9 @@ TEST(Setting, RewritesTheKeysInPlaceAndAddsMissingOnes)
 {
     Session s(kTwoModels);
     PropertyFields f = FillFromModel(*g_pCurModel);  // Alpha, as shown in edit mode
-    f.gpio = true;
-    f.gpioInit = u"2E,87,"_qs;
-    f.sleep = u"250ms"_qs;
+    f.setFlag(u"GPIO", true);
+    f[u"initGPIO"] = u"2E,87,"_qs;
+    f[u"sleep"] = u"250ms"_qs;
     ASSERT_TRUE(s.core.OnSetting(Session::typed(f)));
     QByteArray expected = kTwoModels;
     expected.replace("openaddr = 200   \r\nopen1=1\r\nsleep=50\r\n",
@@ -159,8 +160,8 @@ TEST(Setting, TurningGpioOffWritesOpen2AndLeavesTheOldList)
 {
     Session s("[G]\nGPIO=1\ninitGPIO=2E,87\n");
     PropertyFields f = FillFromModel(*g_pCurModel);
-    f.gpio = false;
-    f.open2 = u"3"_qs;
+    f.setFlag(u"GPIO", false);
+    f[u"open2"] = u"3"_qs;
     ASSERT_TRUE(s.core.OnSetting(Session::typed(f)));
     EXPECT_EQ(s.file.bytes(), QByteArray("[G]\nGPIO=0\ninitGPIO=2E,87\nopenaddr=0\nopen1=0\nclose=0\n"
                                          "status=0\nstatusmask=0\nsleep=0\nopen2=3\n"));

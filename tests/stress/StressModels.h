@@ -3,9 +3,9 @@
 // derived from one version number, so a model read back either is wholly one
 // version or shows which fields disagree.
 
-#include "settings/DrawerModel.h"
-#include "settings/NumberText.h"
-#include "settings/PropertyFields.h"
+#include "model/DrawerModel.h"
+#include "model/NumberText.h"
+#include "model/PropertyFields.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,17 +23,17 @@ inline PropertyFields fieldsForVersion(const QString& name, std::uint32_t v)
 {
     PropertyFields f;
     f.name = name;
-    f.gpio = v % 2 == 1;
-    f.openAddr = hexLower(static_cast<std::uint16_t>(v));
-    f.open1 = hexLower(static_cast<std::uint16_t>(v * 7 + 1));
-    f.close = hexLower(static_cast<std::uint16_t>(v * 13 + 2));
-    f.statusAddr = hexLower(static_cast<std::uint16_t>(v * 31 + 3));
-    f.statusMask = hexLower(static_cast<std::uint16_t>(v * 5 + 4));
-    f.sleep = QString::number(v);
-    if (f.gpio)
-        f.gpioInit = QStringLiteral("2E,%1,2F,%2").arg(v & 0xFF, 0, 16).arg((v >> 8) & 0xFF, 0, 16);
+    f.setFlag(u"GPIO", v % 2 == 1);
+    f[u"openaddr"] = hexLower(static_cast<std::uint16_t>(v));
+    f[u"open1"] = hexLower(static_cast<std::uint16_t>(v * 7 + 1));
+    f[u"close"] = hexLower(static_cast<std::uint16_t>(v * 13 + 2));
+    f[u"status"] = hexLower(static_cast<std::uint16_t>(v * 31 + 3));
+    f[u"statusmask"] = hexLower(static_cast<std::uint16_t>(v * 5 + 4));
+    f[u"sleep"] = QString::number(v);
+    if (f.flag(u"GPIO"))
+        f[u"initGPIO"] = QStringLiteral("2E,%1,2F,%2").arg(v & 0xFF, 0, 16).arg((v >> 8) & 0xFF, 0, 16);
     else
-        f.open2 = hexLower(static_cast<std::uint16_t>(v * 11 + 5));
+        f[u"open2"] = hexLower(static_cast<std::uint16_t>(v * 11 + 5));
     return f;
 }
 

@@ -18,7 +18,8 @@
 #include "StressModels.h"
 
 #include "FakeOutside.h"
-#include "settings/KestruneCore.h"
+#include "ShowingCore.h"
+#include "core/KestruneCore.h"
 
 #include <QCoreApplication>
 
@@ -56,7 +57,7 @@ struct Program {
     testing::FakeWait wait;
     SortedModelList list;
     StderrMessages messages;
-    KestruneCore core;
+    testing::ShowingCore core;
 };
 
 int cycle(const QString& path, long long saves)

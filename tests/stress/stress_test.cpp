@@ -10,7 +10,8 @@
 #include "StressModels.h"
 
 #include "FakeOutside.h"
-#include "settings/KestruneCore.h"
+#include "ShowingCore.h"
+#include "core/KestruneCore.h"
 #include "settings/ini/IniFile.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ Loaded load(const QString& path)
     RecordingMessages messages;
     Loaded result;
     {
-        KestruneCore core(bus, wait, list, messages);
+        ShowingCore core(bus, wait, list, messages);
         result.ok = core.LoadModels(path);
         result.names = core.table().names();
         for (int i = 0; i < result.names.size(); ++i)

@@ -2,9 +2,9 @@
 // Stand-ins for what the core reaches outside itself: a wait that advances a
 // fake clock instead of sleeping, and messages that are recorded.
 
-#include "drawer/SimulatedPortAccess.h"
-#include "drawer/UserMessages.h"
-#include "drawer/Wait.h"
+#include "ports/SimulatedPortAccess.h"
+#include "core/UserMessages.h"
+#include "ports/Wait.h"
 
 #include <QStringList>
 

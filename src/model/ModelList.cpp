@@ -1,4 +1,4 @@
-#include "settings/ModelList.h"
+#include "model/ModelList.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "drawer/LinuxPortAccess.h"
+#include "ports/LinuxPortAccess.h"
 
-#include "drawer/IoPrivilege.h"
+#include "ports/IoPrivilege.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>

@@ -3,7 +3,7 @@
 // main; InitializeWinIo only reports that outcome, since by the time it runs
 // every capability has been dropped.
 
-#include "drawer/PortAccess.h"
+#include "ports/PortAccess.h"
 
 namespace kestrune {
 

@@ -1,4 +1,4 @@
-#include "drawer/IoPrivilege.h"
+#include "ports/IoPrivilege.h"
 
 #include <sys/capability.h>
 #include <sys/prctl.h>

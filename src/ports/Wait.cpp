@@ -1,4 +1,4 @@
-#include "drawer/Wait.h"
+#include "ports/Wait.h"
 
 #include <sys/prctl.h>
 

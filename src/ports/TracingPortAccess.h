@@ -4,7 +4,7 @@
 // --trace uses it over either back end, so a trace of real
 // ports reads the same as one of the simulated bus.
 
-#include "drawer/PortAccess.h"
+#include "ports/PortAccess.h"
 
 #include <chrono>
 

@@ -1,12 +1,10 @@
 #pragma once
 // A port bus without hardware: writes are recorded, reads return the input
 // byte set for the port (0xFF, a floating ISA bus, unless set). A trace of
-// the accesses is TracingPortAccess's job, over this bus as over real ports;
-// formatTraceLine gives the line format:
-//   <seconds since start, 6 decimals> write 0x<port> 0x<value> <width>
-//   <seconds since start, 6 decimals> read 0x<port> 0x<value read> <width>
+// the accesses is TracingPortAccess's job, over this bus as over real ports.
 
-#include "drawer/PortAccess.h"
+#include "ports/PortAccess.h"
+#include "ports/TraceFormat.h"
 
 #include <chrono>
 #include <cstdint>
@@ -16,17 +14,6 @@
 #include <vector>
 
 namespace kestrune {
-
-struct PortAccessRecord {
-    enum class Kind { Write, Read };
-    Kind kind;
-    std::uint16_t port;
-    std::uint32_t value;   // written, or read
-    std::uint8_t width;
-    std::chrono::nanoseconds at;  // since the bus was created
-
-    bool operator==(const PortAccessRecord&) const = default;
-};
 
 class SimulatedPortAccess final : public PortAccess {
 public:
@@ -68,8 +55,5 @@ private:
     int m_starts = 0;
     int m_stops = 0;
 };
-
-// One trace line, without the line break.
-QString formatTraceLine(const PortAccessRecord& r);
 
 } // namespace kestrune

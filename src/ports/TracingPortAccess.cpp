@@ -1,6 +1,6 @@
-#include "drawer/TracingPortAccess.h"
+#include "ports/TracingPortAccess.h"
 
-#include "drawer/SimulatedPortAccess.h"
+#include "ports/TraceFormat.h"
 
 #include <QFileDevice>
 

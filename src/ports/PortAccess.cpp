@@ -1,4 +1,4 @@
-#include "drawer/PortAccess.h"
+#include "ports/PortAccess.h"
 
 namespace kestrune {
 

@@ -4,7 +4,7 @@
 // is dropped, so the rest of the program runs with no privilege beyond the
 // port permission bitmap the kernel already granted.
 
-#include "drawer/PortAccess.h"
+#include "ports/PortAccess.h"
 
 namespace kestrune {
 

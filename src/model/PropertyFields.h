@@ -1,10 +1,14 @@
 #pragma once
 // The property dialog's fields as text, and the rules by which they are shown
 // from and stored into a model. The dialog and the command line both use
-// these, so a value typed in either is read the same way.
+// these, so a value typed in either is read the same way. The fields are the
+// rows of the model field table, keyed by their settings key.
 
-#include "settings/DrawerModel.h"
+#include "model/DrawerModel.h"
+#include "model/ModelFields.h"
 
+#include <QAnyStringView>
+#include <QMap>
 #include <QString>
 
 namespace kestrune {
@@ -13,17 +17,18 @@ inline constexpr char16_t kEnterModelName[] = u"Plese enter model name!!";
 
 struct PropertyFields {
     QString name;
-    bool gpio = false;
-    QString openAddr;
-    QString statusAddr;
-    QString statusMask;
-    QString open1;
-    QString open2;
-    QString close;
-    QString sleep;
-    QString gpioInit;
+    // By field key: an edit field's text, "1" or "0" for a check box. A key
+    // that is absent reads as empty (a clear box).
+    QMap<QString, QString> texts;
 
-    bool operator==(const PropertyFields&) const = default;
+    QString& operator[](QAnyStringView key) { return texts[key.toString()]; }
+    QString operator[](QAnyStringView key) const { return texts.value(key.toString()); }
+    bool flag(QAnyStringView key) const { return (*this)[key] == QLatin1String("1"); }
+    void setFlag(QAnyStringView key, bool on) { (*this)[key] = on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+    // Equal when the name and every field's text are (absent = empty, a clear
+    // box = "0").
+    bool operator==(const PropertyFields& other) const;
 };
 
 // The fields as edit mode shows them: lower-case hex, the pulse length as
@@ -35,7 +40,7 @@ PropertyFields FillFromModel(const DrawerModel& model);
 QString trimModelName(const QString& text);
 
 // Stores the fields into model: name (trimmed; the caller has checked it is
-// not empty), GPIO flag, the hex fields and the pulse length (a field without
+// not empty), the flags, the hex fields and the pulse length (a field without
 // a number leaves the model's value as it was), then the GPIO list when the
 // box is ticked, the drawer-2 value when it is not.
 void StoreFields(DrawerModel& model, const PropertyFields& fields);

@@ -1,4 +1,4 @@
-#include "settings/DrawerModel.h"
+#include "model/DrawerModel.h"
 
 namespace kestrune {
 

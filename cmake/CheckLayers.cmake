@@ -1,0 +1,42 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a file under src/ includes a header of a folder its own folder
+# may not use. Run as: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
+#
+# The allowed uses, by folder (a folder may always include itself):
+set(allowed_ports "")
+set(allowed_model "")
+set(allowed_settings model)
+set(allowed_drawer ports model)
+set(allowed_core ports model settings drawer)
+set(allowed_app ports model settings drawer core)
+set(allowed_cli ports model settings drawer core)
+set(layers ports model settings drawer core app cli)
+
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "CheckLayers.cmake: pass -DSOURCE_DIR=<the src folder>")
+endif()
+
+set(violations "")
+foreach(layer IN LISTS layers)
+  file(GLOB_RECURSE files "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[^\"]*\"([^\"/]+)/.*$" "\\1" target "${line}")
+      if(target STREQUAL layer OR NOT target IN_LIST layers)
+        continue()
+      endif()
+      if(NOT target IN_LIST allowed_${layer})
+        file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
+        string(STRIP "${line}" line)
+        list(APPEND violations "  src/${rel}: ${line} (${layer} may not use ${target})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(violations)
+  list(JOIN violations "\n" text)
+  message(FATAL_ERROR "Includes that point up or across the layers:\n${text}")
+endif()

@@ -1,0 +1,45 @@
+#pragma once
+// The port back end both programs stand on: the simulated bus or the real
+// ports, with a trace of every access over it when asked for. Built in one
+// place so the dialog and kestrunectl trace and simulate alike.
+
+#include "model/CommandResult.h"
+#include "ports/PortAccess.h"
+#include "ports/SimulatedPortAccess.h"
+#include "ports/TracingPortAccess.h"
+
+#include <QFile>
+
+#include <memory>
+
+class QIODevice;
+
+namespace kestrune {
+
+class PortStack {
+public:
+    // simulate: the simulated bus, else the real ports (which need the I/O
+    // privilege taken at start).
+    explicit PortStack(bool simulate);
+    ~PortStack();
+    PortStack(const PortStack&) = delete;
+    PortStack& operator=(const PortStack&) = delete;
+
+    // Traces every access from now on to the file at path, or to
+    // standardOutput when path is "-" and one is given. Failed, naming the
+    // file and the reason, when the file cannot be written.
+    CommandResult traceTo(const QString& path, QIODevice* standardOutput = nullptr);
+
+    // The top of the stack: what the commands use.
+    PortAccess& ports();
+    // The simulated bus, or nullptr on real ports.
+    SimulatedPortAccess* simulated() { return m_simulated; }
+
+private:
+    std::unique_ptr<PortAccess> m_backEnd;
+    SimulatedPortAccess* m_simulated = nullptr;
+    QFile m_traceFile;
+    std::unique_ptr<TracingPortAccess> m_tracing;
+};
+
+} // namespace kestrune

@@ -1,0 +1,91 @@
+#pragma once
+// The one table of a model's fields. Each row says which member of
+// DrawerModel a field is, its key in the settings file (also kestrunectl's
+// field name, in any case), the form its text takes, and when it applies.
+// Loading, saving, the property dialog and kestrunectl all walk this table,
+// so a new field is a new row here (and a control in the property dialog).
+
+#include "model/DrawerModel.h"
+
+#include <QString>
+#include <QAnyStringView>
+#include <QStringView>
+
+#include <cstdint>
+#include <span>
+#include <variant>
+
+namespace kestrune {
+
+// How a field reads and shows as text.
+enum class FieldForm {
+    Flag,     // a check box; "1"/"0" in the file
+    Hex16,    // 16 bits: "%X" in the file, "%x" in the dialog, "%x" scan
+    Decimal,  // 32 bits shown as signed "%d", "%d" scan
+    HexList,  // hex text items joined by "," (the GPIO set-up writes)
+};
+
+// Which models a field belongs to, by their GPIO flag.
+enum class FieldUse {
+    Always,
+    WithGpio,     // read, written and shown only for a GPIO model
+    WithoutGpio,  // written and shown only without GPIO, but read for every
+                  // model: a GPIO model's second drawer still opens with it
+};
+
+using FieldMember = std::variant<std::int32_t DrawerModel::*, std::uint16_t DrawerModel::*,
+                                 std::uint32_t DrawerModel::*, QStringList DrawerModel::*>;
+
+struct ModelField {
+    const char* key;     // the settings key
+    FieldMember member;
+    FieldForm form;
+    FieldUse use = FieldUse::Always;
+    // A key absent from the file takes the value of this field instead (the
+    // second drawer opens with the first drawer's value); nullptr: none.
+    const char* fallbackKey = nullptr;
+};
+
+// Every field, in the order a save writes them and `show` lists them.
+std::span<const ModelField> modelFields();
+
+// The row of a key (ASCII letters in any case), or nullptr.
+const ModelField* findModelField(QAnyStringView key);
+
+QString fieldKey(const ModelField& field);
+
+// Whether a save writes the field for this model and the dialog shows it.
+bool fieldApplies(const ModelField& field, const DrawerModel& model);
+// Whether the start-up load reads the field for this model.
+bool fieldIsRead(const ModelField& field, const DrawerModel& model);
+
+// The field's value in the form a save writes it: "1"/"0", "%X", signed "%d",
+// the list joined by ",".
+QString savedText(const ModelField& field, const DrawerModel& model);
+
+// The field's value as the property dialog shows it: as savedText, but hex
+// in lower case.
+QString shownText(const ModelField& field, const DrawerModel& model);
+
+// Stores text typed into the property dialog: a flag is on for "1"; hex and
+// decimal text without a number leaves the value as it was; a list is
+// replaced by its items up to the first empty one.
+void storeShownText(const ModelField& field, DrawerModel& model, const QString& text);
+
+// Stores a value read from the settings file, by the file's number rules.
+// (Flags and lists are read by CIni's own rules.)
+void storeNumberSetting(const ModelField& field, DrawerModel& model, QStringView value);
+
+// The flag's value (Flag fields only) and setting it.
+bool flagValue(const ModelField& field, const DrawerModel& model);
+void setFlagValue(const ModelField& field, DrawerModel& model, bool on);
+
+// The list field's items, and replacing them.
+const QStringList& listValue(const ModelField& field, const DrawerModel& model);
+QStringList& listValue(const ModelField& field, DrawerModel& model);
+
+// Gives field `to` the value of field `from` of the same model (both of one
+// member type; the fallback of an absent key).
+void copyFieldValue(DrawerModel& model, const ModelField& to, const ModelField& from);
+
+} // namespace kestrune

@@ -1,0 +1,61 @@
+#include "model/PropertyFields.h"
+
+namespace kestrune {
+namespace {
+
+// The text a field compares by: a clear check box may be absent or "0".
+QString comparable(const ModelField& field, const PropertyFields& f)
+{
+    const QString text = f[fieldKey(field)];
+    if (field.form == FieldForm::Flag)
+        return f.flag(fieldKey(field)) ? QStringLiteral("1") : QStringLiteral("0");
+    return text;
+}
+
+} // namespace
+
+bool PropertyFields::operator==(const PropertyFields& other) const
+{
+    if (name != other.name)
+        return false;
+    for (const ModelField& field : modelFields()) {
+        if (comparable(field, *this) != comparable(field, other))
+            return false;
+    }
+    return true;
+}
+
+PropertyFields FillFromModel(const DrawerModel& model)
+{
+    PropertyFields f;
+    f.name = model.name;
+    for (const ModelField& field : modelFields())
+        f[fieldKey(field)] = fieldApplies(field, model) ? shownText(field, model) : QString();
+    return f;
+}
+
+QString trimModelName(const QString& text)
+{
+    return text.trimmed();
+}
+
+void StoreFields(DrawerModel& model, const PropertyFields& fields)
+{
+    model.name = trimModelName(fields.name);
+    // Flags first: they decide which of the other fields apply.
+    for (const ModelField& field : modelFields()) {
+        if (field.form == FieldForm::Flag)
+            storeShownText(field, model, fields.flag(fieldKey(field)) ? QStringLiteral("1") : QString());
+    }
+    for (const ModelField& field : modelFields()) {
+        if (field.form != FieldForm::Flag && fieldApplies(field, model))
+            storeShownText(field, model, fields[fieldKey(field)]);
+    }
+}
+
+void StoreGpioList(DrawerModel& model, const QString& text)
+{
+    storeShownText(*findModelField(u"initGPIO"), model, text);
+}
+
+} // namespace kestrune

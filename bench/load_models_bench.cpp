@@ -51,7 +51,6 @@ void BM_LoadModels(benchmark::State& state)
     const QString& path = settingsFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        ini::clearIniCache();  // every load starts from the file, as a new run would
         SimulatedPortAccess bus;
         NoWait wait;
         SortedModelList list;

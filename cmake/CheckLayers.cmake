@@ -12,10 +12,10 @@ set(allowed_app ports model settings drawer core)
 set(allowed_cli ports model settings drawer core)
 set(layers ports model settings drawer core app cli)
 
-get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers.cmake: pass -DSOURCE_DIR=<the src folder>")
 endif()
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
 set(violations "")
 foreach(layer IN LISTS layers)

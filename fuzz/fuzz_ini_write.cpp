@@ -13,6 +13,7 @@
 
 #include "FuzzSupport.h"
 
+#include "settings/ini/Blanks.h"
 #include "settings/ini/IniDocument.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ std::optional<Request> split(const std::uint8_t* data, std::size_t size)
 
 bool sameTrimmedName(const QString& a, const QString& b)
 {
-    return ini::sameName(ini::trimBlanks(a), ini::trimBlanks(b));
+    return ini::sameName(ini::stripLineBlanks(a), ini::stripLineBlanks(b));
 }
 
 // Every (section, key) pair named in the file, except the one written, reads
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A new section goes at the end: the old bytes stay in front, with at
         // most a line break added after an unterminated last line.
         FUZZ_CHECK(written.startsWith(r.file), QStringLiteral("a new section moved old bytes"));
-        FUZZ_CHECK(after.sectionNames().last() == ini::trimBlanks(r.section).toString(),
+        FUZZ_CHECK(after.sectionNames().last() == ini::stripLineBlanks(r.section).toString(),
                    after.sectionNames().last());
     }
     return 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the suite, then the
-# extra stages (sanitizer build, fuzzing) where the project has them. Exits
-# non-zero when anything fails.
+# extra stages (sanitizer build, fuzzing). Exits non-zero when anything fails,
+# a stage that cannot run included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
@@ -10,9 +10,7 @@ cmake --build --preset default
 ctest --preset default --output-on-failure -j"$(nproc)"
 
 for stage in scripts/test-sanitizers.sh scripts/test-fuzz.sh; do
-  if [ -x "$stage" ]; then
-    echo "== $stage"
-    "$stage"
-  fi
+  echo "== $stage"
+  bash "$stage"
 done
 echo "All tests passed."

@@ -3,6 +3,7 @@
 #include "model/NumberText.h"
 
 #include <array>
+#include <cstring>
 
 namespace kestrune {
 namespace {
@@ -60,9 +61,25 @@ const ModelField* findModelField(QAnyStringView key)
     return nullptr;
 }
 
-QString fieldKey(const ModelField& field)
+const QString& fieldKey(const ModelField& field)
 {
-    return QLatin1String(field.key);
+    // Made once: a load asks for every key of every model.
+    static const auto keys = [] {
+        std::array<QString, kFields.size()> k;
+        for (std::size_t i = 0; i < kFields.size(); ++i)
+            k[i] = QLatin1String(kFields[i].key);
+        return k;
+    }();
+    return keys[static_cast<std::size_t>(&field - kFields.data())];
+}
+
+const ModelField& fallbackField(const ModelField& field)
+{
+    for (const ModelField& f : kFields) {
+        if (std::strcmp(f.key, field.fallbackKey) == 0)
+            return f;
+    }
+    return field;
 }
 
 bool fieldApplies(const ModelField& field, const DrawerModel& model)

@@ -52,7 +52,11 @@ std::span<const ModelField> modelFields();
 // The row of a key (ASCII letters in any case), or nullptr.
 const ModelField* findModelField(QAnyStringView key);
 
-QString fieldKey(const ModelField& field);
+// The field's key as text (a row of the table, not a copy of one).
+const QString& fieldKey(const ModelField& field);
+
+// The row named by field.fallbackKey (the field itself when it has none).
+const ModelField& fallbackField(const ModelField& field);
 
 // Whether a save writes the field for this model and the dialog shows it.
 bool fieldApplies(const ModelField& field, const DrawerModel& model);

@@ -2,6 +2,7 @@
 
 #include "model/NumberText.h"
 #include "settings/PrivateProfile.h"
+#include "settings/ini/Blanks.h"
 #include "settings/ini/IniFile.h"
 
 #include <functional>
@@ -23,11 +24,6 @@ std::uint32_t grown(std::uint32_t capacity)
 
 // A run of zero-terminated strings closed by an empty one.
 using StringRun = std::vector<char16_t>;
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
 
 // Splits text at every "," into the output run; pieces are trimmed of blanks
 // and empty ones dropped. Returns the characters written before the run's
@@ -228,16 +224,11 @@ bool CIni::HasSection(const QString& name) const
 
 bool CIni::TrimBlanks(QString& s)
 {
-    qsizetype end = s.size();
-    while (end > 0 && isBlank(s[end - 1]))
-        --end;
-    qsizetype start = 0;
-    while (start < end && isBlank(s[start]))
-        ++start;
-    const bool changed = start > 0 || end < s.size();
-    if (changed)
-        s = s.mid(start, end - start);
-    return changed;
+    const QStringView kept = ini::stripListItemBlanks(s);
+    if (kept.size() == s.size())
+        return false;
+    s = kept.toString();
+    return true;
 }
 
 } // namespace kestrune

@@ -17,11 +17,11 @@ DrawerModel readModel(const CIni& ini, const QString& name)
     for (const ModelField& field : modelFields()) {
         if (field.form == FieldForm::Flag || !fieldIsRead(field, m))
             continue;
-        const QString key = fieldKey(field);
+        const QString& key = fieldKey(field);
         if (field.form == FieldForm::HexList) {
             ini.ReadList(name, key, listValue(field, m));
         } else if (field.fallbackKey && ini.ReadValue(name, key, marker) == marker) {
-            copyFieldValue(m, field, *findModelField(QLatin1String(field.fallbackKey)));
+            copyFieldValue(m, field, fallbackField(field));
         } else {
             storeNumberSetting(field, m, ini.ReadValue(name, key));
         }

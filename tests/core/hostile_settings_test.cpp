@@ -187,8 +187,6 @@ std::function<QString(const QString&)> fileWith(QByteArray bytes)
 
 class HostileSettingsTest : public ::testing::TestWithParam<HostileCase> {
 protected:
-    void SetUp() override { ini::clearIniCache(); }
-    void TearDown() override { ini::clearIniCache(); }
 };
 
 TEST_P(HostileSettingsTest, LoadsSensiblyAndASaveLosesNothing)

@@ -158,7 +158,6 @@ void writeKeys(const QString& path, int writer, int count)
 
 void expectAllKeys(const QString& path, int writers, int count)
 {
-    clearIniCache();
     const auto doc = readIniFile(path);
     for (int w = 0; w < writers; ++w) {
         for (int i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 // list, selection of the first model by name, and failed port access.
 
 #include "core/KestruneCore.h"
+#include "FileOpenCounter.h"
 #include "ShowingCore.h"
 #include "settings/ini/IniDocument.h"
 #include "settings/ini/IniFile.h"
@@ -130,10 +131,10 @@ TEST(LoadModels, ReadsTheFileOnceForAllItsKeys)
     for (int i = 0; i < 50; ++i)
         text += QStringLiteral("[M%1]\nGPIO=1\ninitGPIO=2E,87\nopenaddr=48F\nopen2=3\n").arg(i).toUtf8();
     Session s(text);
-    ini::clearIniCache();
-    const std::uint64_t before = ini::IniDocument::parseCount();
+    FileOpenCounter counter(s.file.path());
+    ASSERT_TRUE(counter.watching());
     ASSERT_TRUE(s.load());
-    EXPECT_EQ(ini::IniDocument::parseCount() - before, 1u);
+    EXPECT_EQ(counter.opens(), 1);
     EXPECT_EQ(s.slot(49).gpioInit, (QStringList{u"2E"_qs, u"87"_qs}));
 }
 

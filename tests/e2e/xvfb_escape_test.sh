@@ -11,6 +11,12 @@ KESTRUNE=$1
 SETTINGS=$2
 XVFB=${XVFB:-Xvfb}
 XDOTOOL=${XDOTOOL:-xdotool}
+for tool in "$XVFB" "$XDOTOOL"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "FAIL: $tool is missing (scripts/install-deps.sh --test installs Xvfb and xdotool)" >&2
+        exit 1
+    fi
+done
 
 work=$(mktemp -d)
 xvfb_pid=

@@ -56,7 +56,6 @@ struct Loaded {
 
 Loaded load(const QString& path)
 {
-    ini::clearIniCache();
     SimulatedPortAccess bus;
     FakeWait wait;
     SortedModelList list;

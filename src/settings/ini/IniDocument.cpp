@@ -1,10 +1,10 @@
 #include "settings/ini/IniDocument.h"
 
+#include "settings/ini/Blanks.h"
 #include "settings/ini/IniNames.h"
 
 #include <QVarLengthArray>
 
-#include <atomic>
 
 namespace kestrune::ini {
 
@@ -41,8 +41,6 @@ size_t qHash(const FoldedName& key, size_t seed) noexcept
 
 namespace {
 
-std::atomic<std::uint64_t> g_parseCount{0};
-
 bool isAscii(const QByteArray& bytes)
 {
     for (const char c : bytes) {
@@ -56,7 +54,6 @@ bool isAscii(const QByteArray& bytes)
 
 IniDocument IniDocument::fromBytes(const QByteArray& bytes)
 {
-    ++g_parseCount;
     IniDocument doc;
     const DetectedEncoding detected = detectEncoding(bytes);
     doc.m_encoding = detected.encoding;
@@ -68,11 +65,6 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
     }
     doc.indexSections();
     return doc;
-}
-
-std::uint64_t IniDocument::parseCount()
-{
-    return g_parseCount.load();
 }
 
 std::optional<QString> IniDocument::value(const QString& section, const QString& key) const
@@ -104,8 +96,8 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
             *why = problem;
         return false;
     }
-    const QString sectionName = trimBlanks(section).toString();
-    const QString keyName = trimBlanks(key).toString();
+    const QString sectionName = stripLineBlanks(section).toString();
+    const QString keyName = stripLineBlanks(key).toString();
 
     const qsizetype header = findSection(sectionName);
     const qsizetype existing = header < 0 ? -1 : findKey(header, keyName);
@@ -213,7 +205,7 @@ void IniDocument::indexSections()
 
 qsizetype IniDocument::findSection(const QString& name) const
 {
-    const QStringView trimmed = trimBlanks(name);
+    const QStringView trimmed = stripLineBlanks(name);
     const FoldedName key{trimmed.size() == name.size() ? name : trimmed.toString()};
     return m_sectionIndex.value(key, -1);
 }
@@ -229,7 +221,7 @@ qsizetype IniDocument::sectionEnd(qsizetype header) const
 
 qsizetype IniDocument::findKey(qsizetype header, const QString& key) const
 {
-    const QStringView wanted = trimBlanks(key);
+    const QStringView wanted = stripLineBlanks(key);
     const qsizetype end = sectionEnd(header);
     for (qsizetype i = header + 1; i < end; ++i) {
         const IniLine& m = m_lines[i].meaning;

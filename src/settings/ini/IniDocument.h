@@ -34,10 +34,6 @@ public:
     // Parses the bytes of a file.
     static IniDocument fromBytes(const QByteArray& bytes);
 
-    // How many times fromBytes has run in this process; lets tests show that
-    // an unchanged file is not parsed again.
-    static std::uint64_t parseCount();
-
     TextEncoding encoding() const { return m_encoding; }
 
     // The value of key in the first section called section, or nothing.

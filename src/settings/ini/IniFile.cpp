@@ -2,7 +2,6 @@
 
 #include "settings/ini/AtomicReplace.h"
 #include "settings/ini/FileLock.h"
-#include "settings/ini/IniCache.h"
 #include "settings/ini/PosixIo.h"
 
 #include <QFile>
@@ -46,6 +45,18 @@ thread_local Snapshot t_snapshot;
 
 std::shared_ptr<const IniDocument> readIniFileNow(const QString& path);
 
+// The document in the open regular file fd; null (with *error, an errno
+// value) when it cannot be read.
+std::shared_ptr<const IniDocument> parseOpenFile(int fd, int* error)
+{
+    QByteArray bytes;
+    if (const int err = readWholeFile(fd, &bytes); err != 0) {
+        *error = err;
+        return nullptr;
+    }
+    return std::make_shared<const IniDocument>(IniDocument::fromBytes(bytes));
+}
+
 } // namespace
 
 ReadSnapshot::ReadSnapshot()
@@ -82,7 +93,7 @@ std::shared_ptr<const IniDocument> readIniFileNow(const QString& path)
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return emptyDocument();
     int err = 0;
-    auto doc = IniCache::instance().document(path, fd.get(), st, &err);
+    auto doc = parseOpenFile(fd.get(), &err);
     return doc ? doc : emptyDocument();
 }
 
@@ -103,8 +114,7 @@ bool editIniFile(const QString& path, const IniEdit& edit, QString* error)
         if (const int err = checkWritable(lock.target()); err != 0)
             return fail(path, errorText(err), error);
         int err = 0;
-        const auto current = IniCache::instance().document(path, lock.fileDescriptor(),
-                                                           lock.fileStatus(), &err);
+        const auto current = parseOpenFile(lock.fileDescriptor(), &err);
         if (!current)
             return fail(path, errorText(err), error);
         doc = *current;
@@ -131,11 +141,6 @@ bool writeIniValue(const QString& path, const QString& section, const QString& k
         path,
         [&](IniDocument& doc, QString* why) { return doc.setValue(section, key, value, why); },
         error);
-}
-
-void clearIniCache()
-{
-    IniCache::instance().clear();
 }
 
 } // namespace kestrune::ini

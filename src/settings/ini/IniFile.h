@@ -1,6 +1,5 @@
 #pragma once
-// Settings files on disk: reading through the process-wide cache, and
-// locked, atomic read-modify-write.
+// Settings files on disk: reading, and locked, atomic read-modify-write.
 
 #include "settings/ini/IniDocument.h"
 
@@ -40,8 +39,5 @@ public:
     ReadSnapshot(const ReadSnapshot&) = delete;
     ReadSnapshot& operator=(const ReadSnapshot&) = delete;
 };
-
-// Forgets every cached document (tests start from a known state with it).
-void clearIniCache();
 
 } // namespace kestrune::ini

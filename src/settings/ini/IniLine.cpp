@@ -1,13 +1,10 @@
 #include "settings/ini/IniLine.h"
 
+#include "settings/ini/Blanks.h"
+
 namespace kestrune::ini {
 
 namespace {
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\v';
-}
 
 // One outer pair of the same quote character goes; the quotes let a value
 // keep blanks at its ends. A lone quote or mismatched quotes stay.
@@ -23,20 +20,9 @@ QStringView unquote(QStringView value)
 
 } // namespace
 
-QStringView trimBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 IniLine parseIniLine(QStringView text)
 {
-    const QStringView line = trimBlanks(text);
+    const QStringView line = stripLineBlanks(text);
     IniLine result;
     if (line.startsWith(u'[')) {
         // The name runs to the first "]", or to the end when there is none;
@@ -46,13 +32,13 @@ IniLine parseIniLine(QStringView text)
         if (close >= 0)
             name = name.first(close);
         result.kind = IniLine::Kind::Section;
-        result.name = trimBlanks(name).toString();
+        result.name = stripLineBlanks(name).toString();
     } else if (line.startsWith(u';')) {
         result.kind = IniLine::Kind::Comment;
     } else if (const qsizetype eq = line.indexOf(u'='); eq >= 0) {
         result.kind = IniLine::Kind::Key;
-        result.name = trimBlanks(line.first(eq)).toString();
-        result.value = unquote(trimBlanks(line.sliced(eq + 1))).toString();
+        result.name = stripLineBlanks(line.first(eq)).toString();
+        result.value = unquote(stripLineBlanks(line.sliced(eq + 1))).toString();
     }
     return result;
 }

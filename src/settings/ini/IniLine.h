@@ -15,12 +15,9 @@ struct IniLine {
         Key,     // has an "=" (split at the first one)
     };
     Kind kind = Kind::Other;
-    QString name;  // section or key name, trimmed
-    QString value; // key value, trimmed and with one outer pair of quotes removed
+    QString name;  // section or key name, blanks stripped (ini/Blanks.h)
+    QString value; // key value, blanks stripped and one outer pair of quotes removed
 };
-
-// Blanks are space, tab and vertical tab, at both ends of lines, names and values.
-QStringView trimBlanks(QStringView text);
 
 IniLine parseIniLine(QStringView text);
 

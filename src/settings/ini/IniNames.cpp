@@ -1,5 +1,6 @@
 #include "settings/ini/IniNames.h"
 
+#include "settings/ini/Blanks.h"
 #include "settings/ini/IniLine.h"
 
 namespace kestrune::ini {
@@ -35,7 +36,7 @@ QString checkKeyName(const QString& name)
     const QString problem = checkText(name, QStringLiteral("key name"));
     if (!problem.isEmpty())
         return problem;
-    const QStringView trimmed = trimBlanks(name);
+    const QStringView trimmed = stripLineBlanks(name);
     if (trimmed.isEmpty())
         return QStringLiteral("the key name is empty");
     // The key ends at the first "=", and a line starting with "[" or ";"

@@ -1,7 +1,8 @@
-// The process-wide cache: an unchanged file is parsed once, and every kind
-// of change (replace, edit in place, even one that keeps size and
-// modification time) is seen by the next read.
+// Every kind of change to a settings file (replace, edit in place, even one
+// that keeps size and modification time) is seen by the next read, and a
+// read snapshot opens the file once however often it reads.
 
+#include "FileOpenCounter.h"
 #include "ini_test_support.h"
 #include "settings/PrivateProfile.h"
 #include "settings/ini/IniFile.h"
@@ -18,11 +19,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class IniCacheTest : public ::testing::Test {
+class IniRereadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        clearIniCache();
         m_path = m_scratch.path("cashdrawer.ini");
         putFileBytes(m_path, "[Model]\nPort=48F\n");
     }
@@ -32,19 +32,25 @@ protected:
     QString m_path;
 };
 
-TEST_F(IniCacheTest, UnchangedFileIsParsedOnce)
+TEST_F(IniRereadTest, ASnapshotReadsTheFileOnce)
 {
-    const std::uint64_t before = IniDocument::parseCount();
-    for (int i = 0; i < 100; ++i) {
-        EXPECT_EQ(port(), u"48F"_s);
-        char16_t buffer[16];
-        GetPrivateProfileStringW(u"Model"_s, u"Port"_s, QString(), buffer, 16, m_path);
-        GetPrivateProfileSectionNamesW(buffer, 16, m_path);
+    FileOpenCounter counter(m_path);
+    ASSERT_TRUE(counter.watching());
+    {
+        const ReadSnapshot snapshot;
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_EQ(port(), u"48F"_s);
+            char16_t buffer[16];
+            GetPrivateProfileStringW(u"Model"_s, u"Port"_s, QString(), buffer, 16, m_path);
+            GetPrivateProfileSectionNamesW(buffer, 16, m_path);
+        }
+        EXPECT_EQ(counter.opens(), 1);
     }
-    EXPECT_EQ(IniDocument::parseCount() - before, 1u);
+    EXPECT_EQ(port(), u"48F"_s);
+    EXPECT_EQ(counter.opens(), 2);  // outside the snapshot every read looks again
 }
 
-TEST_F(IniCacheTest, ReplacedFileIsReadAgain)
+TEST_F(IniRereadTest, ReplacedFileIsReadAgain)
 {
     EXPECT_EQ(port(), u"48F"_s);
     const QString other = m_scratch.path("other.ini");
@@ -53,7 +59,7 @@ TEST_F(IniCacheTest, ReplacedFileIsReadAgain)
     EXPECT_EQ(port(), u"2E"_s);
 }
 
-TEST_F(IniCacheTest, FileEditedInPlaceIsReadAgain)
+TEST_F(IniRereadTest, FileEditedInPlaceIsReadAgain)
 {
     EXPECT_EQ(port(), u"48F"_s);
     putFileBytes(m_path, "[Model]\nPort=2E\n; longer now\n");
@@ -63,7 +69,7 @@ TEST_F(IniCacheTest, FileEditedInPlaceIsReadAgain)
 // Same inode, same size, modification time put back: only the content (and
 // the change time, which cannot be set) differ. Coarse file system clocks
 // make this happen by accident when a file is edited twice in a moment.
-TEST_F(IniCacheTest, SameSizeEditWithRestoredTimeIsReadAgain)
+TEST_F(IniRereadTest, SameSizeEditWithRestoredTimeIsReadAgain)
 {
     struct stat before {};
     ASSERT_EQ(::stat(QFile::encodeName(m_path).constData(), &before), 0);
@@ -75,7 +81,7 @@ TEST_F(IniCacheTest, SameSizeEditWithRestoredTimeIsReadAgain)
     EXPECT_EQ(port(), u"2EF"_s);
 }
 
-TEST_F(IniCacheTest, WriteIsSeenByTheNextRead)
+TEST_F(IniRereadTest, WriteIsSeenByTheNextRead)
 {
     EXPECT_EQ(port(), u"48F"_s);
     ASSERT_TRUE(writeIniValue(m_path, u"Model"_s, u"Port"_s, u"2E"_s));
@@ -84,7 +90,7 @@ TEST_F(IniCacheTest, WriteIsSeenByTheNextRead)
     EXPECT_EQ(port(), u"3F"_s);
 }
 
-TEST_F(IniCacheTest, DeletedFileReadsAsEmpty)
+TEST_F(IniRereadTest, DeletedFileReadsAsEmpty)
 {
     EXPECT_EQ(port(), u"48F"_s);
     ASSERT_TRUE(QFile::remove(m_path));

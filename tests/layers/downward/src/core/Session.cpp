@@ -1,0 +1,3 @@
+#include "core/Session.h"
+#include "drawer/Pulse.h"
+#include "settings/CIni.h"

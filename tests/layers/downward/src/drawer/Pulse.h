@@ -1,0 +1,4 @@
+#pragma once
+#include "ports/PortAccess.h"
+#include "model/DrawerModel.h"
+#include <QString>

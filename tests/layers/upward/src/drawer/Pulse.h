@@ -1,0 +1,3 @@
+#pragma once
+#include "ports/PortAccess.h"
+#include "core/Session.h"

@@ -63,6 +63,7 @@ struct DrawerSpecCase {
     const char* text;
     DrawerBehaviour expected;
 };
+void PrintTo(const DrawerSpecCase& c, std::ostream* os) { *os << c.text; }
 
 DrawerBehaviour spec(std::uint32_t openMs, std::uint32_t closeAfterMs, std::uint32_t failEvery = 0,
                      bool neverOpen = false, bool neverClose = false)
@@ -92,6 +93,7 @@ struct UsageCase {
     const char* message;
     bool json;
 };
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.message; }
 
 class UsageErrors : public ::testing::TestWithParam<UsageCase> {};
 

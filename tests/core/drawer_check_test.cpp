@@ -126,6 +126,7 @@ struct VerifyCase {
     OpenCheck::Outcome outcome;
     milliseconds openAfter;  // Opened: when; otherwise when the watch gave up
 };
+void PrintTo(const VerifyCase& c, std::ostream* os) { *os << c.title; }
 
 class VerifyOpen : public ::testing::TestWithParam<VerifyCase> {};
 
@@ -251,6 +252,7 @@ struct CycleCase {
     int failedToOpen;
     std::optional<milliseconds> median;
 };
+void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.title; }
 
 class CycleRuns : public ::testing::TestWithParam<CycleCase> {};
 
@@ -337,6 +339,7 @@ struct StopCase {
     std::vector<Result> results;
     int writes;
 };
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.title; }
 
 class CycleStops : public ::testing::TestWithParam<StopCase> {};
 
@@ -371,6 +374,7 @@ struct MedianCase {
     std::vector<milliseconds> values;
     std::optional<milliseconds> median;
 };
+void PrintTo(const MedianCase& c, std::ostream* os) { *os << c.values.size() << " values"; }
 
 class Median : public ::testing::TestWithParam<MedianCase> {};
 

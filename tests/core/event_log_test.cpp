@@ -148,6 +148,7 @@ struct CycleJsonCase {
     CycleResult result;
     QJsonObject expected;
 };
+void PrintTo(const CycleJsonCase& c, std::ostream* os) { *os << "cycle " << c.result.number; }
 
 class CycleJsonForms : public ::testing::TestWithParam<CycleJsonCase> {};
 

@@ -49,6 +49,7 @@ struct Moment {
     std::chrono::milliseconds at;
     bool open;
 };
+void PrintTo(const Moment& m, std::ostream* os) { *os << m.title; }
 
 class DrawerTimeline : public ::testing::TestWithParam<Moment> {};
 

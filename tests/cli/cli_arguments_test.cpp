@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, SimulatedDrawerSpec, ::testing::Values(
     DrawerSpecCase{"close-after=0,open-ms=0", spec(0, 0)},
     DrawerSpecCase{"fail-every=20", spec(80, 2000, 20)},
     DrawerSpecCase{"never-open", spec(80, 2000, 0, true)},
-    DrawerSpecCase{"never-close,open-ms=1500", spec(1500, 2000, 0, false, true)}));
+    DrawerSpecCase{"never-close,open-ms=1500", spec(1500, 2000, 0, false, true)}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 struct UsageCase {
     std::vector<std::string> args;
@@ -132,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, UsageErrors, ::testing::Values(
     UsageCase{{"--bogus", "--json", "list"}, "unknown option \"--bogus\"", true},
     UsageCase{{"--json"}, "no command given", true},
     UsageCase{{"--json=yes", "list"}, "--json takes no value", false},
-    UsageCase{{"--", "--json"}, "unknown command \"--json\"", false}));
+    UsageCase{{"--", "--json"}, "unknown command \"--json\"", false}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 } // namespace

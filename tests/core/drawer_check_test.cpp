@@ -389,6 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Values, Median, ::testing::Values(
     MedianCase{{90ms, 80ms, 85ms}, 85ms},
     MedianCase{{80ms, 90ms}, 85ms},
     MedianCase{{81ms, 80ms}, 81ms},
-    MedianCase{{200ms, 80ms, 81ms, 79ms}, 81ms}));
+    MedianCase{{200ms, 80ms, 81ms, 79ms}, 81ms}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 } // namespace

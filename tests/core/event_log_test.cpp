@@ -179,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Results, CycleJsonForms, ::testing::Values(
                                   {QStringLiteral("closed"), false}})},
     CycleJsonCase{{4, 80ms, std::nullopt, true},
                   cycleObject(4, {{QStringLiteral("opened"), true}, {QStringLiteral("open_ms"), 80},
-                                  {QStringLiteral("closed"), false}, {QStringLiteral("interrupted"), true}})}));
+                                  {QStringLiteral("closed"), false}, {QStringLiteral("interrupted"), true}})}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(CycleJsonSummary, NoMedianIsNull)
 {

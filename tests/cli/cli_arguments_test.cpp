@@ -59,34 +59,34 @@ TEST(DrawerCheckArguments, EveryOptionInBothSpellings)
     EXPECT_EQ(v.intervalMs, kDefaultPollIntervalMs);  // wait-close's own interval stays
 }
 
-struct DrawerSpecCase {
+struct DrawerTextCase {
     const char* text;
     DrawerBehaviour expected;
 };
-void PrintTo(const DrawerSpecCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const DrawerTextCase& c, std::ostream* os) { *os << c.text; }
 
-DrawerBehaviour spec(std::uint32_t openMs, std::uint32_t closeAfterMs, std::uint32_t failEvery = 0,
+DrawerBehaviour behaviour(std::uint32_t openMs, std::uint32_t closeAfterMs, std::uint32_t failEvery = 0,
                      bool neverOpen = false, bool neverClose = false)
 {
     return {openMs, closeAfterMs, failEvery, neverOpen, neverClose};
 }
 
-class SimulatedDrawerSpec : public ::testing::TestWithParam<DrawerSpecCase> {};
+class SimulatedDrawerText : public ::testing::TestWithParam<DrawerTextCase> {};
 
-TEST_P(SimulatedDrawerSpec, ItemsSetWhatTheyName)
+TEST_P(SimulatedDrawerText, ItemsSetWhatTheyName)
 {
     const CliOptions o = parsed({"--simulate", "--simulate-drawer", GetParam().text, "status"});
     ASSERT_TRUE(o.simulatedDrawer);
     EXPECT_EQ(*o.simulatedDrawer, GetParam().expected) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SimulatedDrawerSpec, ::testing::Values(
-    DrawerSpecCase{"open-ms=80,close-after=2000", spec(80, 2000)},
-    DrawerSpecCase{"open-ms=5", spec(5, 2000)},
-    DrawerSpecCase{"close-after=0,open-ms=0", spec(0, 0)},
-    DrawerSpecCase{"fail-every=20", spec(80, 2000, 20)},
-    DrawerSpecCase{"never-open", spec(80, 2000, 0, true)},
-    DrawerSpecCase{"never-close,open-ms=1500", spec(1500, 2000, 0, false, true)}),
+INSTANTIATE_TEST_SUITE_P(Texts, SimulatedDrawerText, ::testing::Values(
+    DrawerTextCase{"open-ms=80,close-after=2000", behaviour(80, 2000)},
+    DrawerTextCase{"open-ms=5", behaviour(5, 2000)},
+    DrawerTextCase{"close-after=0,open-ms=0", behaviour(0, 0)},
+    DrawerTextCase{"fail-every=20", behaviour(80, 2000, 20)},
+    DrawerTextCase{"never-open", behaviour(80, 2000, 0, true)},
+    DrawerTextCase{"never-close,open-ms=1500", behaviour(1500, 2000, 0, false, true)}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 struct UsageCase {

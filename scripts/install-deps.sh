@@ -17,6 +17,8 @@ if [ "${1:-}" = "--test" ]; then
   # manual page reader, file(1) for the icon, and the Debian package tools
   # (dpkg-shlibdeps for CPack's Depends, lintian).
   packages+=(desktop-file-utils appstream man-db file dpkg-dev lintian)
+  # kestrunectl's end-to-end tests read its JSON output with python3.
+  packages+=(python3)
 fi
 
 missing=()

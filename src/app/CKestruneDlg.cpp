@@ -3,6 +3,7 @@
 #include "app/AppIcon.h"
 #include "app/CAboutDlg.h"
 #include "app/CProp.h"
+#include "app/ReportedOpenLine.h"
 #include "app/Templates.h"
 
 #include <QComboBox>
@@ -65,8 +66,12 @@ void CKestruneDlg::bindCommands()
 {
     for (const CommandBinding& b : kCommandBindings) {
         const auto handler = b.handler;
-        connect(button(b.id), &QPushButton::clicked, this, [this, handler] {
-            m_messages.show((m_core.commands().*handler)());
+        const bool opens = b.id == IDC_OPEN_DRAWER1 || b.id == IDC_OPEN_DRAWER2;
+        connect(button(b.id), &QPushButton::clicked, this, [this, handler, opens] {
+            const CommandResult result = (m_core.commands().*handler)();
+            m_messages.show(result);
+            if (opens)
+                showReportedOpen(result);
         });
     }
     for (const DialogBinding& b : kDialogBindings)
@@ -132,6 +137,13 @@ void CKestruneDlg::OnSetting()
 void CKestruneDlg::OnAddModel()
 {
     m_messages.show(m_core.OnAddModel([this](DrawerModel& r) { return runProperty(CProp::AddMode, r); }));
+}
+
+void CKestruneDlg::showReportedOpen(const CommandResult& opened)
+{
+    if (!m_reportedOpen)
+        m_reportedOpen = new ReportedOpenLine(*this, m_core.commands());
+    m_reportedOpen->watch(opened);
 }
 
 QComboBox* CKestruneDlg::modelBox() const

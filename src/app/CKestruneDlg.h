@@ -9,6 +9,7 @@
 //   ComboModelList               the model combo box behind the core's ModelList
 //   MessageBoxMessages           the core's messages as warning boxes
 //   CPortMonitor                 --simulate: live port trace and input bytes
+//   ReportedOpenLine             after OPEN: whether the drawer reported open
 //   core/PortStack               the port back end, traced with --trace
 //   AppIcon*, tools/make_icon    icon 128, painted at build time
 //   Screenshots                  the dialogs as PNG files for the documentation
@@ -28,6 +29,8 @@ class QMenu;
 class QPushButton;
 
 namespace kestrune::app {
+
+class ReportedOpenLine;
 
 class CKestruneDlg final : public QDialog {
     Q_OBJECT
@@ -54,6 +57,11 @@ public:
     void OnSetting();
     void OnAddModel();
 
+    // After an open command: the short line that says whether the drawer
+    // then reported open (see ReportedOpenLine).
+    void showReportedOpen(const CommandResult& opened);
+    ReportedOpenLine* reportedOpenLine() const { return m_reportedOpen; }
+
     KestruneCore& core() { return m_core; }
     const DialogControls& controls() const { return m_controls; }
     QComboBox* modelBox() const;
@@ -73,6 +81,7 @@ private:
     ComboModelList m_cbModel;
     KestruneCore m_core;
     QMenu* m_sysMenu = nullptr;
+    ReportedOpenLine* m_reportedOpen = nullptr;  // made at the first OPEN
     bool m_initialized = false;
 };
 

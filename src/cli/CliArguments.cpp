@@ -1,5 +1,6 @@
 #include "cli/CliArguments.h"
 
+#include "cli/DrawerTestArguments.h"
 #include "model/ModelFields.h"
 
 #include <algorithm>
@@ -26,10 +27,10 @@ struct CommandName {
     std::string_view name;
     Command command;
 };
-constexpr std::array<CommandName, 8> kCommandNames{{
+constexpr std::array<CommandName, 9> kCommandNames{{
     {"list", Command::List},     {"show", Command::Show},          {"open", Command::Open},
     {"status", Command::Status}, {"open-port", Command::OpenPort}, {"add", Command::Add},
-    {"set", Command::Set},       {"wait-close", Command::WaitClose},
+    {"set", Command::Set},       {"wait-close", Command::WaitClose}, {"cycle", Command::Cycle},
 }};
 
 std::string lowerCase(std::string_view s)
@@ -136,6 +137,13 @@ public:
     bool atEnd() const { return m_next >= m_args.size(); }
     const std::string& peek() const { return m_args[m_next]; }
     std::string take() { return m_args[m_next++]; }
+    // Everything not yet taken.
+    std::vector<std::string> rest()
+    {
+        std::vector<std::string> left(m_args.begin() + static_cast<std::ptrdiff_t>(m_next), m_args.end());
+        m_next = m_args.size();
+        return left;
+    }
 
     // Splits "--name=value" into name and value.
     static std::pair<std::string, std::optional<std::string>> splitOption(const std::string& arg)
@@ -183,6 +191,16 @@ std::optional<std::string> parseWaitCloseArgs(ArgumentCursor& cursor, CliOptions
     return std::nullopt;
 }
 
+// The drawer number of open and cycle: 1 or 2.
+std::optional<std::string> takeDrawer(ArgumentCursor& cursor, CliOptions& options, const std::string& command)
+{
+    const std::string drawer = cursor.atEnd() ? std::string() : cursor.take();
+    if (drawer != "1" && drawer != "2")
+        return command + " takes the drawer number, 1 or 2";
+    options.drawer = drawer == "1" ? 1 : 2;
+    return std::nullopt;
+}
+
 // The arguments after COMMAND; a message when they do not fit it.
 std::optional<std::string> parseCommandArgs(ArgumentCursor& cursor, CliOptions& options)
 {
@@ -194,15 +212,14 @@ std::optional<std::string> parseCommandArgs(ArgumentCursor& cursor, CliOptions& 
         if (!cursor.atEnd())
             return "unexpected argument \"" + cursor.peek() + "\"";
         return std::nullopt;
-    case Command::Open: {
-        const std::string drawer = cursor.atEnd() ? std::string() : cursor.take();
-        if (drawer != "1" && drawer != "2")
-            return "open takes the drawer number, 1 or 2";
-        options.drawer = drawer == "1" ? 1 : 2;
-        if (!cursor.atEnd())
-            return "unexpected argument \"" + cursor.peek() + "\"";
-        return std::nullopt;
-    }
+    case Command::Open:
+        if (auto error = takeDrawer(cursor, options, "open"))
+            return error;
+        return parseOpenOptions(cursor.rest(), options);
+    case Command::Cycle:
+        if (auto error = takeDrawer(cursor, options, "cycle"))
+            return error;
+        return parseCycleOptions(cursor.rest(), options);
     case Command::Add:
         if (cursor.atEnd())
             return "add needs the model NAME";
@@ -228,17 +245,25 @@ std::optional<std::string> parseOption(ArgumentCursor& cursor, const std::string
                                        CliOptions& options)
 {
     const auto [name, inlineValue] = ArgumentCursor::splitOption(arg);
-    if (name == "--simulate") {
+    if (name == "--simulate" || name == "--json") {
         if (inlineValue)
-            return "--simulate takes no value";
-        options.simulate = true;
+            return name + " takes no value";
+        (name == "--simulate" ? options.simulate : options.json) = true;
         return std::nullopt;
     }
-    if (name != "--settings" && name != "--trace" && name != "--input" && name != "--model")
+    if (name != "--settings" && name != "--trace" && name != "--input" && name != "--model" &&
+        name != "--simulate-drawer")
         return "unknown option \"" + name + "\"";
     const auto value = cursor.value(inlineValue);
     if (!value)
         return name + " needs a value";
+    if (name == "--simulate-drawer") {
+        std::string error;
+        options.simulatedDrawer = parseDrawerBehaviour(*value, error);
+        if (!options.simulatedDrawer)
+            return error;
+        return std::nullopt;
+    }
     if (name == "--settings" || name == "--trace") {
         if (value->empty())
             return name + " needs a file name";
@@ -261,6 +286,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
 {
     CliOptions options;
     ArgumentCursor cursor(args);
+    // A usage error is said as JSON too when --json was given, also when it
+    // stands after the argument that was wrong.
+    const auto usage = [&](std::string message) {
+        const auto end = std::find(args.begin(), args.end(), std::string("--"));
+        const bool json = options.json || std::find(args.begin(), end, std::string("--json")) != end;
+        return UsageError{std::move(message), json};
+    };
     while (!cursor.atEnd() && cursor.peek().starts_with("-")) {
         const std::string arg = cursor.take();
         if (arg == "--")
@@ -270,20 +302,22 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
         if (arg == "--version")
             return VersionRequest{};
         if (auto error = parseOption(cursor, arg, options))
-            return UsageError{*error};
+            return usage(*error);
     }
     if (cursor.atEnd())
-        return UsageError{"no command given"};
+        return usage("no command given");
     const std::string word = cursor.take();
     const auto command = std::find_if(kCommandNames.begin(), kCommandNames.end(),
                                       [&](const CommandName& c) { return c.name == word; });
     if (command == kCommandNames.end())
-        return UsageError{"unknown command \"" + word + "\""};
+        return usage("unknown command \"" + word + "\"");
     options.command = command->command;
     if (auto error = parseCommandArgs(cursor, options))
-        return UsageError{*error};
+        return usage(*error);
     if (!options.inputs.empty() && !options.simulate)
-        return UsageError{"--input sets bytes of the simulated bus: it needs --simulate"};
+        return usage("--input sets bytes of the simulated bus: it needs --simulate");
+    if (options.simulatedDrawer && !options.simulate)
+        return usage("--simulate-drawer puts a drawer on the simulated bus: it needs --simulate");
     return options;
 }
 
@@ -298,23 +332,46 @@ Options:
   --trace FILE        write every port access to FILE ("-": standard output)
   --input PORT=BYTE   simulated bus: reads of PORT return BYTE (hexadecimal; repeatable)
   --model NAME        the model to act on, by exact name (default: the first by name)
+  --json              list, show, status, wait-close, open --verify and cycle print
+                      JSON objects, one a line; errors too, as {"error": ..., "exit": N}
+  --simulate-drawer ITEM[,ITEM]...
+                      simulated bus: a drawer on the model's ports; after each pulse
+                      its status reads open, later closed again. Items (defaults):
+                        open-ms=MS       pulse to reading open (80)
+                        close-after=MS   reading open to reading closed (2000)
+                        fail-every=N     every Nth pulse leaves it shut (none)
+                        never-open, never-close
   --help, --version
 
 Commands:
   list                the model names, in list order
   show                the model's settings, KEY=VALUE
-  open 1|2            pulse cash drawer 1 or 2 open
+  open 1|2 [--verify [--within MS] [--interval MS]]
+                      pulse cash drawer 1 or 2 open. --verify: then read the status
+                      every --interval ms (10) until it reads open, for --within ms
+                      (1000) from the pulse: "Opened after N ms", else exit 4
   status              read the drawer status: "Status: Open" or "Status: Close"
   open-port           the Super I/O "Open Port" sequence
   add NAME [FIELD=TEXT]...   add a model (fields not given keep the --model values)
   set [FIELD=TEXT]...        change the model's settings
   wait-close [--timeout S] [--interval MS]   wait until the status reads Close
+  cycle 1|2 [--count N] [--within MS] [--close-timeout S] [--pause MS]
+            [--interval MS] [--log FILE]
+                      N times (10): pulse, check it reports open (as open --verify),
+                      wait for it to be closed (--close-timeout, 30 s), pause (1000 ms);
+                      a line per cycle, then a summary; times count from the pulse.
+                      --log FILE appends JSON lines (start, each cycle, summary) to
+                      FILE, created with mode 0640
 
 FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep,
        open1, open2, close, initgpio (addr,data,addr,data,...)
 Hexadecimal fields read as the property dialog reads them; sleep is decimal ms.
 
-Exit status: 0 done, 1 refused or failed, 2 usage error, 3 wait-close timed out.
+Exit status: 0 done, 1 refused or failed, 2 usage error, 3 timed out (wait-close;
+cycle: the drawer stayed open), 4 the drawer did not report open (open --verify;
+cycle: in one cycle or more). A stop signal (Ctrl-C) ends a pulse early with the
+close value written; cycle then prints and logs its summary and ends by the signal
+(a shell shows 130 for Ctrl-C).
 )";
 }
 

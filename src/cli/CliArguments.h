@@ -7,6 +7,8 @@
 // Options stand before COMMAND ("--name VALUE" or "--name=VALUE"); what
 // follows COMMAND belongs to it, so a TEXT of add/set may begin with '-'.
 
+#include "ports/SimulatedDrawer.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,8 +19,15 @@ namespace kestrune::cli {
 
 inline constexpr char kDefaultSettings[] = "./cashdrawer.ini";
 inline constexpr std::uint32_t kDefaultPollIntervalMs = 100;
+// open --verify and cycle: how long the drawer may take to report open, and
+// how often the status is read meanwhile (and while waiting for the close).
+inline constexpr std::uint32_t kDefaultWithinMs = 1000;
+inline constexpr std::uint32_t kDefaultCheckIntervalMs = 10;
+inline constexpr int kDefaultCycleCount = 10;
+inline constexpr std::uint32_t kDefaultCloseTimeoutMs = 30000;
+inline constexpr std::uint32_t kDefaultCyclePauseMs = 1000;
 
-enum class Command { List, Show, Open, Status, OpenPort, Add, Set, WaitClose };
+enum class Command { List, Show, Open, Status, OpenPort, Add, Set, WaitClose, Cycle };
 
 // A FIELD=TEXT argument: the property dialog field it types into.
 struct FieldText {
@@ -39,13 +48,24 @@ struct CliOptions {
     std::optional<std::string> trace;      // "-": standard output
     std::vector<InputByte> inputs;
     std::optional<std::string> model;
+    bool json = false;                     // one JSON object a line on standard output
+    std::optional<DrawerBehaviour> simulatedDrawer;  // a drawer on the simulated bus
 
     Command command = Command::List;
-    int drawer = 1;                        // open
+    int drawer = 1;                        // open, cycle
     std::string name;                      // add
     std::vector<FieldText> fields;         // add, set
     std::optional<double> timeoutSeconds;  // wait-close; none: wait for ever
     std::uint32_t intervalMs = kDefaultPollIntervalMs;
+    // open --verify, cycle
+    bool verify = false;
+    std::uint32_t withinMs = kDefaultWithinMs;
+    std::uint32_t checkIntervalMs = kDefaultCheckIntervalMs;
+    // cycle
+    int count = kDefaultCycleCount;
+    std::uint32_t closeTimeoutMs = kDefaultCloseTimeoutMs;
+    std::uint32_t pauseMs = kDefaultCyclePauseMs;
+    std::optional<std::string> log;
 
     bool operator==(const CliOptions&) const = default;
 };
@@ -54,6 +74,7 @@ struct HelpRequest {};
 struct VersionRequest {};
 struct UsageError {
     std::string message;
+    bool json = false;  // --json was among the options: say it as JSON too
 };
 
 using ParsedCommandLine = std::variant<CliOptions, HelpRequest, VersionRequest, UsageError>;

@@ -1,5 +1,8 @@
 #include "cli/CliRunner.h"
 
+#include "cli/DrawerCheckCommands.h"
+#include "cli/ExitStatus.h"
+#include "cli/JsonOutput.h"
 #include "cli/ModelFieldText.h"
 #include "cli/StreamMessages.h"
 #include "core/KestruneCore.h"
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <memory>
 
 namespace kestrune::cli {
@@ -23,15 +27,30 @@ constexpr double kLongestTimeoutSeconds = 1e9;
 class CliSession {
 public:
     CliSession(const CliOptions& options, QIODevice& out, QIODevice& err)
-        : m_options(options), m_out(out), m_messages(err), m_stack(options.simulate)
+        : m_options(options), m_out(out), m_messages(err), m_stack(options.simulate), m_json(out)
     {
         if (SimulatedPortAccess* bus = m_stack.simulated()) {
             for (const InputByte& input : options.inputs)
                 bus->setInputByte(input.port, input.value);
         }
+        if (options.simulatedDrawer)
+            m_stack.simulateDrawer(*options.simulatedDrawer);
     }
 
+    // With --json, a command that failed without saying so in JSON ends
+    // with the error object on standard output.
     CliOutcome run()
+    {
+        const CliOutcome outcome = runSteps();
+        if (m_options.json && outcome != CliOutcome::Done && !m_json.saidExit()) {
+            const QString text = m_messages.any() ? m_messages.firstText() : QStringLiteral("The command failed.");
+            m_json.write(errorJson(text, m_messages.firstDetail(), exitStatus(outcome)));
+        }
+        return outcome;
+    }
+
+private:
+    CliOutcome runSteps()
     {
         if (m_options.trace) {
             const CommandResult traced = m_stack.traceTo(QFile::decodeName(m_options.trace->c_str()), &m_out);
@@ -44,11 +63,26 @@ public:
             return refuse(loaded);
         if (!selectModel())
             return CliOutcome::Refused;
+        wireSimulatedDrawer();
         return runCommand();
     }
 
-private:
     DrawerCommands& commands() { return m_core->commands(); }
+    JsonLines* json() { return m_options.json ? &m_json : nullptr; }
+
+    // --simulate-drawer: the drawer sits on the chosen model's ports.
+    void wireSimulatedDrawer()
+    {
+        SimulatedDrawer* drawer = m_stack.simulatedDrawer();
+        const DrawerModel* model = commands().selectedModel();
+        if (drawer && model)
+            drawer->wire({model->openAddr, model->closeValue, model->statusAddr, model->statusMask});
+    }
+
+    DrawerCheckCommands checks()
+    {
+        return DrawerCheckCommands(m_options, commands(), m_wait, m_out, m_messages, json());
+    }
     QString settingsPath() const { return QFile::decodeName(m_options.settings.c_str()); }
 
     CliOutcome refuse(const CommandResult& result)
@@ -63,7 +97,9 @@ private:
     {
         if (!result.ok())
             return refuse(result);
-        if (!result.message.isEmpty())
+        if (!result.message.isEmpty() && m_options.json)
+            m_json.write({{QStringLiteral("message"), result.message}});
+        else if (!result.message.isEmpty())
             writeLine(m_out, result.message);
         return CliOutcome::Done;
     }
@@ -97,15 +133,21 @@ private:
     {
         switch (m_options.command) {
         case Command::List:
+            if (m_options.json) {
+                m_json.write(listJson(m_list.items()));
+                return CliOutcome::Done;
+            }
             for (const QString& name : m_list.items())
                 writeLine(m_out, name);
             return CliOutcome::Done;
         case Command::Show:
             return show();
         case Command::Open:
+            if (m_options.verify)
+                return checks().verifyOpen();
             return report(m_options.drawer == 1 ? commands().OnOpenDrawer1() : commands().OnOpenDrawer2());
         case Command::Status:
-            return report(commands().OnGetStatus());
+            return m_options.json ? statusAsJson() : report(commands().OnGetStatus());
         case Command::OpenPort:
             return report(commands().OnOpenPort());
         case Command::Add:
@@ -118,6 +160,8 @@ private:
             }));
         case Command::WaitClose:
             return waitClose();
+        case Command::Cycle:
+            return checks().cycle();
         }
         return CliOutcome::Refused;
     }
@@ -128,8 +172,26 @@ private:
         const DrawerModel* model = commands().selectedModel(refusal);
         if (!model)
             return refuse(refusal);
+        if (m_options.json) {
+            m_json.write(showJson(model->name, showLines(*model)));
+            return CliOutcome::Done;
+        }
         for (const QString& line : showLines(*model))
             writeLine(m_out, line);
+        return CliOutcome::Done;
+    }
+
+    // status --json: {"model": ..., "open": ...}, read as OnGetStatus reads it.
+    CliOutcome statusAsJson()
+    {
+        CommandResult refusal;
+        const DrawerModel* model = commands().selectedModel(refusal);
+        if (!model)
+            return refuse(refusal);
+        const std::optional<bool> open = commands().readStatus(*model);
+        if (!open)
+            return refuse(DrawerCommands::statusUnreadable(*model));
+        m_json.write(statusJson(model->name, *open));
         return CliOutcome::Done;
     }
 
@@ -150,7 +212,10 @@ private:
             if (!open)
                 return refuse(DrawerCommands::statusUnreadable(*model));
             if (!*open) {
-                writeLine(m_out, QString::fromUtf16(kStatusClose));
+                if (m_options.json)
+                    m_json.write(statusJson(model->name, false));
+                else
+                    writeLine(m_out, QString::fromUtf16(kStatusClose));
                 return CliOutcome::Done;
             }
             const Clock::time_point now = Clock::now();
@@ -171,8 +236,9 @@ private:
 
     const CliOptions& m_options;
     QIODevice& m_out;
-    StreamMessages m_messages;
+    ErrorMessages m_messages;
     PortStack m_stack;
+    JsonLines m_json;
     MonotonicWait m_wait;
     SortedModelList m_list;
     // Last, so it goes first: it stops port access while the ports still exist.
@@ -180,6 +246,18 @@ private:
 };
 
 } // namespace
+
+int exitStatus(CliOutcome outcome)
+{
+    switch (outcome) {
+    case CliOutcome::Done: return kExitDone;
+    case CliOutcome::Refused: return kExitRefused;
+    case CliOutcome::TimedOut: return kExitTimedOut;
+    case CliOutcome::NotOpened: return kExitNotOpened;
+    case CliOutcome::Interrupted: return kExitSignalBase + SIGINT;
+    }
+    return kExitRefused;
+}
 
 CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& err)
 {

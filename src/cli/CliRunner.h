@@ -12,8 +12,13 @@ namespace kestrune::cli {
 enum class CliOutcome {
     Done,        // the command did what it was asked
     Refused,     // refused or failed; a message went to the error stream
-    TimedOut,    // wait-close: the drawer did not close in time
+    TimedOut,    // wait-close, cycle: the drawer did not close in time
+    NotOpened,   // open --verify, cycle: the drawer did not report open
+    Interrupted, // cycle: a stop signal ended the run (the process ends by it)
 };
+
+// The exit status for an outcome (cli/ExitStatus.h).
+int exitStatus(CliOutcome outcome);
 
 // out and err stand for standard output and standard error. Without
 // options.simulate this touches real I/O ports.

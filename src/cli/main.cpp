@@ -3,6 +3,8 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliRunner.h"
+#include "cli/ExitStatus.h"
+#include "cli/JsonOutput.h"
 #include "ports/IoPrivilege.h"
 
 #include <QCoreApplication>
@@ -13,22 +15,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-namespace {
-
-enum ExitStatus { kExitDone = 0, kExitRefused = 1, kExitUsage = 2, kExitTimedOut = 3 };
-
-int exitStatus(kestrune::cli::CliOutcome outcome)
-{
-    switch (outcome) {
-    case kestrune::cli::CliOutcome::Done: return kExitDone;
-    case kestrune::cli::CliOutcome::Refused: return kExitRefused;
-    case kestrune::cli::CliOutcome::TimedOut: return kExitTimedOut;
-    }
-    return kExitRefused;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -47,6 +33,10 @@ int main(int argc, char** argv)
 
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
         std::fprintf(stderr, "kestrunectl: %s\nTry 'kestrunectl --help'.\n", error->message.c_str());
+        if (error->json) {
+            const QJsonObject json = errorJson(QString::fromStdString(error->message), QString(), kExitUsage);
+            std::fputs(jsonLine(json).constData(), stdout);
+        }
         return kExitUsage;
     }
     if (std::holds_alternative<HelpRequest>(parsed)) {

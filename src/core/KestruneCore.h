@@ -8,6 +8,7 @@
 //   ports/PortAccess         four port operations; Linux and simulated back ends
 //   ports/TracingPortAccess  a trace of every access over any back end (TraceFormat)
 //   ports/Wait               the pulse's precise wait and stop-signal deferral
+//   ports/SimulatedDrawer    a drawer on the simulated bus that opens and closes
 //   model/DrawerModel        one model, the ModelTable, g_pCurModel
 //   model/ModelFields        the one table of a model's fields
 //   model/ModelList          the sorted list of names the user chooses from
@@ -19,6 +20,9 @@
 //   settings/ModelSettings   loading and saving one model
 //   drawer/DrawerCommands    lookup, pulse, status, Open Port sequence
 //   core/PortStack           the port back end (simulated or real, traced or not)
+//   core/DrawerTest          pulse, then watch for "open"; wait for "closed"
+//   core/CycleRun            many such cycles and their summary (CycleJson: as JSON)
+//   core/EventLog            the log of the checks, a JSON object a line
 //   core/KestruneCore        this: the session that joins them
 
 #include "drawer/DrawerCommands.h"

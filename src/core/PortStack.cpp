@@ -28,13 +28,25 @@ CommandResult PortStack::traceTo(const QString& path, QIODevice* standardOutput)
         }
         device = &m_traceFile;
     }
-    m_tracing = std::make_unique<TracingPortAccess>(*m_backEnd, *device);
+    m_tracing = std::make_unique<TracingPortAccess>(untraced(), *device);
     return CommandResult::done();
+}
+
+SimulatedDrawer* PortStack::simulateDrawer(const DrawerBehaviour& behaviour)
+{
+    if (m_simulated)
+        m_drawer = std::make_unique<SimulatedDrawer>(*m_backEnd, behaviour);
+    return m_drawer.get();
+}
+
+PortAccess& PortStack::untraced()
+{
+    return m_drawer ? static_cast<PortAccess&>(*m_drawer) : *m_backEnd;
 }
 
 PortAccess& PortStack::ports()
 {
-    return m_tracing ? *m_tracing : *m_backEnd;
+    return m_tracing ? *m_tracing : untraced();
 }
 
 } // namespace kestrune

@@ -5,6 +5,7 @@
 
 #include "model/CommandResult.h"
 #include "ports/PortAccess.h"
+#include "ports/SimulatedDrawer.h"
 #include "ports/SimulatedPortAccess.h"
 #include "ports/TracingPortAccess.h"
 
@@ -35,9 +36,19 @@ public:
     // The simulated bus, or nullptr on real ports.
     SimulatedPortAccess* simulated() { return m_simulated; }
 
+    // Puts a simulated drawer on the simulated bus (on real ports: nothing,
+    // nullptr). Call it before traceTo, so the trace shows what the drawer
+    // answers; wire it once the model is known.
+    SimulatedDrawer* simulateDrawer(const DrawerBehaviour& behaviour);
+    SimulatedDrawer* simulatedDrawer() { return m_drawer.get(); }
+
 private:
+    // The stack without the trace.
+    PortAccess& untraced();
+
     std::unique_ptr<PortAccess> m_backEnd;
     SimulatedPortAccess* m_simulated = nullptr;
+    std::unique_ptr<SimulatedDrawer> m_drawer;
     QFile m_traceFile;
     std::unique_ptr<TracingPortAccess> m_tracing;
 };

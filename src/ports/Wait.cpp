@@ -111,4 +111,9 @@ bool StopSignalDeferral::stopRequested()
     return g_caughtSignal != 0;
 }
 
+int StopSignalDeferral::stopSignal()
+{
+    return g_caughtSignal;
+}
+
 } // namespace kestrune

@@ -37,6 +37,8 @@ public:
 
     // True once a stop signal has arrived during this (outermost) scope.
     static bool stopRequested();
+    // The first stop signal caught in this scope (SIGINT, ...), or 0.
+    static int stopSignal();
 };
 
 } // namespace kestrune

@@ -9,6 +9,7 @@ set -u
 group=$1
 bin=$2
 fixtures=$3
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -165,6 +166,34 @@ set gpio=maybe
 --model
 wait-close --timeout soon
 wait-close --interval 0
+cycle
+cycle 3
+cycle 1 2
+cycle 1 --count 0
+cycle 1 --count many
+cycle 1 --count 1000001
+cycle 1 --close-timeout soon
+cycle 1 --close-timeout -1
+cycle 1 --pause -1
+cycle 1 --log
+cycle 1 --log=
+cycle 1 --verify
+cycle 1 --within
+open 1 --within 100
+open 1 --interval 5
+open 1 --verify --within soon
+open 1 --verify --interval 0
+open 1 --verify=yes
+open 1 --log x.log
+--simulate-drawer status
+--simulate-drawer bogus status
+--simulate-drawer open-ms=x status
+--simulate-drawer open-ms=-1 status
+--simulate-drawer fail-every=0 status
+--simulate-drawer never-open=1 status
+--simulate-drawer open-ms=80,,never-close status
+--simulate-drawer open-ms=80, status
+--json=1 list
 EOF
     expect "usage: no command" 2 "" "$usage" --settings models.ini
     ;;
@@ -197,6 +226,11 @@ signal)
             fail "SIG$sig: trace was"$'\n'"$(cat trace.txt)"
         awk 'END { exit !($1 < 1.5) }' trace.txt || fail "SIG$sig: pulse not cut short: $(cat trace.txt)"
     done
+    ;;
+verify | cycle | json | log | cycle_signal)
+    # shellcheck source=tests/e2e/cli_e2e_checks.sh
+    source "$here/cli_e2e_checks.sh"
+    "check_$group"
     ;;
 *)
     fail "unknown group"

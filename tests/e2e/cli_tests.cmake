@@ -1,9 +1,13 @@
 # kestrunectl end to end: one CTest test per group of cli_e2e.sh, each on a
 # scratch copy of tests/fixtures/cli, always on the simulated bus.
-set(KESTRUNECTL_E2E_GROUPS list show open_trace status add set usage wait_close signal)
+set(KESTRUNECTL_E2E_GROUPS list show open_trace status add set usage wait_close signal
+    verify cycle json log cycle_signal)
 foreach(group IN LISTS KESTRUNECTL_E2E_GROUPS)
   add_test(NAME cli_${group}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cli_e2e.sh ${group}
             $<TARGET_FILE:kestrunectl> ${CMAKE_SOURCE_DIR}/tests/fixtures/cli)
   set_tests_properties(cli_${group} PROPERTIES TIMEOUT 60)
 endforeach()
+# The drawer checks wait in real time and read JSON with python3: more room
+# on a busy machine.
+set_tests_properties(cli_verify cli_cycle cli_json cli_log cli_cycle_signal PROPERTIES TIMEOUT 180)

@@ -1,0 +1,200 @@
+#include "cli/DrawerCheckCommands.h"
+
+#include "cli/CheckText.h"
+#include "cli/ExitStatus.h"
+#include "cli/StreamMessages.h"
+#include "core/CycleJson.h"
+#include "core/DrawerTest.h"
+#include "core/EventLog.h"
+
+#include <QFile>
+
+namespace kestrune::cli {
+namespace {
+
+// How a cycle run ended, for the exit status and the message.
+struct CycleEnding {
+    CliOutcome outcome = CliOutcome::Done;
+    QString problem;  // empty when every cycle opened
+    QString detail;
+};
+
+CycleEnding endingOf(const CycleSummary& summary)
+{
+    switch (summary.end) {
+    case CycleSummary::End::Completed:
+        if (summary.failedToOpen == 0)
+            return {};
+        return {CliOutcome::NotOpened,
+                QStringLiteral("%1 of %2 cycles did not report open.").arg(summary.failedToOpen).arg(summary.cycles),
+                {}};
+    case CycleSummary::End::StayedOpen:
+        return {CliOutcome::TimedOut, summary.failure.message, summary.failure.detail};
+    case CycleSummary::End::Failed:
+        return {CliOutcome::Refused, summary.failure.message, summary.failure.detail};
+    case CycleSummary::End::Interrupted:
+        return {CliOutcome::Interrupted,
+                QStringLiteral("Interrupted after %1 of %2 cycles.").arg(summary.cycles).arg(summary.count),
+                {}};
+    }
+    return {};
+}
+
+int exitOf(CliOutcome outcome)
+{
+    // Said before the signal ends the process, so it is taken from the signal caught.
+    if (outcome == CliOutcome::Interrupted && StopSignalDeferral::stopSignal() != 0)
+        return kExitSignalBase + StopSignalDeferral::stopSignal();
+    return exitStatus(outcome);
+}
+
+// Appends events to the log, if there is one; says once when it fails.
+class CycleLog {
+public:
+    CycleLog(EventLog& log, UserMessages& messages) : m_log(log), m_messages(messages) {}
+    void append(const QJsonObject& event)
+    {
+        if (!m_log.isOpen() || m_log.append(event) || m_warned)
+            return;
+        m_warned = true;
+        m_messages.show(logUnwritable(m_log.path(), m_log.lastError()));
+    }
+
+private:
+    EventLog& m_log;
+    UserMessages& m_messages;
+    bool m_warned = false;
+};
+
+} // namespace
+
+DrawerCheckCommands::DrawerCheckCommands(const CliOptions& options, DrawerCommands& commands, Wait& wait,
+                                         QIODevice& out, UserMessages& messages, JsonLines* json)
+    : m_options(options), m_commands(commands), m_wait(wait), m_out(out), m_messages(messages), m_json(json)
+{
+}
+
+OpenCheckSettings DrawerCheckCommands::openSettings() const
+{
+    return {m_options.withinMs, m_options.checkIntervalMs};
+}
+
+CycleSettings DrawerCheckCommands::cycleSettings() const
+{
+    CycleSettings s;
+    s.drawer = m_options.drawer;
+    s.count = m_options.count;
+    s.open = openSettings();
+    s.closeTimeout = std::chrono::milliseconds(m_options.closeTimeoutMs);
+    s.pauseMs = m_options.pauseMs;
+    return s;
+}
+
+QString DrawerCheckCommands::modelName() const
+{
+    const DrawerModel* model = m_commands.selectedModel();
+    return model ? model->name : QString();
+}
+
+CliOutcome DrawerCheckCommands::verifyOpen()
+{
+    DrawerTest test(m_commands, m_wait);
+    const OpenCheck check = test.pulseAndWatch(m_options.drawer, openSettings());
+    QJsonObject json{
+        {QStringLiteral("model"), modelName()},
+        {QStringLiteral("drawer"), m_options.drawer},
+        {QStringLiteral("opened"), check.outcome == OpenCheck::Outcome::Opened},
+        {QStringLiteral("within_ms"), static_cast<qint64>(m_options.withinMs)},
+    };
+    switch (check.outcome) {
+    case OpenCheck::Outcome::Opened:
+        json.insert(QStringLiteral("open_ms"), static_cast<qint64>(check.openAfter.count()));
+        json.insert(QStringLiteral("exit"), kExitDone);
+        if (m_json)
+            m_json->write(json);
+        else
+            writeLine(m_out, openedText(check.openAfter));
+        return CliOutcome::Done;
+    case OpenCheck::Outcome::NotOpened: {
+        const QString text = notOpenedText(m_options.withinMs);
+        QString detail;
+        if (check.pulseTook.count() >= m_options.withinMs) {
+            detail = QStringLiteral("The pulse itself took %1 ms and the status is read after it; "
+                                    "allow more time with --within.")
+                         .arg(check.pulseTook.count());
+        }
+        m_messages.showMessage(text, detail);
+        json.insert(QStringLiteral("error"), text);
+        json.insert(QStringLiteral("exit"), kExitNotOpened);
+        if (m_json)
+            m_json->write(json);
+        return CliOutcome::NotOpened;
+    }
+    case OpenCheck::Outcome::Failed:
+        m_messages.show(check.failure);
+        return CliOutcome::Refused;
+    case OpenCheck::Outcome::Interrupted:
+        m_messages.showMessage(QStringLiteral("Interrupted."));
+        return CliOutcome::Interrupted;
+    }
+    return CliOutcome::Refused;
+}
+
+CliOutcome DrawerCheckCommands::cycle()
+{
+    CommandResult refusal;
+    const DrawerModel* model = m_commands.selectedModel(refusal);
+    if (!model) {
+        m_messages.show(refusal);
+        return CliOutcome::Refused;
+    }
+    const CycleSettings settings = cycleSettings();
+
+    // A log that cannot be written stops the run before the first pulse.
+    EventLog log;
+    if (m_options.log) {
+        const QString path = QFile::decodeName(m_options.log->c_str());
+        const CommandResult opened =
+            log.open(path, {model->name, QFile::decodeName(m_options.settings.c_str())});
+        if (!opened) {
+            m_messages.show(opened);
+            return CliOutcome::Refused;
+        }
+        if (!log.append(cycleStartJson(settings))) {
+            m_messages.show(logUnwritable(path, log.lastError()));
+            return CliOutcome::Refused;
+        }
+    }
+    CycleLog events(log, m_messages);
+
+    // From here on a stop signal ends the run after the step in progress
+    // (a pulse still writes its close value); the summary goes out, and the
+    // signal takes effect when this scope closes.
+    StopSignalDeferral deferStop;
+    DrawerTest test(m_commands, m_wait);
+    CycleRun run(test, settings);
+    const CycleSummary summary = run.run([&](const CycleResult& result) {
+        const QJsonObject json = cycleJson(result, settings);
+        if (m_json)
+            m_json->write(json);
+        else
+            writeLine(m_out, cycleText(result, settings));
+        events.append(json);
+    });
+
+    const CycleEnding ending = endingOf(summary);
+    QJsonObject json = cycleSummaryJson(summary);
+    json.insert(QStringLiteral("exit"), exitOf(ending.outcome));
+    if (!ending.problem.isEmpty())
+        json.insert(QStringLiteral("error"), ending.problem);
+    if (m_json)
+        m_json->write(json);
+    else
+        writeLine(m_out, summaryText(summary));
+    if (!ending.problem.isEmpty())
+        m_messages.showMessage(ending.problem, ending.detail);
+    events.append(json);
+    return ending.outcome;
+}
+
+} // namespace kestrune::cli

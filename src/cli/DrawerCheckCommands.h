@@ -1,0 +1,43 @@
+#pragma once
+// kestrunectl's drawer checks, `open --verify` and `cycle`. The core runs
+// them (core/DrawerTest, core/CycleRun); this words what they found, as text
+// or JSON lines, keeps the log, and says how the command ended.
+
+#include "cli/CliArguments.h"
+#include "cli/CliRunner.h"
+#include "cli/JsonOutput.h"
+#include "core/CycleRun.h"
+#include "core/UserMessages.h"
+#include "drawer/DrawerCommands.h"
+
+class QIODevice;
+
+namespace kestrune::cli {
+
+class DrawerCheckCommands {
+public:
+    // json: where JSON lines go, or nullptr for text on out. Messages for
+    // the user (what went wrong) go to messages either way.
+    DrawerCheckCommands(const CliOptions& options, DrawerCommands& commands, Wait& wait, QIODevice& out,
+                        UserMessages& messages, JsonLines* json);
+
+    // open 1|2 --verify
+    CliOutcome verifyOpen();
+    // cycle 1|2. A stop signal ends the run after the step in progress; the
+    // summary is printed and logged, then the process ends by the signal.
+    CliOutcome cycle();
+
+private:
+    OpenCheckSettings openSettings() const;
+    CycleSettings cycleSettings() const;
+    QString modelName() const;
+
+    const CliOptions& m_options;
+    DrawerCommands& m_commands;
+    Wait& m_wait;
+    QIODevice& m_out;
+    UserMessages& m_messages;
+    JsonLines* m_json;
+};
+
+} // namespace kestrune::cli

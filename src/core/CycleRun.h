@@ -1,0 +1,75 @@
+#pragma once
+// A drawer opened and closed many times over, the way a technician finds a
+// weak solenoid or a worn latch that fails one time in twenty: pulse, check
+// that it reports open, wait for someone to close it, pause, again. Each
+// cycle gives a result; the run ends with a summary. Plain data: the caller
+// words it (text, JSON, a log).
+
+#include "core/DrawerTest.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kestrune {
+
+struct CycleSettings {
+    int drawer = 1;
+    int count = 10;
+    OpenCheckSettings open;                         // how long it may take to report open
+    std::chrono::milliseconds closeTimeout{30000};  // how long it may stay open
+    std::uint32_t pauseMs = 1000;                   // between one close and the next pulse
+};
+
+struct CycleResult {
+    int number = 0;                                   // from 1
+    std::optional<std::chrono::milliseconds> opened;  // since the pulse; none: did not report open
+    std::optional<std::chrono::milliseconds> closed;  // since the pulse; none: stayed open (or never opened)
+    bool interrupted = false;                         // stopped while it stood open
+
+    bool operator==(const CycleResult&) const = default;
+};
+
+struct CycleSummary {
+    enum class End {
+        Completed,    // every cycle asked for was run
+        StayedOpen,   // the drawer did not close in time; the run stopped there
+        Failed,       // a command was refused or the status could not be read; see failure
+        Interrupted,  // a stop request; a cycle in progress counts only if its drawer had opened
+    };
+    End end = End::Completed;
+    int count = 0;         // cycles asked for
+    int cycles = 0;        // cycles run to their end
+    int opened = 0;
+    int failedToOpen = 0;
+    std::optional<std::chrono::milliseconds> medianOpen;  // of the cycles that opened
+    CommandResult failure;
+};
+
+// The middle value, or the mean of the two middle values; none when empty.
+std::optional<std::chrono::milliseconds> medianOf(std::vector<std::chrono::milliseconds> values);
+
+class CycleRun {
+public:
+    using CycleObserver = std::function<void(const CycleResult&)>;
+
+    CycleRun(DrawerTest& test, CycleSettings settings);
+
+    // Runs the cycles; onCycle hears of each as soon as it is done.
+    CycleSummary run(const CycleObserver& onCycle = {});
+
+    const std::vector<CycleResult>& results() const { return m_results; }
+    const CycleSettings& settings() const { return m_settings; }
+
+private:
+    // One cycle; false when the run must end (summary.end says why).
+    bool runCycle(int number, CycleSummary& summary, const CycleObserver& onCycle);
+    CycleSummary summarise(CycleSummary summary) const;
+
+    DrawerTest& m_test;
+    CycleSettings m_settings;
+    std::vector<CycleResult> m_results;
+};
+
+} // namespace kestrune

@@ -1,0 +1,148 @@
+#include "core/DrawerTest.h"
+
+#include <algorithm>
+
+namespace kestrune {
+
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+MonotonicClock steadyClock()
+{
+    return [] {
+        return std::chrono::duration_cast<nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    };
+}
+
+OpenWatch::OpenWatch(DrawerCommands& commands, DrawerModel model, nanoseconds start, milliseconds within)
+    : m_commands(commands), m_model(std::move(model)), m_start(start), m_deadline(start + within)
+{
+}
+
+OpenWatch::State OpenWatch::step(nanoseconds now)
+{
+    if (m_state != State::Watching)
+        return m_state;
+    const std::optional<bool> open = m_commands.readStatus(m_model);
+    if (!open)
+        m_state = State::Unreadable;
+    else if (*open) {
+        m_openAfter = std::chrono::round<milliseconds>(now - m_start);
+        m_state = State::Opened;
+    } else if (now >= m_deadline) {
+        m_state = State::NotOpened;
+    }
+    return m_state;
+}
+
+DrawerTest::DrawerTest(DrawerCommands& commands, Wait& wait, MonotonicClock clock,
+                       std::function<bool()> stopRequested)
+    : m_commands(commands), m_wait(wait), m_clock(std::move(clock)), m_stopRequested(std::move(stopRequested))
+{
+}
+
+bool DrawerTest::pause(std::uint32_t ms)
+{
+    if (m_stopRequested())
+        return false;
+    return m_wait.waitMs(ms) && !m_stopRequested();
+}
+
+bool DrawerTest::waitTowards(nanoseconds deadline, std::uint32_t intervalMs)
+{
+    const milliseconds left = std::chrono::ceil<milliseconds>(deadline - m_clock());
+    const auto ms = std::clamp<milliseconds::rep>(left.count(), 0, intervalMs);
+    return pause(static_cast<std::uint32_t>(ms));
+}
+
+OpenCheck DrawerTest::pulseAndWatch(int drawer, const OpenCheckSettings& settings)
+{
+    OpenCheck check;
+    const DrawerModel* model = m_commands.selectedModel(check.failure);
+    if (!model)
+        return check;
+    const std::optional<bool> before = m_commands.readStatus(*model);
+    if (!before) {
+        check.failure = DrawerCommands::statusUnreadable(*model);
+        return check;
+    }
+    if (*before) {
+        check.failure = CommandResult::refused(QString::fromUtf16(kAlreadyOpen), QString::fromUtf16(kAlreadyOpenDetail));
+        return check;
+    }
+    if (m_stopRequested()) {
+        check.outcome = OpenCheck::Outcome::Interrupted;
+        return check;
+    }
+
+    check.start = m_clock();
+    const CommandResult pulsed = drawer == 2 ? m_commands.OnOpenDrawer2() : m_commands.OnOpenDrawer1();
+    check.pulseTook = std::chrono::round<milliseconds>(m_clock() - check.start);
+    if (!pulsed) {
+        check.failure = pulsed;
+        return check;
+    }
+
+    OpenWatch watch(m_commands, *model, check.start, milliseconds(settings.withinMs));
+    for (;;) {
+        // A stop during the pulse cut it short; what the status shows then means nothing.
+        if (m_stopRequested()) {
+            check.outcome = OpenCheck::Outcome::Interrupted;
+            return check;
+        }
+        switch (watch.step(m_clock())) {
+        case OpenWatch::State::Opened:
+            check.outcome = OpenCheck::Outcome::Opened;
+            check.openAfter = watch.openAfter();
+            return check;
+        case OpenWatch::State::NotOpened:
+            check.outcome = OpenCheck::Outcome::NotOpened;
+            return check;
+        case OpenWatch::State::Unreadable:
+            check.failure = DrawerCommands::statusUnreadable(*model);
+            return check;
+        case OpenWatch::State::Watching:
+            break;
+        }
+        if (!waitTowards(watch.deadline(), settings.intervalMs)) {
+            check.outcome = OpenCheck::Outcome::Interrupted;
+            return check;
+        }
+    }
+}
+
+CloseCheck DrawerTest::waitClosed(nanoseconds since, milliseconds timeout, std::uint32_t intervalMs)
+{
+    CloseCheck check;
+    const DrawerModel* model = m_commands.selectedModel(check.failure);
+    if (!model)
+        return check;
+    const nanoseconds deadline = m_clock() + timeout;
+    for (;;) {
+        if (m_stopRequested()) {
+            check.outcome = CloseCheck::Outcome::Interrupted;
+            return check;
+        }
+        const nanoseconds now = m_clock();
+        const std::optional<bool> open = m_commands.readStatus(*model);
+        if (!open) {
+            check.failure = DrawerCommands::statusUnreadable(*model);
+            return check;
+        }
+        if (!*open) {
+            check.outcome = CloseCheck::Outcome::Closed;
+            check.closedAfter = std::chrono::round<milliseconds>(now - since);
+            return check;
+        }
+        if (now >= deadline) {
+            check.outcome = CloseCheck::Outcome::StayedOpen;
+            return check;
+        }
+        if (!waitTowards(deadline, intervalMs)) {
+            check.outcome = CloseCheck::Outcome::Interrupted;
+            return check;
+        }
+    }
+}
+
+} // namespace kestrune

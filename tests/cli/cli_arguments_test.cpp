@@ -1,0 +1,139 @@
+// The command line of the drawer checks: what open --verify, cycle, --json
+// and --simulate-drawer set, their defaults, and the usage errors, including
+// those said as JSON.
+
+#include "cli/CliArguments.h"
+
+#include <gtest/gtest.h>
+
+using namespace kestrune;
+using namespace kestrune::cli;
+
+namespace {
+
+CliOptions parsed(const std::vector<std::string>& args)
+{
+    const ParsedCommandLine p = parseCommandLine(args);
+    if (const auto* error = std::get_if<UsageError>(&p))
+        ADD_FAILURE() << "usage error: " << error->message;
+    const auto* options = std::get_if<CliOptions>(&p);
+    return options ? *options : CliOptions{};
+}
+
+TEST(DrawerCheckArguments, Defaults)
+{
+    const CliOptions o = parsed({"cycle", "2"});
+    EXPECT_EQ(o.command, Command::Cycle);
+    EXPECT_EQ(o.drawer, 2);
+    EXPECT_EQ(o.count, 10);
+    EXPECT_EQ(o.withinMs, 1000u);
+    EXPECT_EQ(o.checkIntervalMs, 10u);
+    EXPECT_EQ(o.closeTimeoutMs, 30000u);
+    EXPECT_EQ(o.pauseMs, 1000u);
+    EXPECT_FALSE(o.log);
+    EXPECT_FALSE(o.json);
+    EXPECT_FALSE(o.verify);
+    EXPECT_FALSE(o.simulatedDrawer);
+
+    const CliOptions open = parsed({"open", "1"});
+    EXPECT_FALSE(open.verify);
+}
+
+TEST(DrawerCheckArguments, EveryOptionInBothSpellings)
+{
+    const CliOptions c = parsed({"--json", "cycle", "1", "--count", "3", "--within=250", "--close-timeout", "2.5",
+                                 "--pause=0", "--interval", "5", "--log", "drawer.log"});
+    EXPECT_TRUE(c.json);
+    EXPECT_EQ(c.count, 3);
+    EXPECT_EQ(c.withinMs, 250u);
+    EXPECT_EQ(c.closeTimeoutMs, 2500u);
+    EXPECT_EQ(c.pauseMs, 0u);
+    EXPECT_EQ(c.checkIntervalMs, 5u);
+    EXPECT_EQ(c.log, "drawer.log");
+
+    const CliOptions v = parsed({"open", "2", "--within", "0", "--verify", "--interval=20"});
+    EXPECT_TRUE(v.verify);
+    EXPECT_EQ(v.drawer, 2);
+    EXPECT_EQ(v.withinMs, 0u);
+    EXPECT_EQ(v.checkIntervalMs, 20u);
+    EXPECT_EQ(v.intervalMs, kDefaultPollIntervalMs);  // wait-close's own interval stays
+}
+
+struct DrawerTextCase {
+    const char* text;
+    DrawerBehaviour expected;
+};
+void PrintTo(const DrawerTextCase& c, std::ostream* os) { *os << c.text; }
+
+DrawerBehaviour behaviour(std::uint32_t openMs, std::uint32_t closeAfterMs, std::uint32_t failEvery = 0,
+                     bool neverOpen = false, bool neverClose = false)
+{
+    return {openMs, closeAfterMs, failEvery, neverOpen, neverClose};
+}
+
+class SimulatedDrawerText : public ::testing::TestWithParam<DrawerTextCase> {};
+
+TEST_P(SimulatedDrawerText, ItemsSetWhatTheyName)
+{
+    const CliOptions o = parsed({"--simulate", "--simulate-drawer", GetParam().text, "status"});
+    ASSERT_TRUE(o.simulatedDrawer);
+    EXPECT_EQ(*o.simulatedDrawer, GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SimulatedDrawerText, ::testing::Values(
+    DrawerTextCase{"open-ms=80,close-after=2000", behaviour(80, 2000)},
+    DrawerTextCase{"open-ms=5", behaviour(5, 2000)},
+    DrawerTextCase{"close-after=0,open-ms=0", behaviour(0, 0)},
+    DrawerTextCase{"fail-every=20", behaviour(80, 2000, 20)},
+    DrawerTextCase{"never-open", behaviour(80, 2000, 0, true)},
+    DrawerTextCase{"never-close,open-ms=1500", behaviour(1500, 2000, 0, false, true)}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+struct UsageCase {
+    std::vector<std::string> args;
+    const char* message;
+    bool json;
+};
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.message; }
+
+class UsageErrors : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrors, SayWhatIsWrong)
+{
+    const ParsedCommandLine p = parseCommandLine(GetParam().args);
+    const auto* error = std::get_if<UsageError>(&p);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, GetParam().message);
+    EXPECT_EQ(error->json, GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, UsageErrors, ::testing::Values(
+    // The simulated drawer never stands in front of real ports.
+    UsageCase{{"--simulate-drawer", "open-ms=80", "open", "1"},
+              "--simulate-drawer puts a drawer on the simulated bus: it needs --simulate", false},
+    UsageCase{{"--simulate", "--simulate-drawer", "open-ms=80,sticky", "status"},
+              "--simulate-drawer: sticky is not one of open-ms=MS, close-after=MS, fail-every=N, never-open, "
+              "never-close", false},
+    UsageCase{{"--simulate", "--simulate-drawer", "fail-every=0", "status"},
+              "--simulate-drawer: fail-every=0 needs a number of pulses, 1 or more", false},
+    UsageCase{{"--simulate", "--simulate-drawer", "open-ms=80,,never-open", "status"},
+              "--simulate-drawer: an empty item (two commas, or one at an end)", false},
+    UsageCase{{"open", "1", "--within", "100"}, "open: --within and --interval belong to --verify", false},
+    UsageCase{{"open", "1", "--verify", "--log", "x"}, "open: unexpected argument \"--log\"", false},
+    UsageCase{{"cycle"}, "cycle takes the drawer number, 1 or 2", false},
+    UsageCase{{"cycle", "1", "--count", "0"}, "cycle: --count takes a number of cycles from 1 to 1000000, got \"0\"",
+              false},
+    UsageCase{{"cycle", "1", "--close-timeout", "-1"},
+              "cycle: --close-timeout takes seconds (a number from 0 to 86400), got \"-1\"", false},
+    UsageCase{{"cycle", "1", "--pause"}, "cycle: --pause needs a value", false},
+    UsageCase{{"cycle", "1", "--log="}, "cycle: --log needs a file name", false},
+    // Said as JSON too once --json is given, wherever it stands among the options.
+    UsageCase{{"--json", "cycle", "1", "--count", "x"},
+              "cycle: --count takes a number of cycles from 1 to 1000000, got \"x\"", true},
+    UsageCase{{"--bogus", "--json", "list"}, "unknown option \"--bogus\"", true},
+    UsageCase{{"--json"}, "no command given", true},
+    UsageCase{{"--json=yes", "list"}, "--json takes no value", false},
+    UsageCase{{"--", "--json"}, "unknown command \"--json\"", false}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+} // namespace

@@ -17,6 +17,9 @@ if [ "${1:-}" = "--test" ]; then
   # manual page reader, file(1) for the icon, and the Debian package tools
   # (dpkg-shlibdeps for CPack's Depends, lintian).
   packages+=(desktop-file-utils appstream man-db file dpkg-dev lintian)
+  # The real port back end in a virtual machine (scripts/test-vm.sh): QEMU,
+  # the guest's shell and tools, the initramfs packer, strace in the guest.
+  packages+=(qemu-system-x86 busybox-static cpio strace)
 fi
 
 missing=()

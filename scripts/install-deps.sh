@@ -19,6 +19,9 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(desktop-file-utils appstream man-db file dpkg-dev lintian)
   # kestrunectl's end-to-end tests read its JSON output with python3.
   packages+=(python3)
+  # The real port back end in a virtual machine (scripts/test-vm.sh): QEMU,
+  # the guest's shell and tools, the initramfs packer, strace in the guest.
+  packages+=(qemu-system-x86 busybox-static cpio strace)
 fi
 
 missing=()

@@ -1,0 +1,229 @@
+#!/bin/sh
+# /init of the virtual machine of scripts/test-vm.sh (busybox sh, as root).
+# Runs kestrunectl and kestrune on the guest's real ports (no --simulate), as
+# root and as the ordinary user "tech", and reports on the second serial port
+# (ttyS1, a file on the host):
+#   R KEY VALUE                  one result
+#   BEGIN NAME / ... / END NAME  a file or a program's output, verbatim
+# Before each check it writes the check's number, one byte, to port 3A4
+# through /dev/port, so that the host can cut QEMU's record of port accesses
+# into checks (255 closes the last one), and it marks moments within a check
+# on port 3A6 (1: a stop signal sent, 2: the program seen ended). The host
+# judges; this script only runs things and reports. It ends the machine with
+# poweroff -f.
+
+# Only ever the guest's first process: anywhere else it would write real ports.
+if [ "$$" -ne 1 ]; then
+    echo "guest-init.sh: only the init of the virtual machine of scripts/test-vm.sh" >&2
+    exit 1
+fi
+
+export PATH=/usr/sbin:/usr/bin:/sbin:/bin
+mount -t proc proc /proc
+mount -t sysfs sysfs /sys
+mount -t devtmpfs devtmpfs /dev
+mount -t tmpfs -o mode=1777 tmpfs /tmp
+mount -t securityfs securityfs /sys/kernel/security 2>/dev/null
+
+stty -F /dev/ttyS1 raw -echo
+exec 3>/dev/ttyS1
+
+MARK_PORT=932   # 0x3A4
+EVENT_PORT=934  # 0x3A6
+SETTINGS=/root/cashdrawer.ini
+USER_SETTINGS=/home/tech/cashdrawer.ini
+BIN=/opt/kestrune/bin          # root:kestrune 0750, cap_sys_rawio+ep, as the package installs them
+NOCAP=/opt/kestrune/nocap      # the same kestrunectl, no capability
+
+say() { echo "R $*" >&3; }
+dump() {
+    echo "BEGIN $1" >&3
+    cat "$2" >&3 2>/dev/null
+    echo "END $1" >&3
+}
+# PORT BYTE: one 8-bit write (dd writes /dev/port at offset PORT).
+# shellcheck disable=SC2059  # the format is the octal escape of BYTE
+out_byte() { printf "\\$(printf %o "$2")" | dd of=/dev/port bs=1 seek="$1" count=1 2>/dev/null; }
+mark() { out_byte $MARK_PORT "$1"; }
+event() { out_byte $EVENT_PORT "$1"; }
+# Up to 20 s until FILE has a line matching PATTERN.
+wait_for() {
+    i=0
+    while ! grep -q "$2" "$1" 2>/dev/null; do
+        i=$((i + 1))
+        [ $i -le 400 ] || return 1
+        usleep 50000
+    done
+}
+# Up to 20 s until FILE is not empty (a trace's first line: the open value),
+# by the shell's own test: only usleep's short fork competes with the pulse.
+wait_nonempty() {
+    i=0
+    while [ ! -s "$1" ]; do
+        i=$((i + 1))
+        [ $i -le 2000 ] || return 1
+        usleep 10000
+    done
+}
+# Centiseconds since boot.
+now_cs() { read -r up _ </proc/uptime; echo "${up%.*}${up#*.}"; }
+# kestrunectl as root: NAME ARGS...; reports NAME.exit and NAME.out. Every
+# program runs under a timeout, so that no fault can hang the guest.
+as_root() {
+    name=$1
+    shift
+    timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" "$@" >"/tmp/$name.out" 2>&1
+    say "$name.exit" $?
+    dump "$name.out" "/tmp/$name.out"
+}
+# A command line as the user tech (su's own shell runs it with exec).
+as_tech() { su -s /bin/sh tech -c "cd /home/tech && exec timeout 30 $*"; }
+
+# --- The system as the package leaves it ------------------------------------
+echo 'root:x:0:0:root:/root:/bin/sh' >/etc/passwd
+echo 'tech:x:1000:1000:Technician:/home/tech:/bin/sh' >>/etc/passwd
+printf 'root:x:0:\ntech:x:1000:\nkestrune:x:200:tech\n' >/etc/group
+mkdir -p /root /home/tech /opt/kestrune /tmp/runtime-tech
+mount -t tmpfs -o mode=755 tmpfs /opt/kestrune  # tmpfs keeps the capability's xattr
+mkdir -p "$BIN" "$NOCAP"
+cp /vm/kestrunectl /vm/kestrune "$BIN/"
+cp /vm/kestrunectl "$NOCAP/"
+for p in "$BIN/kestrunectl" "$BIN/kestrune"; do
+    chown root:kestrune "$p" && chmod 0750 "$p" && setcap cap_sys_rawio+ep "$p"
+done
+chmod 0755 "$NOCAP/kestrunectl"
+cp /vm/cashdrawer.ini "$SETTINGS"
+cp /vm/cashdrawer.ini "$USER_SETTINGS"
+chown -R tech:tech /home/tech /tmp/runtime-tech
+chmod 0700 /tmp/runtime-tech
+
+say kernel "$(uname -r)"
+say lockdown "$(cat /sys/kernel/security/lockdown 2>/dev/null || echo unknown)"
+say getcap "$(getcap "$BIN/kestrunectl" "$BIN/kestrune" | tr '\n' ';')"
+say tech-id "$(su -s /bin/sh tech -c id)"
+
+# --- Marks 1-5: as root -------------------------------------------------------
+mark 1
+as_root open1 --model vm-gpio --trace /tmp/open1.trace open 1
+dump open1.trace /tmp/open1.trace
+mark 2
+as_root open2 --model vm-gpio --trace /tmp/open2.trace open 2
+dump open2.trace /tmp/open2.trace
+mark 3
+as_root status-open --model vm-status-open --trace /tmp/status-open.trace status
+dump status-open.trace /tmp/status-open.trace
+mark 4
+as_root status-close --model vm-status-close --trace /tmp/status-close.trace status
+dump status-close.trace /tmp/status-close.trace
+mark 5
+as_root open-port --model vm-gpio --trace /tmp/open-port.trace open-port
+dump open-port.trace /tmp/open-port.trace
+
+# --- Mark 6: the ordinary user, program without the capability ---------------
+mark 6
+as_tech "$NOCAP/kestrunectl" --settings "$USER_SETTINGS" --model vm-gpio \
+    --trace /home/tech/nocap.trace open 1 >/tmp/nocap.out 2>&1
+say nocap.exit $?
+dump nocap.out /tmp/nocap.out
+dump nocap.trace /home/tech/nocap.trace
+
+# --- Marks 7-8: the ordinary user, program with cap_sys_rawio+ep --------------
+mark 7
+# su, then its shell, exec the program: $! is the program's process.
+su -s /bin/sh tech -c "exec timeout 30 $BIN/kestrunectl --settings $USER_SETTINGS --model vm-user \
+    --trace /home/tech/user.trace open 1" >/tmp/user.out 2>&1 &
+pid=$!
+if wait_nonempty /home/tech/user.trace; then
+    cp "/proc/$pid/status" /tmp/user.status
+    # Still one write (the open value) once /proc was read: read mid-pulse.
+    say user.writes-when-read "$(grep -c ' write ' /home/tech/user.trace)"
+fi
+wait $pid
+say user.exit $?
+dump user.out /tmp/user.out
+dump user.trace /home/tech/user.trace
+dump user.status /tmp/user.status
+
+mark 8
+say add.before "$(stat -c '%i %U:%G' "$USER_SETTINGS")"
+as_tech "$BIN/kestrunectl" --settings "$USER_SETTINGS" add vm-added openaddr=3E0 open1=1 sleep=50 \
+    >/tmp/add.out 2>&1
+say add.exit $?
+say add.after "$(stat -c '%i %U:%G' "$USER_SETTINGS")"
+say add.list "$(as_tech "$BIN/kestrunectl" --settings "$USER_SETTINGS" list | tr '\n' ',')"
+dump add.out /tmp/add.out
+
+# --- Mark 9: SIGTERM in the middle of a 4 s pulse (root) ---------------------
+mark 9
+timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-long --trace /tmp/term.trace open 1 \
+    >/tmp/term.out 2>&1 &
+pid=$!
+if wait_nonempty /tmp/term.trace; then
+    sleep 1
+    event 1
+    t0=$(now_cs)
+    kill -TERM $pid
+fi
+wait $pid
+rc=$?
+t1=$(now_cs)
+event 2
+say term.exit $rc
+say term.end-after-kill-cs $((t1 - ${t0:-$t1}))
+dump term.out /tmp/term.out
+dump term.trace /tmp/term.trace
+
+# --- Mark 10: the dialog program, offscreen, as tech with the capability -----
+mark 10
+cd /home/tech || exit 1
+QT_QPA_PLATFORM=offscreen HOME=/home/tech XDG_RUNTIME_DIR=/tmp/runtime-tech LANG=C.UTF-8 \
+    timeout 60 strace -u tech -o /tmp/dialog.strace -e trace=ioperm,iopl,capset,openat \
+    "$BIN/kestrune" >/tmp/dialog.out 2>&1 &
+spid=$!
+kpid=
+i=0
+while [ -z "$kpid" ] && [ $i -lt 400 ]; do
+    kpid=$(pidof kestrune)
+    i=$((i + 1))
+    usleep 50000
+done
+# Up once it has read the settings file (in the main dialog's set-up) and then
+# sits in the event loop.
+if [ -n "$kpid" ] && wait_for /tmp/dialog.strace 'cashdrawer\.ini'; then
+    i=0
+    until grep -q poll "/proc/$kpid/wchan" 2>/dev/null || [ $i -ge 200 ]; do
+        i=$((i + 1))
+        usleep 50000
+    done
+    sleep 1
+    say dialog.wchan "$(cat "/proc/$kpid/wchan")"
+    cp "/proc/$kpid/status" /tmp/dialog.status
+    event 1
+    t0=$(now_cs)
+    kill -TERM "$kpid"
+fi
+wait $spid
+rc=$?
+t1=$(now_cs)
+event 2
+say dialog.exit $rc
+say dialog.end-after-kill-cs $((t1 - ${t0:-$t1}))
+say dialog.alive-after "$( [ -n "$kpid" ] && [ -e "/proc/$kpid" ] && echo yes || echo no)"
+dump dialog.out /tmp/dialog.out
+dump dialog.strace /tmp/dialog.strace
+dump dialog.status /tmp/dialog.status
+cd /
+
+# --- Mark 11: a model over the 10,000 ms pulse limit (root) ------------------
+# A build without the limit pulses it: the guest's timeout stops it after 2 s.
+mark 11
+timeout -s TERM 2 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-over-limit \
+    --trace /tmp/limit.trace open 1 >/tmp/limit.out 2>&1
+say limit.exit $?
+dump limit.out /tmp/limit.out
+dump limit.trace /tmp/limit.trace
+
+mark 255
+echo "END-OF-RESULTS" >&3
+exec 3>&-  # the last close waits until the serial port has sent everything
+poweroff -f

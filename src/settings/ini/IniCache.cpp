@@ -19,13 +19,15 @@ IniCache& IniCache::instance()
 }
 
 std::shared_ptr<const IniDocument> IniCache::document(const QString& path, int fd,
-                                                      const struct stat& st, int* error)
+                                                      const struct stat& st,
+                                                      const LegacyEncoding& legacy, int* error)
 {
     const FileIdentity identity = FileIdentity::of(st);
     const std::lock_guard lock(m_mutex);
 
     auto it = m_entries.find(path);
-    const bool sameIdentity = it != m_entries.end() && it->identity == identity;
+    const bool sameIdentity =
+        it != m_entries.end() && it->identity == identity && it->legacy == legacy;
     if (sameIdentity && !it->mustCompareBytes)
         return it->doc;
 
@@ -41,10 +43,10 @@ std::shared_ptr<const IniDocument> IniCache::document(const QString& path, int f
         return it->doc;
     }
 
-    auto doc = std::make_shared<const IniDocument>(IniDocument::fromBytes(bytes));
+    auto doc = std::make_shared<const IniDocument>(IniDocument::fromBytes(bytes, legacy));
     if (it == m_entries.end() && m_entries.size() >= kMaxEntries)
         m_entries.clear();
-    m_entries.insert(path, Entry{identity, std::move(bytes), doc, mustCompare});
+    m_entries.insert(path, Entry{identity, std::move(bytes), doc, legacy, mustCompare});
     return doc;
 }
 

@@ -21,9 +21,11 @@ public:
     // under path. Reads the file only when its identity changed or its last
     // change is too recent to trust the time stamps, and parses it only when
     // the bytes differ. Returns null and sets *error (an errno value) when the
-    // file cannot be read.
+    // file cannot be read. legacy is what a file that is not UTF-8 reads in;
+    // a document parsed with another one is parsed again.
     std::shared_ptr<const IniDocument> document(const QString& path, int fd,
-                                                const struct stat& st, int* error);
+                                                const struct stat& st,
+                                                const LegacyEncoding& legacy, int* error);
 
     void clear();
 
@@ -32,6 +34,7 @@ private:
         FileIdentity identity;
         QByteArray bytes;
         std::shared_ptr<const IniDocument> doc;
+        LegacyEncoding legacy;
         bool mustCompareBytes = true;
     };
 

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <mutex>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -38,6 +39,9 @@ int checkWritable(const QByteArray& target)
     return 0;
 }
 
+std::mutex g_legacyMutex;
+LegacyEncoding g_legacy;
+
 struct Snapshot {
     int depth = 0;
     QHash<QString, std::shared_ptr<const IniDocument>> documents;
@@ -47,6 +51,18 @@ thread_local Snapshot t_snapshot;
 std::shared_ptr<const IniDocument> readIniFileNow(const QString& path);
 
 } // namespace
+
+void setLegacyEncoding(const LegacyEncoding& legacy)
+{
+    const std::lock_guard lock(g_legacyMutex);
+    g_legacy = legacy;
+}
+
+LegacyEncoding legacyEncoding()
+{
+    const std::lock_guard lock(g_legacyMutex);
+    return g_legacy;
+}
 
 ReadSnapshot::ReadSnapshot()
 {
@@ -82,7 +98,7 @@ std::shared_ptr<const IniDocument> readIniFileNow(const QString& path)
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return emptyDocument();
     int err = 0;
-    auto doc = IniCache::instance().document(path, fd.get(), st, &err);
+    auto doc = IniCache::instance().document(path, fd.get(), st, legacyEncoding(), &err);
     return doc ? doc : emptyDocument();
 }
 
@@ -98,13 +114,14 @@ bool editIniFile(const QString& path, const IniEdit& edit, QString* error)
     if (const QString why = lock.acquire(QFile::encodeName(path)); !why.isEmpty())
         return fail(path, why, error);
 
-    IniDocument doc;
+    const LegacyEncoding legacy = legacyEncoding();
+    IniDocument doc(legacy);
     if (lock.fileExists()) {
         if (const int err = checkWritable(lock.target()); err != 0)
             return fail(path, errorText(err), error);
         int err = 0;
         const auto current = IniCache::instance().document(path, lock.fileDescriptor(),
-                                                           lock.fileStatus(), &err);
+                                                           lock.fileStatus(), legacy, &err);
         if (!current)
             return fail(path, errorText(err), error);
         doc = *current;

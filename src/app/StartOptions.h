@@ -1,7 +1,10 @@
 #pragma once
-// The program's command-line options: --simulate, --trace FILE, --help,
-// --version, the hidden --screenshot DIR used by scripts/screenshots.sh, and
-// the hidden --quit-after-show used to time the start-up (both simulate).
+// The program's command-line options: --simulate, --trace FILE, --settings
+// FILE, --codepage NAME, --help, --version, the hidden --screenshot DIR used
+// by scripts/screenshots.sh, and the hidden --quit-after-show used to time the
+// start-up (both simulate).
+
+#include "settings/ini/CodePage.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +14,7 @@
 namespace kestrune::app {
 
 // Whether a run with these arguments will drive the real ports: only a run
-// with no option but --trace FILE does. Anything else (--simulate, --help,
+// with no option but --trace FILE, --settings FILE and --codepage NAME does. Anything else (--simulate, --help,
 // --version, --screenshot, a bad argument) ends or runs without them. Scanned
 // by hand, since the I/O privilege is taken before any toolkit code runs; it
 // reads the arguments the way parseStartOptions does.
@@ -20,6 +23,9 @@ bool usesRealPorts(int argc, const char* const* argv);
 struct StartOptions {
     bool simulate = false;
     QString traceFile;      // empty: no trace
+    QString settingsFile;   // empty: found as settings/SettingsLocation.h says
+    // From --codepage, else KESTRUNE_CODEPAGE, else the locale.
+    ini::CodePageChoice codePage;
     QString screenshotDir;  // non-empty: write the screenshots and end
     bool quitAfterShow = false;  // end as soon as the main window is shown (start-up timing)
     // Set when the run ends right away (help, version, a bad option) with this
@@ -28,6 +34,8 @@ struct StartOptions {
     QString output;
 };
 
+// Reads KESTRUNE_CODEPAGE and the locale of the environment as well: a bad
+// code page name, given either way, ends the run like a bad option.
 StartOptions parseStartOptions(const QStringList& arguments);
 
 } // namespace kestrune::app

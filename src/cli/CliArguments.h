@@ -15,7 +15,6 @@
 
 namespace kestrune::cli {
 
-inline constexpr char kDefaultSettings[] = "./cashdrawer.ini";
 inline constexpr std::uint32_t kDefaultPollIntervalMs = 100;
 
 enum class Command { List, Show, Open, Status, OpenPort, Add, Set, WaitClose };
@@ -36,13 +35,15 @@ struct InputByte {
 };
 
 struct CliOptions {
-    std::string settings = kDefaultSettings;
+    std::string settings;                  // empty: found as settings/SettingsLocation.h says
+    std::optional<std::string> codePage;   // --codepage NAME
     bool simulate = false;
     std::optional<std::string> trace;      // "-": standard output
     std::vector<InputByte> inputs;
     std::optional<std::string> model;
 
     Command command = Command::List;
+    bool showEncoding = false;             // show --encoding
     int drawer = 1;                        // open
     std::string name;                      // add
     std::vector<FieldText> fields;         // add, set
@@ -52,7 +53,9 @@ struct CliOptions {
     bool operator==(const CliOptions&) const = default;
 };
 
-struct HelpRequest {};
+struct HelpRequest {
+    CliOptions options;  // those before --help: --help says which settings file they name
+};
 struct VersionRequest {};
 struct UsageError {
     std::string message;

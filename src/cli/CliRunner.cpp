@@ -7,6 +7,8 @@
 #include "drawer/SimulatedPortAccess.h"
 #include "settings/KestruneCore.h"
 #include "settings/NumberText.h"
+#include "settings/SettingsLocation.h"
+#include "settings/ini/IniFile.h"
 
 #include <QFile>
 
@@ -21,6 +23,19 @@ using Clock = std::chrono::steady_clock;
 
 // Longer than any drawer is left open; beyond this a timeout means "never".
 constexpr double kLongestTimeoutSeconds = 1e9;
+
+SettingsLocation settingsLocation(const CliOptions& options)
+{
+    return findSettingsFile(QFile::decodeName(options.settings.c_str()));
+}
+
+std::optional<ini::CodePageChoice> codePageChoice(const CliOptions& options, QString* why)
+{
+    std::optional<QString> option;
+    if (options.codePage)
+        option = QString::fromStdString(*options.codePage);
+    return ini::chooseCodePage(option, why);
+}
 
 std::unique_ptr<PortAccess> makeBackEnd(const CliOptions& options)
 {
@@ -42,10 +57,22 @@ public:
 
     CliOutcome run()
     {
+        QString why;
+        const std::optional<ini::CodePageChoice> codePage = codePageChoice(m_options, &why);
+        if (!codePage) {
+            m_messages.showMessage(QStringLiteral("kestrunectl: ") + why,
+                                   QStringLiteral("Try 'kestrunectl --help'."));
+            return CliOutcome::UsageError;
+        }
+        ini::setLegacyEncoding({codePage->codePage, codePage->chosen()});
+        if (m_options.showEncoding) {  // needs no port access
+            writeLine(m_out, describeSettingsFile(m_location, *codePage));
+            return CliOutcome::Done;
+        }
         if (!openTrace())
             return CliOutcome::Refused;
         m_core = std::make_unique<KestruneCore>(ports(), m_wait, m_list, m_messages);
-        if (!m_core->LoadModels(QFile::decodeName(m_options.settings.c_str())))
+        if (!m_core->LoadModels(m_location.path))
             return CliOutcome::Refused;  // "IO initialize fail" was shown
         if (!selectModel())
             return CliOutcome::Refused;
@@ -81,8 +108,7 @@ private:
             return true;
         const QString name = QString::fromStdString(*m_options.model);
         if (!m_list.selectText(name)) {
-            m_messages.showMessage(QStringLiteral("No model named \"%1\" in %2.")
-                                       .arg(name, QFile::decodeName(m_options.settings.c_str())));
+            m_messages.showMessage(QStringLiteral("No model named \"%1\" in %2.").arg(name, m_location.path));
             return false;
         }
         commands().OnSelchangeModel();
@@ -214,6 +240,7 @@ private:
     }
 
     const CliOptions& m_options;
+    const SettingsLocation m_location = settingsLocation(m_options);
     QIODevice& m_out;
     StreamMessages m_messages;
     std::unique_ptr<PortAccess> m_backEnd;
@@ -231,6 +258,16 @@ CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& 
 {
     CliSession session(options, out, err);
     return session.run();
+}
+
+QString describeSettings(const CliOptions& options)
+{
+    const SettingsLocation location = settingsLocation(options);
+    QString why;
+    const std::optional<ini::CodePageChoice> codePage = codePageChoice(options, &why);
+    if (!codePage)
+        return QStringLiteral("%1 (%2); %3").arg(location.path, location.origin(), why);
+    return describeSettingsFile(location, *codePage);
 }
 
 } // namespace kestrune::cli

@@ -5,6 +5,8 @@
 
 #include "cli/CliArguments.h"
 
+#include <QString>
+
 class QIODevice;
 
 namespace kestrune::cli {
@@ -13,10 +15,15 @@ enum class CliOutcome {
     Done,        // the command did what it was asked
     Refused,     // refused or failed; a message went to the error stream
     TimedOut,    // wait-close: the drawer did not close in time
+    UsageError,  // a bad --codepage or KESTRUNE_CODEPAGE; the message went to the error stream
 };
 
 // out and err stand for standard output and standard error. Without
 // options.simulate this touches real I/O ports.
 CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& err);
+
+// Which settings file these options use, why, and how it reads (the line of
+// `show --encoding`).
+QString describeSettings(const CliOptions& options);
 
 } // namespace kestrune::cli

@@ -24,6 +24,7 @@ int exitStatus(kestrune::cli::CliOutcome outcome)
     case kestrune::cli::CliOutcome::Done: return kExitDone;
     case kestrune::cli::CliOutcome::Refused: return kExitRefused;
     case kestrune::cli::CliOutcome::TimedOut: return kExitTimedOut;
+    case kestrune::cli::CliOutcome::UsageError: return kExitUsage;
     }
     return kExitRefused;
 }
@@ -49,8 +50,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestrunectl: %s\nTry 'kestrunectl --help'.\n", error->message.c_str());
         return kExitUsage;
     }
-    if (std::holds_alternative<HelpRequest>(parsed)) {
+    if (const auto* help = std::get_if<HelpRequest>(&parsed)) {
         std::fputs(usageText().c_str(), stdout);
+        const QString settings = QStringLiteral("Settings file now: ") + describeSettings(help->options);
+        std::fputs((settings + u'\n').toUtf8().constData(), stdout);
         return kExitDone;
     }
     if (std::holds_alternative<VersionRequest>(parsed)) {

@@ -1,6 +1,7 @@
 #include "settings/KestruneCore.h"
 
 #include "settings/ModelSettings.h"
+#include "settings/SettingsLocation.h"
 #include "settings/ini/IniFile.h"
 
 namespace kestrune {
@@ -46,9 +47,10 @@ bool KestruneCore::saveModel(const DrawerModel& model, bool checkExists)
         m_messages.showMessage(QString::fromUtf16(kModelExisted));
         return false;
     }
-    if (!writeModel(m_ini, model)) {
+    QString folderError;  // the configuration folder is made by the first save
+    if (!prepareSettingsFolder(m_ini.file(), &folderError) || !writeModel(m_ini, model)) {
         m_messages.showMessage(QStringLiteral("The model \"%1\" could not be saved.").arg(model.name),
-                               m_ini.lastError());
+                               folderError.isEmpty() ? m_ini.lastError() : folderError);
         return false;
     }
     return true;

@@ -15,6 +15,8 @@
 //   settings/CIni            values, flags, lists and sections of the settings file
 //   settings/ModelSettings   the settings keys, loading and saving one model
 //   settings/PropertyFields  the property dialog's fields as text
+//   settings/SettingsLocation where the settings file is; the line that says how it reads
+//   settings/ini/CodePage    legacy code pages of files from Windows, and which one a run uses
 
 #include "drawer/DrawerCommands.h"
 #include "drawer/PortAccess.h"

@@ -94,12 +94,12 @@ int CKestruneApp::InitInstance(const StartOptions& options)
     // configuration folder.
     ini::setLegacyEncoding({options.codePage.codePage, options.codePage.chosen()});
     const SettingsLocation settings = findSettingsFile(options.settingsFile);
+    SettingsToolTip toolTip(settings, options.codePage);
 
     MonotonicWait wait;
     MessageBoxMessages messages;
     CKestruneDlg dlg(*ports, wait, messages, settings.path);
     messages.setOwner(&dlg);
-    SettingsToolTip toolTip(settings, options.codePage);
     dlg.setToolTip(toolTip.text());
     dlg.installEventFilter(&toolTip);
 

@@ -97,6 +97,11 @@ StartOptions parseStartOptions(const QStringList& arguments)
     o.simulate = parser.isSet(simulate) || !o.screenshotDir.isEmpty() || o.quitAfterShow;
     o.traceFile = parser.value(trace);
     o.settingsFile = parser.value(settings);
+    if (parser.isSet(settings) && o.settingsFile.isEmpty()) {
+        o.exitStatus = 2;
+        o.output = QStringLiteral("--settings needs a file name\nTry --help.\n");
+        return o;
+    }
     QString why;
     const std::optional<ini::CodePageChoice> choice = ini::chooseCodePage(
         parser.isSet(codePage) ? std::optional<QString>(parser.value(codePage)) : std::nullopt, &why);

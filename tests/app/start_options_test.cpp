@@ -107,6 +107,8 @@ void StartOptionsTest::settingsAndCodePage()
     QCOMPARE(given.codePage.codePage.number(), 936);
     QCOMPARE(given.codePage.source, ini::CodePageSource::Option);
 
+    QCOMPARE(parseStartOptions({QStringLiteral("kestrune"), QStringLiteral("--settings=")}).exitStatus.value_or(-1), 2);
+
     // An unknown name ends the run as a bad option does, given either way.
     for (const QString& bad : {QStringLiteral("--codepage=klingon"), QStringLiteral("--codepage=")}) {
         const StartOptions o = parseStartOptions({QStringLiteral("kestrune"), bad});

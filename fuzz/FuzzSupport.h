@@ -55,6 +55,17 @@ inline QString shown(const std::optional<QString>& s)
     return s ? shown(*s) : QStringLiteral("<none>");
 }
 
+// The legacy code pages the targets try, multi-byte ones among them (their
+// second bytes can be "[", "]", "\\" or letters). Index 0 is the default.
+inline ini::LegacyEncoding legacyEncodingNumber(unsigned index)
+{
+    static const char* const names[] = {"1252", "950", "936", "932", "949", "1251", "54936", "950"};
+    const unsigned i = index % 8;
+    const std::optional<ini::CodePage> page = ini::CodePage::named(QString::fromLatin1(names[i]));
+    // The last one: Big5 chosen by the user, so files of ASCII only take it.
+    return {page.value_or(ini::CodePage()), i == 7};
+}
+
 // UTF-8 decoded exactly, a leading U+FEFF included (QString::fromUtf8 drops
 // it); invalid sequences become U+FFFD.
 inline QString exactUtf8(const QByteArray& bytes)
@@ -95,10 +106,11 @@ struct NamesInFile {
     QStringList keys;
 };
 
-inline NamesInFile namesInFile(const QByteArray& bytes, qsizetype limit = 64)
+inline NamesInFile namesInFile(const QByteArray& bytes, qsizetype limit = 64,
+                               const ini::LegacyEncoding& legacy = {})
 {
     NamesInFile names;
-    const ini::DetectedEncoding enc = ini::detectEncoding(bytes);
+    const ini::DetectedEncoding enc = ini::detectEncoding(bytes, legacy);
     const QByteArrayView body = QByteArrayView(bytes).sliced(enc.byteOrderMark.size());
     for (const ini::RawLine& raw : ini::splitLines(enc.encoding, body)) {
         const ini::IniLine line = ini::parseIniLine(ini::decodeText(enc.encoding, raw.content));

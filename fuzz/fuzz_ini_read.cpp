@@ -1,7 +1,9 @@
 // The INI reader on arbitrary bytes: no crash, no hang, no sanitizer report;
 // the bytes go back exactly as read; a second parse of them reads the same;
 // and for files of ASCII bytes every value and section name is what the
-// reference model of the Windows reading rules finds.
+// reference model of the Windows reading rules finds. The same bytes read in
+// multi-byte code pages (Big5, Shift-JIS, GB18030) go back exactly too, and
+// hold the same lines: a second byte never ends a line.
 
 #include "FuzzSupport.h"
 
@@ -111,5 +113,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (isAscii(bytes))
         compareWithReference(bytes, doc);
+
+    for (const unsigned cp : {1u, 3u, 6u}) {
+        const ini::LegacyEncoding legacy = legacyEncodingNumber(cp);
+        const IniDocument other = IniDocument::fromBytes(bytes, legacy);
+        FUZZ_CHECK(other.toBytes() == bytes, legacy.codePage.name());
+        FUZZ_CHECK(IniDocument::fromBytes(other.toBytes(), legacy).sectionNames() == other.sectionNames(),
+                   legacy.codePage.name());
+        // Whatever the code page, a file of another encoding reads the same,
+        // and ASCII reads the same in every code page.
+        if (doc.encoding() != ini::TextEncoding::CodePage || isAscii(bytes))
+            FUZZ_CHECK(other.sectionNames() == names, legacy.codePage.name());
+        else
+            FUZZ_CHECK(other.sectionNames().size() == names.size(), legacy.codePage.name());
+    }
     return 0;
 }

@@ -2,8 +2,9 @@
 // (IniDocument::setValue, the step every save makes under the file lock).
 //
 // Input: one mode byte (bit 0: names and value are raw UTF-16 units rather
-// than UTF-8), three length bytes (section, key, value, in bytes), those
-// three fields, then the file's bytes.
+// than UTF-8; bits 1 to 3: the legacy code page, see legacyEncodingNumber),
+// three length bytes (section, key, value, in bytes), those three fields,
+// then the file's bytes.
 //
 // When the write is refused, the document is unchanged. When it is accepted:
 // the key reads back as the value (trimmed and unquoted, as the reading rules
@@ -29,6 +30,7 @@ struct Request {
     QString key;
     QString value;
     QByteArray file;
+    ini::LegacyEncoding legacy;
 };
 
 std::optional<Request> split(const std::uint8_t* data, std::size_t size)
@@ -45,7 +47,8 @@ std::optional<Request> split(const std::uint8_t* data, std::size_t size)
     }
     return Request{textFromBytes(field[0], raw), textFromBytes(field[1], raw),
                    textFromBytes(field[2], raw),
-                   QByteArray(reinterpret_cast<const char*>(data + at), static_cast<qsizetype>(size - at))};
+                   QByteArray(reinterpret_cast<const char*>(data + at), static_cast<qsizetype>(size - at)),
+                   legacyEncodingNumber((data[0] >> 1) & 7)};
 }
 
 bool sameTrimmedName(const QString& a, const QString& b)
@@ -81,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const Request& r = *request;
 
-    const IniDocument before = IniDocument::fromBytes(r.file);
+    const IniDocument before = IniDocument::fromBytes(r.file, r.legacy);
     IniDocument after = before;
     QString why;
     const bool accepted = after.setValue(r.section, r.key, r.value, &why);
@@ -94,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const QString expected = readBackValue(r.value);
-    NamesInFile names = namesInFile(r.file);
+    NamesInFile names = namesInFile(r.file, 64, r.legacy);
     names.sections.append(r.section);
     names.keys.append(r.key);
 
@@ -104,17 +107,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkOthersUnchanged(before, after, names, r, "in memory");
 
     // The file as the next reader sees it.
-    const IniDocument reread = IniDocument::fromBytes(written);
-    // A UTF-16 file stays one. A Windows-1252 file stays one, unless the
-    // line replaced held all its non-ASCII bytes (ASCII reads the same in both).
+    const IniDocument reread = IniDocument::fromBytes(written, r.legacy);
+    // A UTF-16 file stays one. A file in a code page stays in it (it is never
+    // left reading as UTF-8), unless it holds ASCII only: that reads the same
+    // in both.
     FUZZ_CHECK((reread.encoding() == ini::TextEncoding::Utf16Le)
                    == (before.encoding() == ini::TextEncoding::Utf16Le),
                QStringLiteral("the write changed the file's encoding"));
-    FUZZ_CHECK(before.encoding() != ini::TextEncoding::Windows1252
-                   || reread.encoding() == ini::TextEncoding::Windows1252
+    FUZZ_CHECK(before.encoding() != ini::TextEncoding::CodePage
+                   || reread.fileEncoding() == before.fileEncoding()
                    || std::all_of(written.begin(), written.end(),
                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; }),
-               QStringLiteral("a Windows-1252 file turned into UTF-8"));
+               QStringLiteral("a file in a code page turned into UTF-8"));
     FUZZ_CHECK(reread.value(r.section, r.key) == expected,
                QStringLiteral("after a reparse ") + shown(r.section) + u'/' + shown(r.key) + u" reads "_s
                    + shown(reread.value(r.section, r.key)) + u", wrote "_s + shown(r.value));

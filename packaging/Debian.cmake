@@ -12,7 +12,10 @@ set(CPACK_PACKAGE_DESCRIPTION
   "Kestrune is a tool for the technicians who install and repair point-of-sale
 terminals. Pick a cash-drawer model from a list and pulse drawer 1 or 2 open
 through the terminal's I/O ports, or read whether the drawer is open. The
-models live in ./cashdrawer.ini and are edited in a property dialog.
+models live in ~/.config/kestrune/cashdrawer.ini (or ./cashdrawer.ini of the
+working folder) and are edited in a property dialog. Settings files copied
+from Windows terminals read right in every locale's code page (Big5, GBK,
+Shift-JIS, 949, 1251, ...).
 
 The package holds the dialog program kestrune and the command-line program
 kestrunectl. Both carry the capability cap_sys_rawio and may be run only by

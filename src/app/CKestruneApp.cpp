@@ -7,7 +7,10 @@
 #include "app/Screenshots.h"
 #include "core/PortStack.h"
 #include "ports/Wait.h"
+#include "settings/SettingsLocation.h"
+#include "settings/ini/IniFile.h"
 
+#include <QEvent>
 #include <QTimer>
 
 #include <cstdio>
@@ -19,6 +22,32 @@ void printError(const QString& text)
 {
     std::fputs(text.toLocal8Bit().constData(), stderr);
 }
+
+// The window's tooltip names the settings file and how it reads, as it is
+// when the pointer rests on the window (the first save may create the file).
+class SettingsToolTip final : public QObject {
+public:
+    SettingsToolTip(SettingsLocation location, ini::CodePageChoice codePage)
+        : m_location(std::move(location)), m_codePage(std::move(codePage))
+    {
+    }
+    QString text() const
+    {
+        return QStringLiteral("Settings file: ") + describeSettingsFile(m_location, m_codePage);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+                widget->setToolTip(text());
+        }
+        return false;
+    }
+
+private:
+    SettingsLocation m_location;
+    ini::CodePageChoice m_codePage;
+};
 
 } // namespace
 
@@ -39,10 +68,19 @@ int CKestruneApp::InitInstance(const StartOptions& options)
         }
     }
 
+    // Files that are not UTF-8 read in this code page; the settings file is
+    // the one --settings names, else ./cashdrawer.ini, else the one in the
+    // configuration folder.
+    ini::setLegacyEncoding({options.codePage.codePage, options.codePage.chosen()});
+    const SettingsLocation settings = findSettingsFile(options.settingsFile);
+    SettingsToolTip toolTip(settings, options.codePage);
+
     MonotonicWait wait;
     MessageBoxMessages messages;
-    CKestruneDlg dlg(stack.ports(), wait, messages);
+    CKestruneDlg dlg(stack.ports(), wait, messages, settings.path);
     messages.setOwner(&dlg);
+    dlg.setToolTip(toolTip.text());
+    dlg.installEventFilter(&toolTip);
 
     if (!options.screenshotDir.isEmpty())
         return writeScreenshots(dlg, messages, options.screenshotDir) ? 0 : 1;

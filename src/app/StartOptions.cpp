@@ -1,5 +1,7 @@
 #include "app/StartOptions.h"
 
+#include "settings/ini/CodePage.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -9,13 +11,24 @@ namespace kestrune::app {
 
 bool usesRealPorts(int argc, const char* const* argv)
 {
+    // The options that take a value and leave the real ports in use.
+    constexpr const char* kValueOptions[] = {"--trace", "--settings", "--codepage"};
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--trace") == 0) {
-            if (++i == argc)
-                return false;  // missing value: the run ends with an error
-        } else if (std::strncmp(argv[i], "--trace=", 8) != 0) {
-            return false;
+        bool known = false;
+        for (const char* option : kValueOptions) {
+            const std::size_t n = std::strlen(option);
+            if (std::strcmp(argv[i], option) == 0) {
+                if (++i == argc)
+                    return false;  // missing value: the run ends with an error
+                known = true;
+            } else if (std::strncmp(argv[i], option, n) == 0 && argv[i][n] == '=') {
+                known = true;
+            }
+            if (known)
+                break;
         }
+        if (!known)
+            return false;
     }
     return true;
 }
@@ -25,7 +38,10 @@ StartOptions parseStartOptions(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Opens point-of-sale cash drawers through I/O ports, and reads their status.\n"
-        "The drawer models are read from ./cashdrawer.ini."));
+        "The drawer models are read from the file given with --settings; else from\n"
+        "./cashdrawer.ini when it exists; else from $XDG_CONFIG_HOME/kestrune/cashdrawer.ini\n"
+        "(~/.config/kestrune/), which the first save creates. Hover over the window to\n"
+        "see which file it uses."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption simulate(
@@ -34,11 +50,21 @@ StartOptions parseStartOptions(const QStringList& arguments)
     const QCommandLineOption trace(QStringLiteral("trace"),
                                    QStringLiteral("Write every port access to <file>."),
                                    QStringLiteral("file"));
+    const QCommandLineOption settings(QStringLiteral("settings"),
+                                      QStringLiteral("Read and write the drawer models in <file>."),
+                                      QStringLiteral("file"));
+    const QCommandLineOption codePage(
+        QStringLiteral("codepage"),
+        QStringLiteral("The code page of a settings file from Windows that is neither UTF-16 with "
+                       "byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or Shift-JIS, 949, "
+                       "1250 to 1258, ... (default: $KESTRUNE_CODEPAGE, else the locale's). A new "
+                       "settings file is written in it too."),
+        QStringLiteral("name"));
     QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                   QStringLiteral("Save the dialogs as PNG files in <dir> and end."),
                                   QStringLiteral("dir"));
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({simulate, trace, screenshot});
+    parser.addOptions({simulate, trace, settings, codePage, screenshot});
 
     StartOptions o;
     if (!parser.parse(arguments)) {
@@ -66,6 +92,21 @@ StartOptions parseStartOptions(const QStringList& arguments)
     o.screenshotDir = parser.value(screenshot);
     o.simulate = parser.isSet(simulate) || !o.screenshotDir.isEmpty();
     o.traceFile = parser.value(trace);
+    o.settingsFile = parser.value(settings);
+    if (parser.isSet(settings) && o.settingsFile.isEmpty()) {
+        o.exitStatus = 2;
+        o.output = QStringLiteral("--settings needs a file name\nTry --help.\n");
+        return o;
+    }
+    QString why;
+    const std::optional<ini::CodePageChoice> choice = ini::chooseCodePage(
+        parser.isSet(codePage) ? std::optional<QString>(parser.value(codePage)) : std::nullopt, &why);
+    if (!choice) {
+        o.exitStatus = 2;
+        o.output = why + QStringLiteral("\nTry --help.\n");
+        return o;
+    }
+    o.codePage = *choice;
     return o;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The program's command-line options: --simulate, --trace FILE, --help,
-// --version, and the hidden --screenshot DIR used by scripts/screenshots.sh
-// (which simulates).
+// The program's command-line options: --simulate, --trace FILE, --settings
+// FILE, --codepage NAME, --help, --version, and the hidden --screenshot DIR
+// used by scripts/screenshots.sh (which simulates).
+
+#include "settings/ini/CodePage.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,7 @@
 namespace kestrune::app {
 
 // Whether a run with these arguments will drive the real ports: only a run
-// with no option but --trace FILE does. Anything else (--simulate, --help,
+// with no option but --trace FILE, --settings FILE and --codepage NAME does. Anything else (--simulate, --help,
 // --version, --screenshot, a bad argument) ends or runs without them. Scanned
 // by hand, since the I/O privilege is taken before any toolkit code runs; it
 // reads the arguments the way parseStartOptions does.
@@ -20,6 +22,9 @@ bool usesRealPorts(int argc, const char* const* argv);
 struct StartOptions {
     bool simulate = false;
     QString traceFile;      // empty: no trace
+    QString settingsFile;   // empty: found as settings/SettingsLocation.h says
+    // From --codepage, else KESTRUNE_CODEPAGE, else the locale.
+    ini::CodePageChoice codePage;
     QString screenshotDir;  // non-empty: write the screenshots and end
     // Set when the run ends right away (help, version, a bad option) with this
     // status; `output` then holds what to print (stdout for 0, stderr else).
@@ -27,6 +32,8 @@ struct StartOptions {
     QString output;
 };
 
+// Reads KESTRUNE_CODEPAGE and the locale of the environment as well: a bad
+// code page name, given either way, ends the run like a bad option.
 StartOptions parseStartOptions(const QStringList& arguments);
 
 } // namespace kestrune::app

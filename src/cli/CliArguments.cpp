@@ -205,8 +205,13 @@ std::optional<std::string> takeDrawer(ArgumentCursor& cursor, CliOptions& option
 std::optional<std::string> parseCommandArgs(ArgumentCursor& cursor, CliOptions& options)
 {
     switch (options.command) {
-    case Command::List:
     case Command::Show:
+        if (!cursor.atEnd() && cursor.peek() == "--encoding") {
+            cursor.take();
+            options.showEncoding = true;
+        }
+        [[fallthrough]];
+    case Command::List:
     case Command::Status:
     case Command::OpenPort:
         if (!cursor.atEnd())
@@ -252,7 +257,7 @@ std::optional<std::string> parseOption(ArgumentCursor& cursor, const std::string
         return std::nullopt;
     }
     if (name != "--settings" && name != "--trace" && name != "--input" && name != "--model" &&
-        name != "--simulate-drawer")
+        name != "--simulate-drawer" && name != "--codepage")
         return "unknown option \"" + name + "\"";
     const auto value = cursor.value(inlineValue);
     if (!value)
@@ -268,6 +273,10 @@ std::optional<std::string> parseOption(ArgumentCursor& cursor, const std::string
         if (value->empty())
             return name + " needs a file name";
         (name == "--settings" ? options.settings : options.trace.emplace()) = *value;
+    } else if (name == "--codepage") {
+        if (value->empty())
+            return name + " needs a code page name";
+        options.codePage = *value;  // checked once Qt runs (CliRunner)
     } else if (name == "--input") {
         const auto input = parseInputByte(*value);
         if (!input)
@@ -298,7 +307,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
         if (arg == "--")
             break;
         if (arg == "--help" || arg == "-h")
-            return HelpRequest{};
+            return HelpRequest{options};
         if (arg == "--version")
             return VersionRequest{};
         if (auto error = parseOption(cursor, arg, options))
@@ -327,7 +336,11 @@ std::string usageText()
 Drive a cash drawer through I/O ports, with the models of the settings file.
 
 Options:
-  --settings FILE     the settings file (default ./cashdrawer.ini)
+  --settings FILE     the settings file (default: see "Settings file" below)
+  --codepage NAME     the code page of a settings file that is neither UTF-16 with
+                      byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or
+                      Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE,
+                      else the locale's; see below); a new file is written in it
   --simulate          use the simulated port bus instead of real ports
   --trace FILE        write every port access to FILE ("-": standard output)
   --input PORT=BYTE   simulated bus: reads of PORT return BYTE (hexadecimal; repeatable)
@@ -346,6 +359,7 @@ Options:
 Commands:
   list                the model names, in list order
   show                the model's settings, KEY=VALUE
+  show --encoding     which settings file is read, and in which encoding
   open 1|2 [--verify [--within MS] [--interval MS]]
                       pulse cash drawer 1 or 2 open. --verify: then read the status
                       every --interval ms (10) until it reads open, for --within ms
@@ -366,6 +380,13 @@ Commands:
 FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep,
        open1, open2, close, initgpio (addr,data,addr,data,...)
 Hexadecimal fields read as the property dialog reads them; sleep is decimal ms.
+
+Settings file: --settings FILE; else ./cashdrawer.ini when it exists; else
+$XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), made with its
+folder by the first save.
+Code page: --codepage, else $KESTRUNE_CODEPAGE, else the locale (LC_ALL, LC_CTYPE,
+LANG): zh_TW, zh_HK, zh_MO 950 (Big5); zh_CN, zh_SG 936 (GBK); ja 932; ko 949; ru, uk,
+bg, sr 1251; pl, cs, hu 1250; el 1253; tr 1254; others 1252.
 
 Exit status: 0 done, 1 refused or failed, 2 usage error, 3 timed out (wait-close;
 cycle: the drawer stayed open), 4 the drawer did not report open (open --verify;

@@ -17,7 +17,6 @@
 
 namespace kestrune::cli {
 
-inline constexpr char kDefaultSettings[] = "./cashdrawer.ini";
 inline constexpr std::uint32_t kDefaultPollIntervalMs = 100;
 // open --verify and cycle: how long the drawer may take to report open, and
 // how often the status is read meanwhile (and while waiting for the close).
@@ -43,7 +42,8 @@ struct InputByte {
 };
 
 struct CliOptions {
-    std::string settings = kDefaultSettings;
+    std::string settings;                  // empty: found as settings/SettingsLocation.h says
+    std::optional<std::string> codePage;   // --codepage NAME
     bool simulate = false;
     std::optional<std::string> trace;      // "-": standard output
     std::vector<InputByte> inputs;
@@ -52,6 +52,7 @@ struct CliOptions {
     std::optional<DrawerBehaviour> simulatedDrawer;  // a drawer on the simulated bus
 
     Command command = Command::List;
+    bool showEncoding = false;             // show --encoding
     int drawer = 1;                        // open, cycle
     std::string name;                      // add
     std::vector<FieldText> fields;         // add, set
@@ -70,7 +71,9 @@ struct CliOptions {
     bool operator==(const CliOptions&) const = default;
 };
 
-struct HelpRequest {};
+struct HelpRequest {
+    CliOptions options;  // those before --help: --help says which settings file they name
+};
 struct VersionRequest {};
 struct UsageError {
     std::string message;

@@ -7,6 +7,8 @@
 #include "cli/StreamMessages.h"
 #include "core/KestruneCore.h"
 #include "core/PortStack.h"
+#include "settings/SettingsLocation.h"
+#include "settings/ini/IniFile.h"
 
 #include <QFile>
 
@@ -23,11 +25,29 @@ using Clock = std::chrono::steady_clock;
 // Longer than any drawer is left open; beyond this a timeout means "never".
 constexpr double kLongestTimeoutSeconds = 1e9;
 
+SettingsLocation settingsLocation(const CliOptions& options)
+{
+    return findSettingsFile(QFile::decodeName(options.settings.c_str()));
+}
+
+std::optional<ini::CodePageChoice> codePageChoice(const CliOptions& options, QString* why)
+{
+    std::optional<QString> option;
+    if (options.codePage)
+        option = QString::fromStdString(*options.codePage);
+    return ini::chooseCodePage(option, why);
+}
+
 // The port stack, the core over it, and the command.
 class CliSession {
 public:
     CliSession(const CliOptions& options, QIODevice& out, QIODevice& err)
-        : m_options(options), m_out(out), m_messages(err), m_stack(options.simulate), m_json(out)
+        : m_options(options),
+          m_location(settingsLocation(options)),
+          m_out(out),
+          m_messages(err),
+          m_stack(options.simulate),
+          m_json(out)
     {
         if (SimulatedPortAccess* bus = m_stack.simulated()) {
             for (const InputByte& input : options.inputs)
@@ -52,13 +72,25 @@ public:
 private:
     CliOutcome runSteps()
     {
+        QString why;
+        const std::optional<ini::CodePageChoice> codePage = codePageChoice(m_options, &why);
+        if (!codePage) {
+            m_messages.showMessage(QStringLiteral("kestrunectl: ") + why,
+                                   QStringLiteral("Try 'kestrunectl --help'."));
+            return CliOutcome::UsageError;
+        }
+        ini::setLegacyEncoding({codePage->codePage, codePage->chosen()});
+        if (m_options.showEncoding) {  // needs no port access
+            writeLine(m_out, describeSettingsFile(m_location, *codePage));
+            return CliOutcome::Done;
+        }
         if (m_options.trace) {
             const CommandResult traced = m_stack.traceTo(QFile::decodeName(m_options.trace->c_str()), &m_out);
             if (!traced)
                 return refuse(traced);
         }
         m_core = std::make_unique<KestruneCore>(m_stack.ports(), m_wait, m_list);
-        const CommandResult loaded = m_core->LoadModels(settingsPath());
+        const CommandResult loaded = m_core->LoadModels(m_location.path);
         if (!loaded)
             return refuse(loaded);
         if (!selectModel())
@@ -83,7 +115,6 @@ private:
     {
         return DrawerCheckCommands(m_options, commands(), m_wait, m_out, m_messages, json());
     }
-    QString settingsPath() const { return QFile::decodeName(m_options.settings.c_str()); }
 
     CliOutcome refuse(const CommandResult& result)
     {
@@ -111,7 +142,7 @@ private:
             return true;
         const QString name = QString::fromStdString(*m_options.model);
         if (!m_list.selectText(name)) {
-            m_messages.showMessage(QStringLiteral("No model named \"%1\" in %2.").arg(name, settingsPath()));
+            m_messages.showMessage(QStringLiteral("No model named \"%1\" in %2.").arg(name, m_location.path));
             return false;
         }
         commands().OnSelchangeModel();
@@ -235,6 +266,7 @@ private:
     }
 
     const CliOptions& m_options;
+    const SettingsLocation m_location;
     QIODevice& m_out;
     ErrorMessages m_messages;
     PortStack m_stack;
@@ -255,6 +287,7 @@ int exitStatus(CliOutcome outcome)
     case CliOutcome::TimedOut: return kExitTimedOut;
     case CliOutcome::NotOpened: return kExitNotOpened;
     case CliOutcome::Interrupted: return kExitSignalBase + SIGINT;
+    case CliOutcome::UsageError: return kExitUsage;
     }
     return kExitRefused;
 }
@@ -263,6 +296,16 @@ CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& 
 {
     CliSession session(options, out, err);
     return session.run();
+}
+
+QString describeSettings(const CliOptions& options)
+{
+    const SettingsLocation location = settingsLocation(options);
+    QString why;
+    const std::optional<ini::CodePageChoice> codePage = codePageChoice(options, &why);
+    if (!codePage)
+        return QStringLiteral("%1 (%2); %3").arg(location.path, location.origin(), why);
+    return describeSettingsFile(location, *codePage);
 }
 
 } // namespace kestrune::cli

@@ -5,6 +5,8 @@
 
 #include "cli/CliArguments.h"
 
+#include <QString>
+
 class QIODevice;
 
 namespace kestrune::cli {
@@ -15,6 +17,7 @@ enum class CliOutcome {
     TimedOut,    // wait-close, cycle: the drawer did not close in time
     NotOpened,   // open --verify, cycle: the drawer did not report open
     Interrupted, // cycle: a stop signal ended the run (the process ends by it)
+    UsageError,  // a bad --codepage or KESTRUNE_CODEPAGE; the message went to the error stream
 };
 
 // The exit status for an outcome (cli/ExitStatus.h).
@@ -23,5 +26,9 @@ int exitStatus(CliOutcome outcome);
 // out and err stand for standard output and standard error. Without
 // options.simulate this touches real I/O ports.
 CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& err);
+
+// Which settings file these options use, why, and how it reads (the line of
+// `show --encoding`).
+QString describeSettings(const CliOptions& options);
 
 } // namespace kestrune::cli

@@ -1,6 +1,7 @@
 #include "core/KestruneCore.h"
 
 #include "settings/ModelSettings.h"
+#include "settings/SettingsLocation.h"
 #include "settings/ini/IniFile.h"
 
 namespace kestrune {
@@ -39,9 +40,10 @@ CommandResult KestruneCore::saveModel(const DrawerModel& model, bool checkExists
 {
     if (checkExists && m_ini.HasSection(model.name))
         return CommandResult::refused(QString::fromUtf16(kModelExisted));
-    if (!writeModel(m_ini, model)) {
+    QString folderError;  // the configuration folder is made by the first save
+    if (!prepareSettingsFolder(m_ini.file(), &folderError) || !writeModel(m_ini, model)) {
         return CommandResult::failed(QStringLiteral("The model \"%1\" could not be saved.").arg(model.name),
-                                     m_ini.lastError());
+                                     folderError.isEmpty() ? m_ini.lastError() : folderError);
     }
     return CommandResult::done();
 }

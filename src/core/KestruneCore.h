@@ -18,6 +18,8 @@
 //   settings/PrivateProfile  read/write one INI value, list sections (ini/ engine)
 //   settings/CIni            values, flags, lists and sections of the settings file
 //   settings/ModelSettings   loading and saving one model
+//   settings/SettingsLocation where the settings file is; the line that says how it reads
+//   settings/ini/CodePage    legacy code pages of files from Windows, and which one a run uses
 //   drawer/DrawerCommands    lookup, pulse, status, Open Port sequence
 //   core/PortStack           the port back end (simulated or real, traced or not)
 //   core/DrawerTest          pulse, then watch for "open"; wait for "closed"

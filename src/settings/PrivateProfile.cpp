@@ -38,6 +38,10 @@ std::uint32_t GetPrivateProfileStringW(const QString& section, const QString& ke
 // does not fit, the buffer gets the first capacity - 2 characters of the run
 // (so the last name in it is usually cut short) followed by two zeros, which
 // end that last name and close the run; the result is then capacity - 2.
+// A run that fills the buffer exactly, closing zero included, counts as cut
+// as well, as on Windows: "section1", "section2" and "section3" (27
+// characters and the closing zero) in a buffer of 28 give 26, not 27; the
+// buffer then holds the whole run all the same.
 // With capacity 2 that is just the two zeros; capacity 1 holds only the
 // closing zero and returns 0; capacity 0 writes nothing.
 //
@@ -56,7 +60,7 @@ std::uint32_t GetPrivateProfileSectionNamesW(char16_t* buffer, std::uint32_t cap
         if (listed(name))
             length += static_cast<std::uint64_t>(name.size()) + 1;
     }
-    const bool fits = length + 1 <= capacity;
+    const bool fits = length + 1 < capacity;
     if (!fits && capacity < 2) {
         buffer[0] = 0;
         return 0;

@@ -21,7 +21,8 @@ std::uint32_t GetPrivateProfileStringW(const QString& section, const QString& ke
 
 // Fills buffer with the names of all sections in file order, each ended by a
 // zero, the run closed by one more zero. Returns the number of characters
-// without the closing zero; capacity - 2 when the run was cut.
+// without the closing zero; capacity - 2 when the run was cut or filled the
+// buffer exactly (as Windows does).
 std::uint32_t GetPrivateProfileSectionNamesW(char16_t* buffer, std::uint32_t capacity,
                                              const QString& path);
 

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+using namespace kestrune;
 using namespace kestrune::app;
 
 class StartOptionsTest : public QObject {
@@ -16,6 +17,7 @@ private Q_SLOTS:
     void realPorts();
     void parse_data();
     void parse();
+    void settingsAndCodePage();
 };
 
 void StartOptionsTest::realPorts_data()
@@ -39,6 +41,16 @@ void StartOptionsTest::realPorts_data()
     QTest::newRow("--screenshot=dir") << QStringList{QStringLiteral("--screenshot=out")} << false;
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--simulated")} << false;
     QTest::newRow("stray argument") << QStringList{QStringLiteral("file.ini")} << false;
+    QTest::newRow("--settings FILE and --codepage NAME")
+        << QStringList{QStringLiteral("--settings"), QStringLiteral("a.ini"), QStringLiteral("--codepage"),
+                       QStringLiteral("950"), QStringLiteral("--trace=t.log")}
+        << true;
+    QTest::newRow("--settings=FILE --codepage=NAME")
+        << QStringList{QStringLiteral("--settings=a.ini"), QStringLiteral("--codepage=Big5")} << true;
+    QTest::newRow("--settings with --simulate")
+        << QStringList{QStringLiteral("--settings=a.ini"), QStringLiteral("--simulate")} << false;
+    QTest::newRow("--codepage without name") << QStringList{QStringLiteral("--codepage")} << false;
+    QTest::newRow("--settingsx=FILE") << QStringList{QStringLiteral("--settingsx=a.ini")} << false;
 }
 
 void StartOptionsTest::realPorts()
@@ -76,6 +88,41 @@ void StartOptionsTest::parse_data()
     QTest::newRow("--simulate as the trace file")
         << QStringList{QStringLiteral("--trace"), QStringLiteral("--simulate")} << false
         << QStringLiteral("--simulate") << -1;
+}
+
+void StartOptionsTest::settingsAndCodePage()
+{
+    qunsetenv("KESTRUNE_CODEPAGE");
+    const StartOptions none = parseStartOptions({QStringLiteral("kestrune")});
+    QVERIFY(!none.exitStatus);
+    QVERIFY(none.settingsFile.isEmpty());
+    QCOMPARE(none.codePage.source, ini::CodePageSource::Locale);
+
+    const StartOptions given = parseStartOptions({QStringLiteral("kestrune"), QStringLiteral("--settings"),
+                                                  QStringLiteral("/x/a.ini"), QStringLiteral("--codepage=GBK")});
+    QVERIFY(!given.exitStatus);
+    QCOMPARE(given.settingsFile, QStringLiteral("/x/a.ini"));
+    QCOMPARE(given.codePage.codePage.number(), 936);
+    QCOMPARE(given.codePage.source, ini::CodePageSource::Option);
+
+    QCOMPARE(parseStartOptions({QStringLiteral("kestrune"), QStringLiteral("--settings=")}).exitStatus.value_or(-1), 2);
+
+    // An unknown name ends the run as a bad option does, given either way.
+    for (const QString& bad : {QStringLiteral("--codepage=klingon"), QStringLiteral("--codepage=")}) {
+        const StartOptions o = parseStartOptions({QStringLiteral("kestrune"), bad});
+        QCOMPARE(o.exitStatus.value_or(-1), 2);
+        QVERIFY2(o.output.startsWith(QStringLiteral("--codepage: unknown code page")), qPrintable(o.output));
+    }
+    qputenv("KESTRUNE_CODEPAGE", "949");
+    QCOMPARE(parseStartOptions({QStringLiteral("kestrune")}).codePage.codePage.number(), 949);
+    QCOMPARE(parseStartOptions({QStringLiteral("kestrune"), QStringLiteral("--codepage=1251")}).codePage.codePage.number(),
+             1251);
+    qputenv("KESTRUNE_CODEPAGE", "klingon");
+    const StartOptions o = parseStartOptions({QStringLiteral("kestrune")});
+    qunsetenv("KESTRUNE_CODEPAGE");
+    QCOMPARE(o.exitStatus.value_or(-1), 2);
+    QVERIFY2(o.output.startsWith(QStringLiteral("KESTRUNE_CODEPAGE: unknown code page \"klingon\"")),
+             qPrintable(o.output));
 }
 
 void StartOptionsTest::parse()

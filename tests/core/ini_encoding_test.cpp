@@ -27,7 +27,7 @@ TEST(IniEncodingRead, Utf16LittleEndianWithByteOrderMark)
 TEST(IniEncodingRead, Windows1252)
 {
     const auto doc = readIniFile(iniFixturePath("windows-1252.ini"));
-    EXPECT_EQ(doc->encoding(), TextEncoding::Windows1252);
+    EXPECT_EQ(doc->encoding(), TextEncoding::CodePage);
     EXPECT_EQ(doc->sectionNames(), QStringList{u"Caixa Gaveta \u00e9"_s});
     EXPECT_EQ(doc->value(u"Caixa Gaveta \u00e9"_s, u"Nome"_s), u"\u20ac \u201caspas\u201d"_s);
 }
@@ -50,17 +50,17 @@ class IniEncodingDetectTest : public ::testing::TestWithParam<DetectCase> {};
 // Only strictly valid UTF-8 counts as UTF-8; anything doubtful is 1252.
 TEST_P(IniEncodingDetectTest, Detects)
 {
-    EXPECT_EQ(detectEncoding(GetParam().bytes).encoding, GetParam().expected) << GetParam().bytes;
+    EXPECT_EQ(detectEncoding(GetParam().bytes).encoding.kind, GetParam().expected) << GetParam().bytes;
 }
 
 INSTANTIATE_TEST_SUITE_P(IniEncodings, IniEncodingDetectTest, ::testing::Values(
     DetectCase{"[A]\nk=plain ascii\n", TextEncoding::Utf8},
     DetectCase{"[A]\nk=\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\n", TextEncoding::Utf8},
-    DetectCase{"[A]\nk=caf\xe9\n", TextEncoding::Windows1252},
-    DetectCase{"[A]\nk=\xc0\xaf\n", TextEncoding::Windows1252},     // overlong "/"
-    DetectCase{"[A]\nk=\xed\xa0\x80\n", TextEncoding::Windows1252}, // encoded surrogate
-    DetectCase{"[A]\nk=\xf4\x90\x80\x80\n", TextEncoding::Windows1252}, // above U+10FFFF
-    DetectCase{"[A]\nk=\xc3", TextEncoding::Windows1252},           // cut at the end
+    DetectCase{"[A]\nk=caf\xe9\n", TextEncoding::CodePage},
+    DetectCase{"[A]\nk=\xc0\xaf\n", TextEncoding::CodePage},     // overlong "/"
+    DetectCase{"[A]\nk=\xed\xa0\x80\n", TextEncoding::CodePage}, // encoded surrogate
+    DetectCase{"[A]\nk=\xf4\x90\x80\x80\n", TextEncoding::CodePage}, // above U+10FFFF
+    DetectCase{"[A]\nk=\xc3", TextEncoding::CodePage},           // cut at the end
     DetectCase{"\xff\xfe[\0", TextEncoding::Utf16Le}));
 
 TEST(IniWindows1252, EveryByteDecodesAndEncodesBackToItself)

@@ -141,7 +141,8 @@ using namespace std::string_view_literals;
 
 INSTANTIATE_TEST_SUITE_P(PrivateProfileCapacities, PrivateProfileSectionNamesTest, ::testing::Values(
     NamesCase{64, u"ab\0cde\0\0"sv, 7},
-    NamesCase{8, u"ab\0cde\0\0"sv, 7},  // exactly fits
+    NamesCase{9, u"ab\0cde\0\0"sv, 7},  // fits with a character to spare
+    NamesCase{8, u"ab\0cde\0\0"sv, 6},  // fills the buffer exactly: counts as cut
     NamesCase{7, u"ab\0cd\0\0"sv, 5},   // last name cut, then two zeros
     NamesCase{6, u"ab\0c\0\0"sv, 4},
     NamesCase{5, u"ab\0\0\0"sv, 3},     // cut just after a name
@@ -150,6 +151,29 @@ INSTANTIATE_TEST_SUITE_P(PrivateProfileCapacities, PrivateProfileSectionNamesTes
     NamesCase{2, u"\0\0"sv, 0},
     NamesCase{1, u"\0"sv, 0},
     NamesCase{0, u"#"sv, 0}));          // nothing written
+
+// As on Windows: three names of 8 characters make a run of 27 characters and
+// its closing zero; a buffer of exactly 28 counts as cut.
+TEST_F(PrivateProfileTest, SectionNamesThatFillTheBufferExactlyGiveCapacityLessTwo)
+{
+    const QString path = writeFile("[section1]\r\n[section2]\r\n[section3]\r\n");
+    const std::u16string_view run = u"section1\0section2\0section3\0\0"sv;
+    for (const auto& [capacity, expected] : {std::pair<std::uint32_t, std::uint32_t>{29, 27}, {28, 26}, {27, 25}}) {
+        GuardedBuffer buffer(capacity);
+        EXPECT_EQ(GetPrivateProfileSectionNamesW(buffer.chars.data(), capacity, path), expected)
+            << "capacity " << capacity;
+        // Two zeros end the run: after the last name's zero when it fits, after
+        // the count when cut.
+        const std::uint32_t end = capacity == 29 ? expected - 1 : expected;
+        EXPECT_EQ(buffer.chars[end], u'\0');
+        EXPECT_EQ(buffer.chars[end + 1], u'\0');
+        if (capacity >= 28)  // the whole run is there, only the count says "cut"
+            EXPECT_EQ(std::u16string_view(buffer.chars.data(), run.size()), run);
+        else                 // the last name lost its last character
+            EXPECT_EQ(std::u16string_view(buffer.chars.data(), 27), u"section1\0section2\0section\0\0"sv);
+        EXPECT_TRUE(buffer.guardIntact());
+    }
+}
 
 TEST_F(PrivateProfileTest, SectionNamesOfAMissingFileAreAnEmptyRun)
 {

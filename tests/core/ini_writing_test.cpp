@@ -147,7 +147,7 @@ TEST(IniWriteRefusal, TextOutsideWindows1252IsNotWrittenIntoSuchAFile)
 
     QString error;
     EXPECT_FALSE(writeIniValue(path, u"A"_s, u"k"_s, u"\u65e5"_s, &error));
-    EXPECT_TRUE(error.endsWith(u"the text cannot be stored in the file's encoding"_s))
+    EXPECT_TRUE(error.contains(u"the text cannot be stored in the file's encoding, windows-1252: it has no \"\u65e5\" (U+65E5)"_s))
         << error.toStdString();
     EXPECT_EQ(fileBytes(path), before);
 }

@@ -16,17 +16,27 @@ trap 'rm -rf "$work"' EXIT
 cp "$fixtures"/*.ini "$work"/
 cd "$work" || exit 1
 
+# The settings file's search reaches the configuration folder, and the code
+# page of files that are not UTF-8 comes from the locale: both are the
+# scratch folder's and fixed here, whatever the caller's environment says.
+export HOME=$work/home XDG_CONFIG_HOME=$work/config LANG=C.UTF-8
+unset LC_ALL LC_CTYPE KESTRUNE_CODEPAGE
+mkdir -p "$HOME"
+
 failures=0
 fail() {
     echo "FAIL [$group] $*" >&2
     failures=$((failures + 1))
 }
 
+# Variables put into the program's environment only (env VAR=VALUE ...).
+envs=()
+
 # Runs kestrunectl on the simulated bus; sets rc, out and err.
 run() {
-    out=$("$bin" --simulate "$@" 2>stderr.txt)
+    out=$(env "${envs[@]}" "$bin" --simulate "$@" 2>"$work/stderr.txt")
     rc=$?
-    err=$(cat stderr.txt)
+    err=$(cat "$work/stderr.txt")
 }
 
 # Trace lines have the time as seconds with exactly six decimals.
@@ -204,6 +214,71 @@ wait_close)
         --settings models.ini --input 3F9=FF wait-close --timeout 0.3 --interval 50
     elapsed=$(($(now_ms) - start))
     ((elapsed >= 300 && elapsed < 3000)) || fail "timeout after $elapsed ms, expected 300 ms"
+    ;;
+codepage)
+    # big5.ini is a settings file from a Traditional Chinese Windows, in Big5
+    # (code page 950); the second bytes of 也久么 are "]", "[" and "\".
+    big5_list=$'Generic\n錢箱也久么'
+    expect "--codepage" 0 "$big5_list" "" --codepage 950 --settings big5.ini list
+    expect "the encoding line" 0 "$work/big5.ini (given with --settings): Big5 (code page 950), from --codepage; the file is not UTF-8" "" \
+        --codepage Big5 --settings big5.ini show --encoding
+    help_line=$("$bin" --codepage 950 --settings big5.ini --help | tail -n 1)
+    [[ $help_line == "Settings file now: $work/big5.ini (given with --settings): Big5 (code page 950), from --codepage; the file is not UTF-8" ]] ||
+        fail "--help: $help_line"
+    envs=(KESTRUNE_CODEPAGE=cp950)
+    expect "KESTRUNE_CODEPAGE" 0 "$big5_list" "" --settings big5.ini list
+    envs=(LANG=zh_TW.UTF-8)
+    expect "the locale's code page" 0 "$big5_list" "" --settings big5.ini list
+    expect "the locale in the encoding line" 0 \
+        "$work/big5.ini (given with --settings): Big5 (code page 950), from the locale zh_TW.UTF-8; the file is not UTF-8" "" \
+        --settings big5.ini show --encoding
+    envs=(LANG=zh_TW.UTF-8 KESTRUNE_CODEPAGE=1251)
+    expect "the variable before the locale, the option before both" 0 "$big5_list" "" \
+        --codepage 950 --settings big5.ini list
+    envs=()
+    expect "other locales read it as windows-1252" 0 \
+        "$work/big5.ini (given with --settings): windows-1252, from the locale C.UTF-8; the file is not UTF-8" "" \
+        --settings big5.ini show --encoding
+
+    # A model added with a Chinese name goes into the file in Big5, the rest
+    # of the file byte for byte as it was.
+    expect "add in Big5" 0 "" "" --codepage 950 --settings big5.ini --model 錢箱也久么 add 新錢箱 sleep=50
+    expect_file big5.ini "$fixtures/big5-after-add.ini" "add in Big5"
+    cp big5.ini before.ini
+    expect "a name Big5 cannot hold" 1 "" \
+        $'The model "Kassenlade Ä" could not be saved.\nCannot write big5.ini: the text cannot be stored in the file\'s encoding, Big5 (code page 950): it has no "Ä" (U+00C4)' \
+        --codepage 950 --settings big5.ini add "Kassenlade Ä"
+    expect_file big5.ini before.ini "refused name leaves the file"
+
+    expect "unknown --codepage" 2 "" "kestrunectl: --codepage: unknown code page \"klingon\" (known: *"$'\n'"Try 'kestrunectl --help'." \
+        --codepage klingon list
+    expect "empty --codepage" 2 "" "$usage" --codepage= list
+    envs=(KESTRUNE_CODEPAGE=klingon)
+    expect "unknown KESTRUNE_CODEPAGE" 2 "" "kestrunectl: KESTRUNE_CODEPAGE: unknown code page \"klingon\" (known: *" list
+    envs=()
+    ;;
+config_folder)
+    # Without --settings and without ./cashdrawer.ini: the configuration
+    # folder, made with the file by the first save.
+    mkdir elsewhere && cd elsewhere || exit 1
+    config=$XDG_CONFIG_HOME/kestrune/cashdrawer.ini
+    expect "nothing there yet" 0 "$config (in the configuration folder): not there yet; the first save creates it in UTF-8" "" \
+        show --encoding
+    expect "an empty list" 0 "" "" list
+    [[ ! -e $XDG_CONFIG_HOME ]] || fail "reading made $XDG_CONFIG_HOME"
+    [[ $("$bin" --help | tail -n 1) == "Settings file now: $config (in the configuration folder): not there yet; the first save creates it in UTF-8" ]] ||
+        fail "--help: $("$bin" --help | tail -n 1)"
+    expect "a new file in the chosen code page" 0 "" "" --codepage 950 add 錢箱 openaddr=48F
+    [[ $(stat -c %a "$XDG_CONFIG_HOME/kestrune") == 700 ]] || fail "folder mode $(stat -c %a "$XDG_CONFIG_HOME/kestrune")"
+    [[ $(od -An -tx1 -N7 "$config" | tr -d ' ') == 5bbffabd635d0a ]] || fail "not Big5: $(od -An -tx1 "$config")"
+    expect "found there" 0 "錢箱" "" --codepage 950 list
+    expect "the encoding line without the code page" 0 \
+        "$config (in the configuration folder): windows-1252, from the locale C.UTF-8; the file is not UTF-8" "" show --encoding
+    # A working-folder file comes first once there is one.
+    cp ../models.ini cashdrawer.ini
+    expect "the working folder first" 0 $'alpha\nBeta\nZeta' "" list
+    expect "the working folder in the encoding line" 0 "$PWD/cashdrawer.ini (in the working folder): UTF-8 (ASCII only)" "" \
+        show --encoding
     ;;
 signal)
     # A stop signal during a 2000 ms pulse: the close value is still written,

@@ -1,7 +1,7 @@
 # kestrunectl end to end: one CTest test per group of cli_e2e.sh, each on a
 # scratch copy of tests/fixtures/cli, always on the simulated bus.
 set(KESTRUNECTL_E2E_GROUPS list show open_trace status add set usage wait_close signal
-    verify cycle json log cycle_signal)
+    verify cycle json log cycle_signal codepage config_folder)
 foreach(group IN LISTS KESTRUNECTL_E2E_GROUPS)
   add_test(NAME cli_${group}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cli_e2e.sh ${group}

@@ -50,12 +50,43 @@ bool isAscii(const QByteArray& bytes)
     return true;
 }
 
+// Why text cannot be written in the encoding: the first character that it
+// cannot hold.
+QString cannotEncode(const FileEncoding& encoding, const QString& text)
+{
+    QString what;
+    for (qsizetype i = 0; i < text.size() && what.isEmpty(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size()
+                                    && text[i + 1].isLowSurrogate()
+                                ? 2
+                                : 1;
+        const QStringView c = QStringView(text).sliced(i, n);
+        if (c.front().isSurrogate() && n == 1)
+            what = QStringLiteral("an unpaired surrogate");
+        else if (!encodeText(encoding, c))
+            what = QStringLiteral("\"%1\" (U+%2)")
+                       .arg(c)
+                       .arg(QString::number(c.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0'));
+        i += n - 1;
+    }
+    QString why = QStringLiteral("the text cannot be stored in the file's encoding, %1")
+                      .arg(encodingTitle(encoding));
+    if (!what.isEmpty())
+        why += QStringLiteral(": it has no %1").arg(what);
+    return why;
+}
+
 } // namespace
 
-IniDocument IniDocument::fromBytes(const QByteArray& bytes)
+IniDocument::IniDocument(const LegacyEncoding& legacy)
+{
+    m_encoding = detectEncoding({}, legacy).encoding;
+}
+
+IniDocument IniDocument::fromBytes(const QByteArray& bytes, const LegacyEncoding& legacy)
 {
     IniDocument doc;
-    const DetectedEncoding detected = detectEncoding(bytes);
+    const DetectedEncoding detected = detectEncoding(bytes, legacy);
     doc.m_encoding = detected.encoding;
     doc.m_byteOrderMark = detected.byteOrderMark;
     const QByteArrayView body = QByteArrayView(bytes).sliced(detected.byteOrderMark.size());
@@ -106,39 +137,60 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
         (existing >= 0 ? m_lines[existing].meaning.name : keyName) + u'=' + value;
 
     Line newKey;
-    if (!makeLine(keyLine, &newKey)) {
+    Line newHeader;
+    if (!makeLine(keyLine, &newKey)
+        || (header < 0 && !makeLine(u'[' + sectionName + u']', &newHeader))) {
         if (why)
-            *why = QStringLiteral("the text cannot be stored in the file's encoding");
+            *why = cannotEncode(m_encoding, header < 0 ? sectionName + keyLine : keyLine);
+        return false;
+    }
+    // The existing key keeps its spelling in bytes too: a name read from
+    // bytes that the code page does not define would be written back as
+    // other bytes.
+    if (existing >= 0 && !keepsKeySpelling(m_lines[existing])) {
+        if (why)
+            *why = QStringLiteral("the key name in the file holds bytes that are not text in %1")
+                       .arg(encodingTitle(m_encoding));
         return false;
     }
 
+    // A file reads in its code page because some bytes in it are not UTF-8
+    // (or, in a code page the user chose, because it held ASCII only). Were
+    // it UTF-8 after the edit, it would read as UTF-8 from then on, and its
+    // other non-ASCII text (names of other models among it) would read
+    // differently: such an edit is refused. Only lines with non-ASCII bytes,
+    // old or new, can bring that about.
+    const bool mayTurnUtf8 =
+        m_encoding.kind == TextEncoding::CodePage
+        && (!isAscii(newKey.content) || !isAscii(newHeader.content)
+            || (existing >= 0 && !isAscii(m_lines[existing].content)));
+    const QList<Line> before = mayTurnUtf8 ? m_lines : QList<Line>();
+    if (!insertLines(header, existing, std::move(newKey), std::move(newHeader), why))
+        return false;
+    if (mayTurnUtf8) {
+        const QByteArray bytes = toBytes();
+        if (!isAscii(bytes) && detectEncoding(bytes).encoding.kind != TextEncoding::CodePage) {
+            m_lines = before;
+            indexSections();
+            if (why)
+                *why = QStringLiteral("the file would then read as UTF-8, no longer as %1, "
+                                      "and other names in it would change")
+                           .arg(encodingTitle(m_encoding));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Puts the new key line in place of the existing one, after the section's
+// last key, or (with a new header) at the end of the file.
+bool IniDocument::insertLines(qsizetype header, qsizetype existing, Line newKey, Line newHeader,
+                              QString* why)
+{
     if (existing >= 0) {
         newKey.ending = m_lines[existing].ending;
-        // A file reads as Windows-1252 because some bytes in it are not
-        // UTF-8. When the line replaced held the only such bytes, the file
-        // would read as UTF-8 afterwards, and its other non-ASCII text (names
-        // of other models among it) would read differently: refuse.
-        if (m_encoding == TextEncoding::Windows1252 && !isAscii(m_lines[existing].content)) {
-            const Line old = m_lines[existing];
-            m_lines[existing] = newKey;
-            const QByteArray bytes = toBytes();
-            if (!isAscii(bytes) && detectEncoding(bytes).encoding != TextEncoding::Windows1252) {
-                m_lines[existing] = old;
-                if (why)
-                    *why = QStringLiteral("the rest of the file would no longer read as Windows-1252");
-                return false;
-            }
-            return true;
-        }
-        m_lines[existing] = newKey;
+        m_lines[existing] = std::move(newKey);
         return true;
-    }
-
-    Line newHeader;
-    if (header < 0 && !makeLine(u'[' + sectionName + u']', &newHeader)) {
-        if (why)
-            *why = QStringLiteral("the text cannot be stored in the file's encoding");
-        return false;
     }
 
     const QByteArray ending = newLineEnding();
@@ -158,7 +210,7 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
     // A UTF-16LE file can end in half a code unit (an odd last byte). It has
     // to stay the file's last byte: lines written after it would be read one
     // byte out of step, as garbage.
-    if (m_encoding == TextEncoding::Utf16Le && insertAt > 0
+    if (m_encoding.kind == TextEncoding::Utf16Le && insertAt > 0
         && m_lines[insertAt - 1].content.size() % 2 != 0) {
         if (why)
             *why = QStringLiteral("the file ends in an incomplete UTF-16 character");
@@ -240,6 +292,16 @@ QByteArray IniDocument::newLineEnding() const
             return line.ending;
     }
     return *encodeText(m_encoding, u"\n");
+}
+
+bool IniDocument::keepsKeySpelling(const Line& line) const
+{
+    // The bytes before the first "=" must be what the text read from them
+    // encodes to (always so in UTF-8 and UTF-16LE, and for every byte of
+    // Windows-1252).
+    const QString text = decodeText(m_encoding, line.content);
+    const std::optional<QByteArray> name = encodeText(m_encoding, text.first(text.indexOf(u'=') + 1));
+    return name && line.content.startsWith(*name);
 }
 
 bool IniDocument::makeLine(const QString& text, Line* line) const

@@ -30,11 +30,16 @@ class IniDocument {
 public:
     // An empty file that does not exist yet: UTF-8, LF line breaks.
     IniDocument() = default;
+    // The same, in the legacy code page when that was chosen.
+    explicit IniDocument(const LegacyEncoding& legacy);
 
-    // Parses the bytes of a file.
-    static IniDocument fromBytes(const QByteArray& bytes);
+    // Parses the bytes of a file; a file that has no byte-order mark and is
+    // not UTF-8 reads in the legacy code page (see detectEncoding).
+    static IniDocument fromBytes(const QByteArray& bytes, const LegacyEncoding& legacy = {});
 
-    TextEncoding encoding() const { return m_encoding; }
+    TextEncoding encoding() const { return m_encoding.kind; }
+    const FileEncoding& fileEncoding() const { return m_encoding; }
+    bool hasByteOrderMark() const { return !m_byteOrderMark.isEmpty(); }
 
     // The value of key in the first section called section, or nothing.
     // Names are matched without regard to case and with their blanks trimmed.
@@ -64,10 +69,12 @@ private:
     qsizetype findKey(qsizetype header, const QString& key) const;
     QByteArray newLineEnding() const;
     bool makeLine(const QString& text, Line* line) const;
+    bool keepsKeySpelling(const Line& line) const;
+    bool insertLines(qsizetype header, qsizetype existing, Line newKey, Line newHeader,
+                     QString* why);
     void indexSections();
 
-
-    TextEncoding m_encoding = TextEncoding::Utf8;
+    FileEncoding m_encoding;
     QByteArray m_byteOrderMark;
     QList<Line> m_lines;
     // Section name (matched without regard to case) -> line of its first

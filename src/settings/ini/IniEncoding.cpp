@@ -1,7 +1,5 @@
 #include "settings/ini/IniEncoding.h"
 
-#include "settings/ini/Windows1252.h"
-
 #include <QStringDecoder>
 
 namespace kestrune::ini {
@@ -46,6 +44,15 @@ bool isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 bool hasUnpairedSurrogate(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -68,21 +75,25 @@ char16_t unitAt(QByteArrayView body, qsizetype byteIndex)
 
 } // namespace
 
-DetectedEncoding detectEncoding(QByteArrayView bytes)
+DetectedEncoding detectEncoding(QByteArrayView bytes, const LegacyEncoding& legacy)
 {
     if (bytes.startsWith("\xFF\xFE"))
-        return {TextEncoding::Utf16Le, QByteArray("\xFF\xFE", 2)};
+        return {{TextEncoding::Utf16Le, {}}, QByteArray("\xFF\xFE", 2)};
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return {TextEncoding::Utf8, QByteArray("\xEF\xBB\xBF", 3)};
+        return {{TextEncoding::Utf8, {}}, QByteArray("\xEF\xBB\xBF", 3)};
+    if (legacy.chosen && isAscii(bytes))
+        return {{TextEncoding::CodePage, legacy.codePage}, {}};
     if (isValidUtf8(bytes))
-        return {TextEncoding::Utf8, {}};
-    return {TextEncoding::Windows1252, {}};
+        return {{TextEncoding::Utf8, {}}, {}};
+    return {{TextEncoding::CodePage, legacy.codePage}, {}};
 }
 
-QList<RawLine> splitLines(TextEncoding encoding, QByteArrayView body)
+QList<RawLine> splitLines(const FileEncoding& encoding, QByteArrayView body)
 {
-    // Width of a code unit; CR and LF are single units in every encoding here.
-    const qsizetype w = encoding == TextEncoding::Utf16Le ? 2 : 1;
+    // Width of a code unit; CR and LF are single units in every encoding
+    // here (in a code page, bytes 0x0D and 0x0A are never part of a longer
+    // character: they always end a line).
+    const qsizetype w = encoding.kind == TextEncoding::Utf16Le ? 2 : 1;
     auto unit = [&](qsizetype at) -> char16_t {
         return w == 2 ? unitAt(body, at) : static_cast<unsigned char>(body[at]);
     };
@@ -111,9 +122,9 @@ QList<RawLine> splitLines(TextEncoding encoding, QByteArrayView body)
     return lines;
 }
 
-QString decodeText(TextEncoding encoding, QByteArrayView bytes)
+QString decodeText(const FileEncoding& encoding, QByteArrayView bytes)
 {
-    switch (encoding) {
+    switch (encoding.kind) {
     case TextEncoding::Utf8: {
         // Exactly as the bytes say: QString::fromUtf8 would drop a U+FEFF at
         // the start of a line as if it were a byte-order mark, so a line
@@ -131,22 +142,17 @@ QString decodeText(TextEncoding encoding, QByteArrayView bytes)
             text.append(QChar::ReplacementCharacter);
         return text;
     }
-    case TextEncoding::Windows1252: {
-        QString text;
-        text.reserve(bytes.size());
-        for (const char b : bytes)
-            text.append(QChar(decodeWindows1252(static_cast<unsigned char>(b))));
-        return text;
-    }
+    case TextEncoding::CodePage:
+        return encoding.codePage.decode(bytes);
     }
     return {};
 }
 
-std::optional<QByteArray> encodeText(TextEncoding encoding, QStringView text)
+std::optional<QByteArray> encodeText(const FileEncoding& encoding, QStringView text)
 {
     if (hasUnpairedSurrogate(text))
         return std::nullopt;
-    switch (encoding) {
+    switch (encoding.kind) {
     case TextEncoding::Utf8:
         return text.toUtf8();
     case TextEncoding::Utf16Le: {
@@ -158,19 +164,23 @@ std::optional<QByteArray> encodeText(TextEncoding encoding, QStringView text)
         }
         return bytes;
     }
-    case TextEncoding::Windows1252: {
-        QByteArray bytes;
-        bytes.reserve(text.size());
-        for (const QChar c : text) {
-            const auto b = encodeWindows1252(c.unicode());
-            if (!b)
-                return std::nullopt;
-            bytes.append(static_cast<char>(*b));
-        }
-        return bytes;
-    }
+    case TextEncoding::CodePage:
+        return encoding.codePage.encode(text);
     }
     return std::nullopt;
+}
+
+QString encodingTitle(const FileEncoding& encoding)
+{
+    switch (encoding.kind) {
+    case TextEncoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case TextEncoding::Utf16Le:
+        return QStringLiteral("UTF-16LE");
+    case TextEncoding::CodePage:
+        return encoding.codePage.title();
+    }
+    return {};
 }
 
 } // namespace kestrune::ini

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <mutex>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,6 +38,9 @@ int checkWritable(const QByteArray& target)
     return 0;
 }
 
+std::mutex g_legacyMutex;
+LegacyEncoding g_legacy;
+
 struct Snapshot {
     int depth = 0;
     QHash<QString, std::shared_ptr<const IniDocument>> documents;
@@ -45,19 +49,31 @@ thread_local Snapshot t_snapshot;
 
 std::shared_ptr<const IniDocument> readIniFileNow(const QString& path);
 
-// The document in the open regular file fd; null (with *error, an errno
-// value) when it cannot be read.
-std::shared_ptr<const IniDocument> parseOpenFile(int fd, int* error)
+// The document in the open regular file fd, a file that is not UTF-8 read
+// in legacy; null (with *error, an errno value) when it cannot be read.
+std::shared_ptr<const IniDocument> parseOpenFile(int fd, const LegacyEncoding& legacy, int* error)
 {
     QByteArray bytes;
     if (const int err = readWholeFile(fd, &bytes); err != 0) {
         *error = err;
         return nullptr;
     }
-    return std::make_shared<const IniDocument>(IniDocument::fromBytes(bytes));
+    return std::make_shared<const IniDocument>(IniDocument::fromBytes(bytes, legacy));
 }
 
 } // namespace
+
+void setLegacyEncoding(const LegacyEncoding& legacy)
+{
+    const std::lock_guard lock(g_legacyMutex);
+    g_legacy = legacy;
+}
+
+LegacyEncoding legacyEncoding()
+{
+    const std::lock_guard lock(g_legacyMutex);
+    return g_legacy;
+}
 
 ReadSnapshot::ReadSnapshot()
 {
@@ -93,7 +109,7 @@ std::shared_ptr<const IniDocument> readIniFileNow(const QString& path)
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return emptyDocument();
     int err = 0;
-    auto doc = parseOpenFile(fd.get(), &err);
+    auto doc = parseOpenFile(fd.get(), legacyEncoding(), &err);
     return doc ? doc : emptyDocument();
 }
 
@@ -109,12 +125,13 @@ bool editIniFile(const QString& path, const IniEdit& edit, QString* error)
     if (const QString why = lock.acquire(QFile::encodeName(path)); !why.isEmpty())
         return fail(path, why, error);
 
-    IniDocument doc;
+    const LegacyEncoding legacy = legacyEncoding();
+    IniDocument doc(legacy);
     if (lock.fileExists()) {
         if (const int err = checkWritable(lock.target()); err != 0)
             return fail(path, errorText(err), error);
         int err = 0;
-        const auto current = parseOpenFile(lock.fileDescriptor(), &err);
+        const auto current = parseOpenFile(lock.fileDescriptor(), legacy, &err);
         if (!current)
             return fail(path, errorText(err), error);
         doc = *current;

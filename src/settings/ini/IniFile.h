@@ -10,6 +10,14 @@
 
 namespace kestrune::ini {
 
+// What every read and write of this process takes a file to be in when it
+// has no byte-order mark and is not UTF-8 (and, when chosen, what new files
+// are written in): the stand-in for the ANSI code page of Windows, set once
+// at start from --codepage, KESTRUNE_CODEPAGE or the locale. Windows-1252,
+// not chosen, until set.
+void setLegacyEncoding(const LegacyEncoding& legacy);
+LegacyEncoding legacyEncoding();
+
 // The document in the file at path, as it is now. A missing file, or one
 // that cannot be read, reads as an empty document (the read functions have
 // no way to report an error, and a missing file is a normal first start).

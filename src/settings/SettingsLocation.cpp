@@ -1,0 +1,132 @@
+#include "settings/SettingsLocation.h"
+
+#include "settings/ini/IniEncoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace kestrune {
+
+namespace {
+
+QString fileName()
+{
+    return QString::fromUtf16(kSettingsFileName);
+}
+
+QString absolute(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool isAscii(const QByteArray& bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// How the file's bytes read, in words.
+QString describeBytes(const QByteArray& bytes, const ini::CodePageChoice& choice)
+{
+    const ini::DetectedEncoding detected =
+        ini::detectEncoding(bytes, {choice.codePage, choice.chosen()});
+    const QString title = ini::encodingTitle(detected.encoding);
+    switch (detected.encoding.kind) {
+    case ini::TextEncoding::Utf16Le:
+        return title + QStringLiteral(" with a byte-order mark");
+    case ini::TextEncoding::Utf8:
+        if (!detected.byteOrderMark.isEmpty())
+            return title + QStringLiteral(" with a byte-order mark");
+        return isAscii(bytes) ? title + QStringLiteral(" (ASCII only)") : title;
+    case ini::TextEncoding::CodePage:
+        return QStringLiteral("%1, %2; %3")
+            .arg(title, choice.origin(),
+                 isAscii(bytes) ? QStringLiteral("ASCII only so far")
+                                : QStringLiteral("the file is not UTF-8"));
+    }
+    return title;
+}
+
+} // namespace
+
+QString SettingsLocation::origin() const
+{
+    switch (source) {
+    case Source::Option:
+        return QStringLiteral("given with --settings");
+    case Source::WorkingFolder:
+        return QStringLiteral("in the working folder");
+    case Source::ConfigFolder:
+        return QStringLiteral("in the configuration folder");
+    }
+    return {};
+}
+
+SettingsLocation findSettingsFile(const QString& option)
+{
+    if (!option.isEmpty())
+        return {option, SettingsLocation::Source::Option};
+    const QString local = QStringLiteral("./") + fileName();
+    // lstat: a link counts even when the file it names is still to be made.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(local).constData(), &st) == 0)
+        return {local, SettingsLocation::Source::WorkingFolder};
+    return {configSettingsPath(), SettingsLocation::Source::ConfigFolder};
+}
+
+QString configSettingsPath()
+{
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(base + QStringLiteral("/kestrune/") + fileName());
+}
+
+bool prepareSettingsFolder(const QString& path, QString* error)
+{
+    const QString config = configSettingsPath();
+    if (absolute(path) != config)
+        return true;
+    const QString folder = QFileInfo(config).path();
+    // Each missing folder from the top down, so that every one gets 0700.
+    const QStringList parts = folder.split(u'/', Qt::SkipEmptyParts);
+    QString at;
+    for (const QString& part : parts) {
+        at += u'/' + part;
+        if (::mkdir(QFile::encodeName(at).constData(), 0700) != 0 && errno != EEXIST) {
+            const int err = errno;
+            if (error)
+                *error = QStringLiteral("Cannot create the folder %1: %2").arg(at, qt_error_string(err));
+            return false;
+        }
+    }
+    return true;
+}
+
+QString describeSettingsFile(const SettingsLocation& location, const ini::CodePageChoice& choice)
+{
+    const QString where = QStringLiteral("%1 (%2): ").arg(absolute(location.path), location.origin());
+    const QFileInfo info(location.path);
+    if (!info.exists()) {
+        const QString created = choice.chosen()
+                                    ? QStringLiteral("%1, %2").arg(choice.codePage.title(), choice.origin())
+                                    : QStringLiteral("UTF-8");
+        return where + QStringLiteral("not there yet; the first save creates it in ") + created;
+    }
+    if (!info.isFile())
+        return where + QStringLiteral("not a regular file; it reads as a file without models");
+    QFile file(location.path);
+    if (!file.open(QIODevice::ReadOnly))
+        return where + QStringLiteral("cannot be read (%1)").arg(file.errorString());
+    return where + describeBytes(file.readAll(), choice);
+}
+
+} // namespace kestrune

@@ -1,5 +1,6 @@
 #include "cli/CliRunner.h"
 
+#include "cli/CliSettings.h"
 #include "cli/ModelFieldText.h"
 #include "cli/StreamMessages.h"
 #include "drawer/TracingPortAccess.h"
@@ -7,7 +8,6 @@
 #include "drawer/SimulatedPortAccess.h"
 #include "settings/KestruneCore.h"
 #include "settings/NumberText.h"
-#include "settings/SettingsLocation.h"
 #include "settings/ini/IniFile.h"
 
 #include <QFile>
@@ -23,19 +23,6 @@ using Clock = std::chrono::steady_clock;
 
 // Longer than any drawer is left open; beyond this a timeout means "never".
 constexpr double kLongestTimeoutSeconds = 1e9;
-
-SettingsLocation settingsLocation(const CliOptions& options)
-{
-    return findSettingsFile(QFile::decodeName(options.settings.c_str()));
-}
-
-std::optional<ini::CodePageChoice> codePageChoice(const CliOptions& options, QString* why)
-{
-    std::optional<QString> option;
-    if (options.codePage)
-        option = QString::fromStdString(*options.codePage);
-    return ini::chooseCodePage(option, why);
-}
 
 std::unique_ptr<PortAccess> makeBackEnd(const CliOptions& options)
 {
@@ -258,16 +245,6 @@ CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& 
 {
     CliSession session(options, out, err);
     return session.run();
-}
-
-QString describeSettings(const CliOptions& options)
-{
-    const SettingsLocation location = settingsLocation(options);
-    QString why;
-    const std::optional<ini::CodePageChoice> codePage = codePageChoice(options, &why);
-    if (!codePage)
-        return QStringLiteral("%1 (%2); %3").arg(location.path, location.origin(), why);
-    return describeSettingsFile(location, *codePage);
 }
 
 } // namespace kestrune::cli

@@ -3,6 +3,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliRunner.h"
+#include "cli/CliSettings.h"
 #include "drawer/IoPrivilege.h"
 
 #include <QCoreApplication>

@@ -5,12 +5,10 @@
 #include "app/CPortMonitor.h"
 #include "app/MessageBoxMessages.h"
 #include "app/Screenshots.h"
+#include "app/SettingsToolTip.h"
 #include "core/PortStack.h"
 #include "ports/Wait.h"
-#include "settings/SettingsLocation.h"
 #include "settings/ini/IniFile.h"
-
-#include <QEvent>
 #include <QTimer>
 
 #include <cstdio>
@@ -22,32 +20,6 @@ void printError(const QString& text)
 {
     std::fputs(text.toLocal8Bit().constData(), stderr);
 }
-
-// The window's tooltip names the settings file and how it reads, as it is
-// when the pointer rests on the window (the first save may create the file).
-class SettingsToolTip final : public QObject {
-public:
-    SettingsToolTip(SettingsLocation location, ini::CodePageChoice codePage)
-        : m_location(std::move(location)), m_codePage(std::move(codePage))
-    {
-    }
-    QString text() const
-    {
-        return QStringLiteral("Settings file: ") + describeSettingsFile(m_location, m_codePage);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::ToolTip) {
-            if (auto* widget = qobject_cast<QWidget*>(watched))
-                widget->setToolTip(text());
-        }
-        return false;
-    }
-
-private:
-    SettingsLocation m_location;
-    ini::CodePageChoice m_codePage;
-};
 
 } // namespace
 
@@ -79,8 +51,7 @@ int CKestruneApp::InitInstance(const StartOptions& options)
     MessageBoxMessages messages;
     CKestruneDlg dlg(stack.ports(), wait, messages, settings.path);
     messages.setOwner(&dlg);
-    dlg.setToolTip(toolTip.text());
-    dlg.installEventFilter(&toolTip);
+    toolTip.watch(&dlg);
 
     if (!options.screenshotDir.isEmpty())
         return writeScreenshots(dlg, messages, options.screenshotDir) ? 0 : 1;

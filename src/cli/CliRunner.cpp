@@ -1,5 +1,6 @@
 #include "cli/CliRunner.h"
 
+#include "cli/CliSettings.h"
 #include "cli/DrawerCheckCommands.h"
 #include "cli/ExitStatus.h"
 #include "cli/JsonOutput.h"
@@ -24,19 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 // Longer than any drawer is left open; beyond this a timeout means "never".
 constexpr double kLongestTimeoutSeconds = 1e9;
-
-SettingsLocation settingsLocation(const CliOptions& options)
-{
-    return findSettingsFile(QFile::decodeName(options.settings.c_str()));
-}
-
-std::optional<ini::CodePageChoice> codePageChoice(const CliOptions& options, QString* why)
-{
-    std::optional<QString> option;
-    if (options.codePage)
-        option = QString::fromStdString(*options.codePage);
-    return ini::chooseCodePage(option, why);
-}
 
 // The port stack, the core over it, and the command.
 class CliSession {
@@ -296,16 +284,6 @@ CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& 
 {
     CliSession session(options, out, err);
     return session.run();
-}
-
-QString describeSettings(const CliOptions& options)
-{
-    const SettingsLocation location = settingsLocation(options);
-    QString why;
-    const std::optional<ini::CodePageChoice> codePage = codePageChoice(options, &why);
-    if (!codePage)
-        return QStringLiteral("%1 (%2); %3").arg(location.path, location.origin(), why);
-    return describeSettingsFile(location, *codePage);
 }
 
 } // namespace kestrune::cli

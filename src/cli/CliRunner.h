@@ -5,8 +5,6 @@
 
 #include "cli/CliArguments.h"
 
-#include <QString>
-
 class QIODevice;
 
 namespace kestrune::cli {
@@ -26,9 +24,5 @@ int exitStatus(CliOutcome outcome);
 // out and err stand for standard output and standard error. Without
 // options.simulate this touches real I/O ports.
 CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& err);
-
-// Which settings file these options use, why, and how it reads (the line of
-// `show --encoding`).
-QString describeSettings(const CliOptions& options);
 
 } // namespace kestrune::cli

@@ -3,6 +3,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliRunner.h"
+#include "cli/CliSettings.h"
 #include "cli/ExitStatus.h"
 #include "cli/JsonOutput.h"
 #include "ports/IoPrivilege.h"

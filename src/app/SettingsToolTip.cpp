@@ -1,0 +1,34 @@
+#include "app/SettingsToolTip.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace kestrune::app {
+
+SettingsToolTip::SettingsToolTip(SettingsLocation location, ini::CodePageChoice codePage)
+    : m_location(std::move(location)), m_codePage(std::move(codePage))
+{
+}
+
+QString SettingsToolTip::text() const
+{
+    return QStringLiteral("Settings file: ") + describeSettingsFile(m_location, m_codePage);
+}
+
+void SettingsToolTip::watch(QWidget* window)
+{
+    window->setToolTip(text());
+    window->installEventFilter(this);
+}
+
+bool SettingsToolTip::eventFilter(QObject* watched, QEvent* event)
+{
+    // Children without a tooltip of their own pass the request on to the window.
+    if (event->type() == QEvent::ToolTip) {
+        if (auto* widget = qobject_cast<QWidget*>(watched))
+            widget->setToolTip(text());
+    }
+    return false;
+}
+
+} // namespace kestrune::app

@@ -22,8 +22,8 @@ constexpr double kLongestTimeoutSeconds = 1e9;
 // The port stack, the core over it, and the command.
 class CliSession {
 public:
-    CliSession(const CliOptions& options, QIODevice& out, QIODevice& err)
-        : m_options(options), m_out(out), m_messages(err), m_stack(options.simulate)
+    CliSession(const CliOptions& options, QIODevice& out, QIODevice& err, PortStack& stack)
+        : m_options(options), m_out(out), m_messages(err), m_stack(stack)
     {
         if (SimulatedPortAccess* bus = m_stack.simulated()) {
             for (const InputByte& input : options.inputs)
@@ -39,7 +39,10 @@ public:
                 return refuse(traced);
         }
         m_core = std::make_unique<KestruneCore>(m_stack.ports(), m_wait, m_list);
-        const CommandResult loaded = m_core->LoadModels(settingsPath());
+        // Reading and editing settings never needs the ports.
+        const CommandResult loaded = commandUsesPorts(m_options.command)
+                                         ? m_core->LoadModels(settingsPath())
+                                         : m_core->LoadModelsWithoutPorts(settingsPath());
         if (!loaded)
             return refuse(loaded);
         if (!selectModel())
@@ -82,11 +85,12 @@ private:
         return true;
     }
 
-    // The property dialog's OK: refused without a name, else the fields stored.
+    // The property dialog's OK: refused without a name or for a Sleep over
+    // the limit, else the fields stored.
     bool storeOnOk(DrawerModel& record, const PropertyFields& fields)
     {
-        if (trimModelName(fields.name).isEmpty()) {
-            m_messages.showMessage(QString::fromUtf16(kEnterModelName));
+        if (const QString refusal = fieldsRefusal(record, fields); !refusal.isEmpty()) {
+            m_messages.showMessage(refusal);
             return false;
         }
         StoreFields(record, fields);
@@ -172,7 +176,7 @@ private:
     const CliOptions& m_options;
     QIODevice& m_out;
     StreamMessages m_messages;
-    PortStack m_stack;
+    PortStack& m_stack;
     MonotonicWait m_wait;
     SortedModelList m_list;
     // Last, so it goes first: it stops port access while the ports still exist.
@@ -183,7 +187,14 @@ private:
 
 CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& err)
 {
-    CliSession session(options, out, err);
+    PortStack stack(options.simulate);
+    return runCommandLine(options, out, err, stack);
+}
+
+CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& err,
+                          PortStack& stack)
+{
+    CliSession session(options, out, err, stack);
     return session.run();
 }
 

@@ -13,6 +13,7 @@ PortStack::PortStack(bool simulate)
     } else {
         m_backEnd = std::make_unique<LinuxPortAccess>();
     }
+    m_tracing = std::make_unique<TracingPortAccess>(*m_backEnd);
 }
 
 PortStack::~PortStack() = default;
@@ -28,13 +29,13 @@ CommandResult PortStack::traceTo(const QString& path, QIODevice* standardOutput)
         }
         device = &m_traceFile;
     }
-    m_tracing = std::make_unique<TracingPortAccess>(*m_backEnd, *device);
+    m_tracing->setTrace(device);
     return CommandResult::done();
 }
 
 PortAccess& PortStack::ports()
 {
-    return m_tracing ? *m_tracing : *m_backEnd;
+    return *m_tracing;
 }
 
 } // namespace kestrune

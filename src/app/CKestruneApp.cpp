@@ -53,7 +53,7 @@ int CKestruneApp::InitInstance(const StartOptions& options)
         return writeScreenshots(dlg, messages, options.screenshotDir) ? 0 : 1;
 
     if (stack.simulated())
-        QTimer::singleShot(0, &dlg, [&dlg] { dlg.showPortMonitor(); });  // once the window is up
+        QTimer::singleShot(0, &dlg, [&dlg] { dlg.showPortMonitor(false); });  // once the window is up
     dlg.DoModal();  // its result means nothing here
     return 0;
 }

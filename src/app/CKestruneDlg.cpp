@@ -161,7 +161,7 @@ void CKestruneDlg::addMonitorAction()
     if (!m_sysMenu || !m_monitor || m_monitorAction)
         return;
     m_monitorAction = new QAction(QStringLiteral("Port monitor"), m_sysMenu);
-    connect(m_monitorAction, &QAction::triggered, this, &CKestruneDlg::showPortMonitor);
+    connect(m_monitorAction, &QAction::triggered, this, [this] { showPortMonitor(); });
     // Before the separator: the About entry stays the menu's last.
     const QList<QAction*> actions = m_sysMenu->actions();
     QAction* before = nullptr;
@@ -174,7 +174,7 @@ void CKestruneDlg::addMonitorAction()
     m_sysMenu->insertAction(before, m_monitorAction);
 }
 
-void CKestruneDlg::showPortMonitor()
+void CKestruneDlg::showPortMonitor(bool activate)
 {
     if (!m_monitor)
         return;
@@ -190,8 +190,10 @@ void CKestruneDlg::showPortMonitor()
         m_monitor->move(placed.topLeft());
     }
     m_monitor->show();
-    m_monitor->raise();
-    m_monitor->activateWindow();
+    if (activate) {
+        m_monitor->raise();
+        m_monitor->activateWindow();
+    }
 }
 
 void CKestruneDlg::runCommand(const PreparedCommand& command)

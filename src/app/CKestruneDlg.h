@@ -89,8 +89,10 @@ public:
     // The port monitor offered in the window menu (reopened from there once
     // closed). Call before OnInitDialog or after; not owned.
     void setPortMonitor(CPortMonitor* monitor);
-    // Shows the monitor beside the window, wholly on the screen.
-    void showPortMonitor();
+    // Shows the monitor beside the window, wholly on the screen; activated
+    // (raised, with the keyboard focus) when asked for from the menu, not
+    // when it opens with the window, so the window keeps the focus.
+    void showPortMonitor(bool activate = true);
     CPortMonitor* portMonitor() const { return m_monitor; }
 
     // The property dialog while it is open (for tests and screenshots).

@@ -123,7 +123,14 @@ void CProp::OnClickedOk()
     const PropertyFields f = fields();
     if (const QString refusal = fieldsRefusal(m_record, f); !refusal.isEmpty()) {
         m_messages.showMessage(refusal);
-        return;  // stays open with what was typed
+        // Stays open with what was typed, the field to correct in focus.
+        QLineEdit* wrong = trimModelName(f.name).isEmpty() ? m_editName
+                                                           : m_controls.item<QLineEdit>(IDC_SLEEP);
+        if (wrong->isEnabled()) {
+            wrong->setFocus(Qt::OtherFocusReason);
+            wrong->selectAll();
+        }
+        return;
     }
     DrawerModel entered = m_record;
     StoreFields(entered, f);

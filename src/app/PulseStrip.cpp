@@ -55,7 +55,7 @@ QSize PulseStrip::sizeHint() const
 QSize PulseStrip::minimumSizeHint() const
 {
     const int line = fontMetrics().height();
-    return {240, 2 * kMargin + line * 5};
+    return {240, 3 * kMargin + line * 7};
 }
 
 void PulseStrip::paintEvent(QPaintEvent*)

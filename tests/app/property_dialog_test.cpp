@@ -311,6 +311,7 @@ void PropertyDialogTest::sleepOverTheLimitIsRefused()
     QCOMPARE(prop.result(), 0);
     QCOMPARE(record, before);
     QCOMPARE(prop.fields(), typed);  // what was typed is kept
+    QCOMPARE(prop.focusWidget(), prop.controls().item(app::IDC_SLEEP));  // to be put right
 }
 
 void PropertyDialogTest::blankFieldsShowWhatTheyKeep_data()

@@ -8,12 +8,15 @@
 #   3. start-up: kestrune --simulate to its shown main window (offscreen)
 #      beside a bare Qt dialog measured in the same run (bench/startup).
 #      Goal: kestrune within 1.3 times the bare dialog.
+#   4. event-loop latency: how quickly the main window answers while a 2 s
+#      pulse runs (offscreen), beside the same pulse as a blocking call
+#      (bench/gui/event_loop_latency_bench). Goal: p99 under 20 ms.
 #
 #   scripts/bench.sh            # everything, 30 start-up runs each
 #   STARTUP_RUNS=100 scripts/bench.sh
 #
 # Uses only the simulated port bus. Exits non-zero when a benchmark fails to
-# run; the 1.3x goal is reported, not enforced (timings vary by machine).
+# run; the goals are reported, not enforced (timings vary by machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -58,3 +61,7 @@ if awk -v r="$ratio" 'BEGIN { exit !(r <= 1.3) }'; then
 else
   echo "Goal NOT met: kestrune takes ${ratio}x the bare dialog's start-up (goal: 1.3x)."
 fi
+
+echo
+echo "== 4. Event-loop latency of the main window during a pulse (QT_QPA_PLATFORM=offscreen)"
+"$root/build/default/bench/event_loop_latency_bench" 2>/dev/null

@@ -51,19 +51,19 @@ int CKestruneApp::InitInstance(const StartOptions& options)
     MessageBoxMessages messages;
     CKestruneDlg dlg(stack.ports(), wait, messages, settings.path);
     messages.setOwner(&dlg);
+    dlg.setReportOpen(true);
     toolTip.watch(&dlg);
+
+    // The monitor is offered in the window menu on real ports too, where it
+    // only shows what was written and read; simulated, it also sets input
+    // bytes and opens with the window.
+    dlg.setPortMonitor(new CPortMonitor(stack.recorder(), stack.simulated(), &dlg));
 
     if (!options.screenshotDir.isEmpty())
         return writeScreenshots(dlg, messages, options.screenshotDir) ? 0 : 1;
 
-    if (SimulatedPortAccess* bus = stack.simulated()) {
-        // Shown once the main dialog is up, beside it.
-        auto* monitor = new CPortMonitor(*bus, &dlg);
-        QTimer::singleShot(0, monitor, [monitor, &dlg] {
-            monitor->move(dlg.frameGeometry().topRight() + QPoint(8, 0));
-            monitor->show();
-        });
-    }
+    if (stack.simulated())
+        QTimer::singleShot(0, &dlg, [&dlg] { dlg.showPortMonitor(false); });  // once the window is up
     dlg.DoModal();  // its result means nothing here
     return 0;
 }

@@ -2,28 +2,34 @@
 
 #include "app/AppIcon.h"
 #include "app/CAboutDlg.h"
+#include "app/CPortMonitor.h"
 #include "app/CProp.h"
 #include "app/ReportedOpenLine.h"
 #include "app/Templates.h"
+#include "app/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 
 namespace kestrune::app {
 namespace {
 
-// Buttons that run a drawer command of the core.
+// Buttons that run a drawer command of the core, prepared on the window's
+// thread (the lookup of the selected model) and run by runCommand.
 struct CommandBinding {
     int id;
-    CommandResult (DrawerCommands::*handler)();
+    PreparedCommand (*prepare)(DrawerCommands&);
 };
 constexpr CommandBinding kCommandBindings[] = {
-    {IDC_OPEN_DRAWER1, &DrawerCommands::OnOpenDrawer1},
-    {IDC_OPEN_DRAWER2, &DrawerCommands::OnOpenDrawer2},
-    {IDC_GET_STATUS, &DrawerCommands::OnGetStatus},
-    {IDC_OPEN_PORT, &DrawerCommands::OnOpenPort},  // hidden and disabled: never reached
+    {IDC_OPEN_DRAWER1, [](DrawerCommands& c) { return c.prepareOpenDrawer(1); }},
+    {IDC_OPEN_DRAWER2, [](DrawerCommands& c) { return c.prepareOpenDrawer(2); }},
+    {IDC_GET_STATUS, [](DrawerCommands& c) { return c.prepareGetStatus(); }},
+    // hidden and disabled: never reached
+    {IDC_OPEN_PORT, [](DrawerCommands& c) { return c.prepareOpenPort(); }},
 };
 
 // Buttons handled by the dialog itself, because they open the property dialog.
@@ -37,6 +43,13 @@ constexpr DialogBinding kDialogBindings[] = {
 };
 // "10 Sec." (IDC_TEN_SEC) is bound to nothing.
 
+constexpr int kProgressIntervalMs = 50;
+
+QString seconds(qint64 ms)
+{
+    return QString::number(static_cast<double>(ms) / 1000.0, 'f', 1);
+}
+
 } // namespace
 
 CKestruneDlg::CKestruneDlg(PortAccess& ports, Wait& wait, UserMessages& messages,
@@ -45,8 +58,12 @@ CKestruneDlg::CKestruneDlg(PortAccess& ports, Wait& wait, UserMessages& messages
       m_controls(*this, kMainDialogTemplate),
       m_messages(messages),
       m_settingsPath(std::move(settingsPath)),
-      m_core(ports, wait, m_cbModel)
+      m_core(ports, wait, m_cbModel),
+      m_job(wait)
 {
+    connect(&m_job, &CommandJob::finished, this, &CKestruneDlg::onCommandFinished);
+    m_progressTimer.setInterval(kProgressIntervalMs);
+    connect(&m_progressTimer, &QTimer::timeout, this, &CKestruneDlg::updateProgress);
 }
 
 CKestruneDlg::~CKestruneDlg() = default;
@@ -65,18 +82,17 @@ void CKestruneDlg::DoDataExchange()
 void CKestruneDlg::bindCommands()
 {
     for (const CommandBinding& b : kCommandBindings) {
-        const auto handler = b.handler;
-        const bool opens = b.id == IDC_OPEN_DRAWER1 || b.id == IDC_OPEN_DRAWER2;
-        connect(button(b.id), &QPushButton::clicked, this, [this, handler, opens] {
-            const CommandResult result = (m_core.commands().*handler)();
-            m_messages.show(result);
-            if (opens)
-                showReportedOpen(result);
+        const auto prepare = b.prepare;
+        connect(button(b.id), &QPushButton::clicked, this, [this, prepare] {
+            // Checked before the lookup: a click during a command says nothing.
+            if (!m_job.running())
+                runCommand(prepare(m_core.commands()));
         });
     }
     for (const DialogBinding& b : kDialogBindings)
         connect(button(b.id), &QPushButton::clicked, this, b.handler);
-    // Only a choice by the user is a selection change (as CBN_SELCHANGE).
+    // Only a choice by the user is a selection change (as CBN_SELCHANGE). A
+    // running pulse works on a copy of its model, so the choice may change.
     DrawerCommands* commands = &m_core.commands();
     connect(modelBox(), &QComboBox::activated, this, [commands] { commands->OnSelchangeModel(); });
 }
@@ -93,6 +109,7 @@ void CKestruneDlg::OnInitDialog()
     // own, on the right mouse button and the Menu key.
     m_sysMenu = new QMenu(this);
     m_sysMenu->addAction(QStringLiteral("Close"), this, &QDialog::reject);
+    addMonitorAction();
     m_sysMenu->addSeparator();
     QAction* about = m_sysMenu->addAction(QString::fromUtf16(kAboutMenuText));
     connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
@@ -104,8 +121,19 @@ void CKestruneDlg::OnInitDialog()
     setWindowIcon(appIcon());
 
     m_messages.show(m_core.LoadModels(m_settingsPath));
+    showEmptyListText();
     // The list (1007 cannot take the focus) starts with the focus.
     modelBox()->setFocus(Qt::OtherFocusReason);
+}
+
+void CKestruneDlg::showEmptyListText()
+{
+    const QString text = m_core.emptyListText();
+    modelBox()->setPlaceholderText(text);
+    // The box is narrow: the whole text (and, once a model is chosen, the
+    // whole name) shows as its tooltip.
+    if (modelBox()->currentIndex() < 0)
+        modelBox()->setToolTip(text);
 }
 
 void CKestruneDlg::OnSysCommand(int id)
@@ -123,20 +151,167 @@ void CKestruneDlg::contextMenuEvent(QContextMenuEvent* event)
         m_sysMenu->exec(event->globalPos());
 }
 
-bool CKestruneDlg::runProperty(int mode, DrawerModel& record)
+void CKestruneDlg::setPortMonitor(CPortMonitor* monitor)
+{
+    m_monitor = monitor;
+    addMonitorAction();
+}
+
+void CKestruneDlg::addMonitorAction()
+{
+    if (!m_sysMenu || !m_monitor || m_monitorAction)
+        return;
+    m_monitorAction = new QAction(QStringLiteral("Port monitor"), m_sysMenu);
+    connect(m_monitorAction, &QAction::triggered, this, [this] { showPortMonitor(); });
+    // Before the separator: the About entry stays the menu's last.
+    const QList<QAction*> actions = m_sysMenu->actions();
+    QAction* before = nullptr;
+    for (QAction* a : actions) {
+        if (a->isSeparator()) {
+            before = a;
+            break;
+        }
+    }
+    m_sysMenu->insertAction(before, m_monitorAction);
+}
+
+void CKestruneDlg::showPortMonitor(bool activate)
+{
+    if (!m_monitor)
+        return;
+    QScreen* screen = this->screen();
+    if (screen) {
+        // The frame adds the window manager's border and title bar; before
+        // the first show it is not known, so allow for a typical one.
+        const QRect frame = m_monitor->frameGeometry();
+        const QSize extra = m_monitor->isVisible() ? frame.size() - m_monitor->size() : QSize(16, 40);
+        const QRect placed = besideWindow(frameGeometry(), m_monitor->size() + extra,
+                                          screen->availableGeometry());
+        m_monitor->resize(placed.size() - extra);
+        m_monitor->move(placed.topLeft());
+    }
+    m_monitor->show();
+    if (activate) {
+        m_monitor->raise();
+        m_monitor->activateWindow();
+    }
+}
+
+void CKestruneDlg::runCommand(const PreparedCommand& command)
+{
+    if (m_job.running())
+        return;  // no click is queued behind a running command
+    if (command.opensDrawer && m_reportedOpen)
+        m_reportedOpen->watch(CommandResult::refused(QString()));  // forget the last answer
+    if (!command.runnable()) {
+        m_messages.show(command.refusal);
+        return;
+    }
+    if (command.pulseMs == 0) {
+        const CommandResult result = command.run();  // nothing waits: done at once
+        m_messages.show(result);
+        if (command.opensDrawer && m_reportOpen)
+            showReportedOpen(result);
+        return;
+    }
+    m_job.start(command);
+    setCursor(Qt::BusyCursor);
+    if (command.pulseMs > kProgressAfterMs)
+        showProgress();
+}
+
+void CKestruneDlg::showProgress()
+{
+    const PreparedCommand& command = m_job.command();
+    auto* progress = new QProgressDialog(this);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->setWindowTitle(windowTitle());
+    progress->setCancelButtonText(QStringLiteral("Stop"));
+    // Not modal: the window's close button must still reach the window.
+    // Shown without taking the focus, so Escape in the window still ends the
+    // program; in the progress box itself Escape means Stop.
+    progress->setWindowModality(Qt::NonModal);
+    progress->setAttribute(Qt::WA_ShowWithoutActivating);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(0);
+    progress->setRange(0, static_cast<int>(command.pulseMs));
+    // Stop, its close box and Escape all stop the pulse.
+    connect(progress, &QProgressDialog::canceled, this, &CKestruneDlg::stopCommand);
+    connect(progress, &QDialog::rejected, this, &CKestruneDlg::stopCommand);
+    m_progress = progress;
+    updateProgress();
+    progress->show();
+    m_progressTimer.start();
+}
+
+void CKestruneDlg::updateProgress()
+{
+    if (!m_progress)
+        return;
+    const PreparedCommand& command = m_job.command();
+    const qint64 elapsed = std::min<qint64>(m_job.elapsedMs(), command.pulseMs);
+    m_progress->setValue(static_cast<int>(elapsed));
+    m_progress->setLabelText(QStringLiteral("%1: %2 s of %3 s.\nStop writes the close value at once.")
+                                 .arg(command.what, seconds(elapsed), seconds(command.pulseMs)));
+}
+
+void CKestruneDlg::onCommandFinished(const CommandResult& result)
+{
+    m_progressTimer.stop();
+    if (m_progress) {
+        // Closing it would report a cancel: disconnect first.
+        disconnect(m_progress, nullptr, this, nullptr);
+        m_progress->close();
+    }
+    unsetCursor();
+    if (m_closeWhenIdle) {
+        QDialog::reject();  // the close value is out: now the window ends
+        return;
+    }
+    m_messages.show(result);
+    if (m_job.command().opensDrawer && m_reportOpen)
+        showReportedOpen(result);
+}
+
+void CKestruneDlg::reject()
+{
+    if (m_job.running()) {
+        m_closeWhenIdle = true;
+        m_job.stop();
+        return;  // onCommandFinished ends the dialog
+    }
+    QDialog::reject();
+}
+
+void CKestruneDlg::runProperty(int mode, DrawerModel record, const SaveModel& save)
 {
     CProp prop(this, mode, record, m_messages);
-    return prop.exec() == QDialog::Accepted;
+    prop.setSave(save);
+    m_prop = &prop;
+    prop.exec();
 }
 
 void CKestruneDlg::OnSetting()
 {
-    m_messages.show(m_core.OnSetting([this](DrawerModel& r) { return runProperty(CProp::EditMode, r); }));
+    if (m_job.running())
+        return;
+    CommandResult refusal;
+    const DrawerModel* current = m_core.settingStart(refusal);
+    if (!current) {
+        m_messages.show(refusal);
+        return;
+    }
+    runProperty(CProp::EditMode, *current, [this](const DrawerModel& m) { return m_core.saveSetting(m); });
 }
 
 void CKestruneDlg::OnAddModel()
 {
-    m_messages.show(m_core.OnAddModel([this](DrawerModel& r) { return runProperty(CProp::AddMode, r); }));
+    if (m_job.running())
+        return;
+    runProperty(CProp::AddMode, m_core.newModelStart(),
+                [this](const DrawerModel& m) { return m_core.saveNewModel(m); });
+    showEmptyListText();
 }
 
 void CKestruneDlg::showReportedOpen(const CommandResult& opened)

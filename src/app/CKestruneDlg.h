@@ -6,9 +6,11 @@
 //   CKestruneApp, main.cpp       options, port back end, start-up and shutdown order
 //   CKestruneDlg                 the main window over KestruneCore (src/core)
 //   CAboutDlg, CProp             the About box and the property dialog
+//   CommandJob                   a drawer command on a worker thread, with Stop
 //   ComboModelList               the model combo box behind the core's ModelList
 //   MessageBoxMessages           the core's messages as warning boxes
-//   CPortMonitor                 --simulate: live port trace and input bytes
+//   CPortMonitor, PulseStrip     live port trace, timing strip, input bytes (simulated)
+//   WindowPlacement              the monitor beside the window, wholly on screen
 //   ReportedOpenLine             after OPEN: whether the drawer reported open
 //   core/PortStack               the port back end, traced with --trace
 //   AppIcon*, tools/make_icon    icon 128, painted at build time
@@ -17,13 +19,22 @@
 // Everything that reaches the outside (ports, the wait, messages, the
 // settings path) is given to the dialog, so tests run it on a simulated bus.
 
+#include "app/CPortMonitor.h"
+#include "app/CProp.h"
+#include "app/CommandJob.h"
 #include "app/ComboModelList.h"
 #include "app/DialogTemplate.h"
 #include "core/KestruneCore.h"
 #include "core/UserMessages.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
 
+#include <functional>
+
+class QAction;
 class QComboBox;
 class QMenu;
 class QPushButton;
@@ -31,6 +42,8 @@ class QPushButton;
 namespace kestrune::app {
 
 class ReportedOpenLine;
+// Pulses longer than this show their progress, with a Stop button.
+inline constexpr std::uint32_t kProgressAfterMs = 500;
 
 class CKestruneDlg final : public QDialog {
     Q_OBJECT
@@ -54,13 +67,45 @@ public:
     QMenu* systemMenu() const { return m_sysMenu; }
 
     // Property dialog, then the save (the core decides what is written).
+    // The dialog stays open, with what was typed, until its model is saved
+    // or the user cancels. Ignored while a drawer command runs.
     void OnSetting();
     void OnAddModel();
 
     // After an open command: the short line that says whether the drawer
     // then reported open (see ReportedOpenLine).
     void showReportedOpen(const CommandResult& opened);
+    // Whether OPEN is followed by that line (the program turns it on; a
+    // test of other things keeps the status port to itself).
+    void setReportOpen(bool on) { m_reportOpen = on; }
     ReportedOpenLine* reportedOpenLine() const { return m_reportedOpen; }
+    // A drawer command of a button. One that waits (a pulse, Open Port) runs
+    // on the command job while the window keeps answering; one that does
+    // not (GET STATUS) runs at once. While a command runs, clicks on the
+    // command buttons, Setting and Add Model start nothing.
+    void runCommand(const PreparedCommand& command);
+    bool commandRunning() const { return m_job.running(); }
+    // The Stop button: the pulse writes its close value at once.
+    void stopCommand() { m_job.stop(); }
+    CommandJob& job() { return m_job; }
+    // The progress of a long pulse while it shows, else nullptr.
+    QProgressDialog* progressDialog() const { return m_progress; }
+
+    // Escape and the close button: during a command, the command is stopped
+    // (its close value written) and the dialog ends once it has ended.
+    void reject() override;
+
+    // The port monitor offered in the window menu (reopened from there once
+    // closed). Call before OnInitDialog or after; not owned.
+    void setPortMonitor(CPortMonitor* monitor);
+    // Shows the monitor beside the window, wholly on the screen; activated
+    // (raised, with the keyboard focus) when asked for from the menu, not
+    // when it opens with the window, so the window keeps the focus.
+    void showPortMonitor(bool activate = true);
+    CPortMonitor* portMonitor() const { return m_monitor; }
+
+    // The property dialog while it is open (for tests and screenshots).
+    CProp* propertyDialog() const { return m_prop; }
 
     KestruneCore& core() { return m_core; }
     const DialogControls& controls() const { return m_controls; }
@@ -71,18 +116,35 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    using SaveModel = std::function<CommandResult(const DrawerModel&)>;
+
     void DoDataExchange();
     void bindCommands();
-    bool runProperty(int mode, DrawerModel& record);
+    void runProperty(int mode, DrawerModel record, const SaveModel& save);
+    void showEmptyListText();
+    void addMonitorAction();
+    void onCommandFinished(const CommandResult& result);
+    void showProgress();
+    void updateProgress();
 
     DialogControls m_controls;
     UserMessages& m_messages;
     QString m_settingsPath;
     ComboModelList m_cbModel;
     KestruneCore m_core;
+    // After the core: destroyed first, it stops a running pulse (writing the
+    // close value) while the commands it uses still exist.
+    CommandJob m_job;
+    QPointer<QProgressDialog> m_progress;
+    QTimer m_progressTimer;
+    bool m_closeWhenIdle = false;
+    QPointer<CPortMonitor> m_monitor;
+    QAction* m_monitorAction = nullptr;
+    QPointer<CProp> m_prop;
     QMenu* m_sysMenu = nullptr;
     ReportedOpenLine* m_reportedOpen = nullptr;  // made at the first OPEN
     bool m_initialized = false;
+    bool m_reportOpen = false;
 };
 
 } // namespace kestrune::app

@@ -1,6 +1,6 @@
 #include "app/CPortMonitor.h"
 
-#include "model/NumberText.h"
+#include "app/PulseStrip.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -8,15 +8,18 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace kestrune::app {
 namespace {
 
 constexpr int kMaxTraceLines = 5000;  // a long session must not eat memory
+constexpr std::size_t kRecentRecords = 256;
 
 QString hex4(unsigned v)
 {
@@ -26,11 +29,14 @@ QString hex4(unsigned v)
 
 } // namespace
 
-CPortMonitor::CPortMonitor(SimulatedPortAccess& ports, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_ports(ports)
+CPortMonitor::CPortMonitor(TracingPortAccess& records, SimulatedPortAccess* inputs, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_records(records), m_inputs(inputs)
 {
-    setWindowTitle(QStringLiteral("Kestrune port monitor (simulated)"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(readOnly() ? QStringLiteral("Kestrune port monitor (real ports, read-only)")
+                              : QStringLiteral("Kestrune port monitor (simulated)"));
+    setAttribute(Qt::WA_DeleteOnClose, false);  // closed is hidden: the menu reopens it
+
+    m_strip = new PulseStrip(this);
 
     m_trace = new QPlainTextEdit(this);
     m_trace->setReadOnly(true);
@@ -38,62 +44,127 @@ CPortMonitor::CPortMonitor(SimulatedPortAccess& ports, QWidget* parent)
     m_trace->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_trace->setPlaceholderText(QStringLiteral("seconds  write|read  port  value  width"));
 
-    m_port = new QLineEdit(this);
-    m_port->setPlaceholderText(QStringLiteral("port, e.g. 48f"));
-    m_value = new QLineEdit(this);
-    m_value->setPlaceholderText(QStringLiteral("byte, e.g. ff"));
-    auto* set = new QPushButton(QStringLiteral("Set input byte"), this);
     auto* clear = new QPushButton(QStringLiteral("Clear trace"), this);
-    m_inputs = new QLabel(this);
-    m_inputs->setWordWrap(true);
-
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Read port"), this));
-    row->addWidget(m_port);
-    row->addWidget(new QLabel(QStringLiteral("returns"), this));
-    row->addWidget(m_value);
-    row->addWidget(set);
-    row->addStretch();
-    row->addWidget(clear);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_trace);
-    layout->addLayout(row);
-    layout->addWidget(m_inputs);
-    showInputs();
-    resize(560, 320);
-
-    connect(set, &QPushButton::clicked, this, &CPortMonitor::OnSetInput);
-    connect(m_value, &QLineEdit::returnPressed, this, &CPortMonitor::OnSetInput);
     connect(clear, &QPushButton::clicked, m_trace, &QPlainTextEdit::clear);
 
-    // Accesses are reported on the thread that made them; the view is
-    // updated on the GUI thread, in order.
-    m_ports.setObserver([this](const PortAccessRecord& r) {
-        const QString line = formatTraceLine(r);
-        QMetaObject::invokeMethod(this, [this, line] { appendLine(line); }, Qt::QueuedConnection);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_strip);
+    layout->addWidget(m_trace, 1);
+    if (readOnly()) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(QStringLiteral("Real ports: what was written and read, and when."), this));
+        row->addStretch();
+        row->addWidget(clear);
+        layout->addLayout(row);
+    } else {
+        auto* row = new QHBoxLayout;
+        row->addWidget(makeInputRow(), 1);
+        row->addWidget(clear, 0, Qt::AlignTop);
+        layout->addLayout(row);
+        m_setList = new QLabel(this);
+        m_setList->setWordWrap(true);
+        layout->addWidget(m_setList);
+        showInputs();
+    }
+    resize(560, 420);
+
+    // Accesses are reported on the thread that made them (the worker that
+    // runs a pulse); the view is updated on the window's thread, in order.
+    QPointer<CPortMonitor> self(this);
+    m_observer = m_records.addObserver([self](const PortAccessRecord& r) {
+        QMetaObject::invokeMethod(
+            self, [self, r] { if (self) self->onRecord(r); }, Qt::QueuedConnection);
     });
 }
 
 CPortMonitor::~CPortMonitor()
 {
-    m_ports.setObserver({});
+    m_records.removeObserver(m_observer);
 }
 
-void CPortMonitor::appendLine(const QString& line)
+QWidget* CPortMonitor::makeInputRow()
 {
-    m_trace->appendPlainText(line);
+    auto* box = new QWidget(this);
+    m_port = new QLineEdit(box);
+    m_port->setPlaceholderText(QStringLiteral("port, e.g. 48f"));
+    m_value = new QLineEdit(box);
+    m_value->setPlaceholderText(QStringLiteral("byte, e.g. ff"));
+    auto* set = new QPushButton(QStringLiteral("Set input byte"), box);
+    m_error = new QLabel(box);
+    m_error->setWordWrap(true);
+    m_error->setStyleSheet(QStringLiteral("color: #b00020;"));
+    m_error->hide();
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("Read port"), box));
+    row->addWidget(m_port);
+    row->addWidget(new QLabel(QStringLiteral("returns"), box));
+    row->addWidget(m_value);
+    row->addWidget(set);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(row);
+    column->addWidget(m_error);
+
+    connect(set, &QPushButton::clicked, this, &CPortMonitor::OnSetInput);
+    connect(m_value, &QLineEdit::returnPressed, this, &CPortMonitor::OnSetInput);
+    connect(m_port, &QLineEdit::returnPressed, this, &CPortMonitor::OnSetInput);
+    return box;
+}
+
+void CPortMonitor::onRecord(const PortAccessRecord& record)
+{
+    m_trace->appendPlainText(formatTraceLine(record));
+    m_recent.push_back(record);
+    if (m_recent.size() > kRecentRecords)
+        m_recent.pop_front();
+    const std::vector<PortAccessRecord> recent(m_recent.begin(), m_recent.end());
+    if (const auto pulse = findLastPulse(recent))
+        m_strip->setPulse(pulse);
+}
+
+std::optional<unsigned> CPortMonitor::parseHexField(const QString& text, unsigned max,
+                                                    const QString& what, QString* reason)
+{
+    const QString typed = text.trimmed();
+    QString digits = typed;
+    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        digits = digits.mid(2);
+    const bool hex = !digits.isEmpty() && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) {
+        return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+    });
+    bool fits = false;
+    const qulonglong value = hex ? digits.toULongLong(&fits, 16) : 0;  // !fits: beyond 64 bits
+    if (typed.isEmpty())
+        *reason = QStringLiteral("Enter the %1 in hexadecimal.").arg(what);
+    else if (!hex)
+        *reason = QStringLiteral("The %1 \"%2\" is not a hexadecimal number.").arg(what, typed);
+    else if (!fits || value > max)
+        *reason = QStringLiteral("The %1 \"%2\" is too large: at most %3.")
+                      .arg(what, typed, QString::number(max, 16));
+    else
+        return static_cast<unsigned>(value);
+    return std::nullopt;
 }
 
 bool CPortMonitor::OnSetInput()
 {
-    const auto port = scanHex(m_port->text());
-    const auto value = scanHex(m_value->text());
-    if (!port || !value)
+    if (readOnly())
         return false;
+    QString reason;
+    const auto port = parseHexField(m_port->text(), 0xFFFF, QStringLiteral("port"), &reason);
+    const auto value = port ? parseHexField(m_value->text(), 0xFF, QStringLiteral("byte"), &reason)
+                            : std::nullopt;
+    if (!port || !value) {
+        m_error->setText(reason + QStringLiteral(" Nothing was set."));
+        m_error->show();
+        return false;
+    }
+    m_error->hide();
     const auto p = static_cast<std::uint16_t>(*port);
     const auto v = static_cast<std::uint8_t>(*value);
-    m_ports.setInputByte(p, v);
+    m_inputs->setInputByte(p, v);
     const QString entry = QStringLiteral("%1 → 0x%2").arg(hex4(p)).arg(v, 2, 16, QLatin1Char('0'));
     m_setInputs.erase(std::remove_if(m_setInputs.begin(), m_setInputs.end(),
                                      [&](const QString& s) { return s.startsWith(hex4(p)); }),
@@ -105,9 +176,9 @@ bool CPortMonitor::OnSetInput()
 
 void CPortMonitor::showInputs()
 {
-    m_inputs->setText(QStringLiteral("Reads return 0xff unless set. Set: %1")
-                          .arg(m_setInputs.isEmpty() ? QStringLiteral("none")
-                                                     : m_setInputs.join(QStringLiteral(", "))));
+    m_setList->setText(QStringLiteral("Reads return 0xff unless set. Set: %1")
+                           .arg(m_setInputs.isEmpty() ? QStringLiteral("none")
+                                                      : m_setInputs.join(QStringLiteral(", "))));
 }
 
 } // namespace kestrune::app

@@ -1,44 +1,73 @@
 #pragma once
-// The port monitor of --simulate: a separate window that lists every access
-// of the simulated bus as it happens (the trace line format), and sets the
-// byte a port returns when read, so GET STATUS can show both answers.
+// The port monitor: a window of its own that lists every port access as it
+// happens, in the trace's line format and from the same records (so its
+// times are those of --trace), and draws the last pulse in a timing strip.
+// On the simulated bus it also sets the byte a port returns when read, so
+// GET STATUS can show both answers; on real ports it only shows what was
+// written and read, and when.
 
 #include "ports/SimulatedPortAccess.h"
+#include "ports/TracingPortAccess.h"
 
 #include <QWidget>
+
+#include <deque>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace kestrune::app {
+
+class PulseStrip;
 
 class CPortMonitor final : public QWidget {
     Q_OBJECT
 
 public:
-    // A window of its own; with the main dialog as parent it stays usable
-    // while the dialog runs modally.
-    explicit CPortMonitor(SimulatedPortAccess& ports, QWidget* parent = nullptr);
+    // records: the port stack's recording layer, observed for the monitor's
+    // life. inputs: the simulated bus whose input bytes the monitor sets, or
+    // nullptr for a read-only monitor (real ports). With the main dialog as
+    // parent it stays usable while the dialog runs modally.
+    CPortMonitor(TracingPortAccess& records, SimulatedPortAccess* inputs, QWidget* parent = nullptr);
     ~CPortMonitor() override;
 
-    // Sets the input byte from the two fields (hex); false when either holds no number.
+    // Sets the input byte from the two fields. False, with the reason shown
+    // under the fields, when either is not a hexadecimal number in range
+    // (port 0 to ffff, byte 0 to ff); read-only monitors set nothing.
     bool OnSetInput();
 
+    bool readOnly() const { return m_inputs == nullptr; }
     QPlainTextEdit* traceView() const { return m_trace; }
-    QLineEdit* portField() const { return m_port; }
-    QLineEdit* valueField() const { return m_value; }
+    QLineEdit* portField() const { return m_port; }    // nullptr when read-only
+    QLineEdit* valueField() const { return m_value; }  // nullptr when read-only
+    QLabel* inputError() const { return m_error; }     // nullptr when read-only
+    PulseStrip* pulseStrip() const { return m_strip; }
+
+    // Reads a field's text as hexadecimal (an optional 0x, surrounding blanks
+    // allowed) no larger than max; otherwise the reason, naming the field.
+    static std::optional<unsigned> parseHexField(const QString& text, unsigned max,
+                                                 const QString& what, QString* reason);
 
 private:
-    void appendLine(const QString& line);
+    void onRecord(const PortAccessRecord& record);
     void showInputs();
+    QWidget* makeInputRow();
 
-    SimulatedPortAccess& m_ports;
-    QPlainTextEdit* m_trace;
-    QLineEdit* m_port;
-    QLineEdit* m_value;
-    QLabel* m_inputs;
+    TracingPortAccess& m_records;
+    SimulatedPortAccess* m_inputs;
+    int m_observer = 0;
+    QPlainTextEdit* m_trace = nullptr;
+    PulseStrip* m_strip = nullptr;
+    QLineEdit* m_port = nullptr;
+    QLineEdit* m_value = nullptr;
+    QLabel* m_error = nullptr;
+    QLabel* m_setList = nullptr;
     QStringList m_setInputs;
+    // The latest records, enough to find the last pulse in.
+    std::deque<PortAccessRecord> m_recent;
 };
 
 } // namespace kestrune::app

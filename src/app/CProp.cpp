@@ -55,10 +55,28 @@ void CProp::DoDataExchange()
     }
     m_chkGpio = m_controls.item<QCheckBox>(IDC_GPIO);
     m_editName = m_controls.item<QLineEdit>(IDC_NAME);
+    // A long name does not fit the field: the whole of it is the tooltip.
+    connect(m_editName, &QLineEdit::textChanged, m_editName, &QLineEdit::setToolTip);
+}
+
+void CProp::showRecordAsPlaceholders()
+{
+    for (const FieldControl& c : m_fieldControls) {
+        if (!c.edit)
+            continue;
+        const ModelField* field = findModelField(c.key);
+        // An empty GPIO list field stores an empty list, whatever the record
+        // held; every other empty field keeps the record's value.
+        const bool keepsRecord = field->form != FieldForm::HexList;
+        c.edit->setPlaceholderText(keepsRecord ? shownText(*field, m_record) : QString());
+    }
+    if (m_nMode == AddMode)
+        m_editName->setPlaceholderText(QStringLiteral("name of the new model"));
 }
 
 void CProp::OnInitDialog()
 {
+    showRecordAsPlaceholders();
     if (m_nMode == EditMode) {
         FillFromModel();
     } else {
@@ -103,11 +121,26 @@ void CProp::setFields(const PropertyFields& f)
 void CProp::OnClickedOk()
 {
     const PropertyFields f = fields();
-    if (trimModelName(f.name).isEmpty()) {
-        m_messages.showMessage(QString::fromUtf16(kEnterModelName));
-        return;  // stays open with what was typed
+    if (const QString refusal = fieldsRefusal(m_record, f); !refusal.isEmpty()) {
+        m_messages.showMessage(refusal);
+        // Stays open with what was typed, the field to correct in focus.
+        QLineEdit* wrong = trimModelName(f.name).isEmpty() ? m_editName
+                                                           : m_controls.item<QLineEdit>(IDC_SLEEP);
+        if (wrong->isEnabled()) {
+            wrong->setFocus(Qt::OtherFocusReason);
+            wrong->selectAll();
+        }
+        return;
     }
-    StoreFields(m_record, f);
+    DrawerModel entered = m_record;
+    StoreFields(entered, f);
+    if (m_save) {
+        const CommandResult saved = m_save(entered);
+        m_messages.show(saved);
+        if (!saved)
+            return;  // stays open with what was typed, to correct and retry
+    }
+    m_record = entered;
     accept();
 }
 

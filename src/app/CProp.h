@@ -4,6 +4,10 @@
 // record it was given. The text rules (hex and decimal reading, the GPIO
 // list) are the core's PropertyFields; this class only moves text between
 // its controls and those fields.
+//
+// Every field that is left empty keeps the record's value, so each shows
+// that value as its placeholder: in add mode (where the record is a copy of
+// the selected model) the user sees what a blank field will save.
 
 #include "app/DialogTemplate.h"
 #include "core/UserMessages.h"
@@ -13,6 +17,8 @@
 #include <QList>
 
 #include <QDialog>
+
+#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -31,8 +37,16 @@ public:
 
     // Edit mode: the record's values into the fields, the name fixed.
     void FillFromModel();
-    // The OK button: refuses an empty name, else stores and closes with OK.
+    // The OK button: refuses an empty name and a Sleep over the pulse limit
+    // (a message; the dialog stays open with what was typed). Otherwise the
+    // save given by setSave runs: when it refuses or fails, its message shows
+    // and the dialog stays open, the record unchanged; when it is done (or
+    // there is no save) the fields are stored and the dialog closes with OK.
     void OnClickedOk();
+
+    // What OK does with the model entered before the dialog closes.
+    using Save = std::function<CommandResult(const DrawerModel& entered)>;
+    void setSave(Save save) { m_save = std::move(save); }
 
     // The controls' texts, and setting them (as typing would).
     PropertyFields fields() const;
@@ -44,10 +58,12 @@ public:
 private:
     void DoDataExchange();
     void OnInitDialog();
+    void showRecordAsPlaceholders();
 
     DialogControls m_controls;
     DrawerModel& m_record;
     UserMessages& m_messages;
+    Save m_save;
 
     // One control per model field: a check box for a flag, else an edit.
     struct FieldControl {

@@ -1,8 +1,34 @@
 #include "app/ComboModelList.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
 
 namespace kestrune::app {
+
+void ComboModelList::attach(QComboBox* combo)
+{
+    m_combo = combo;
+    if (!m_combo)
+        return;
+    QObject::connect(m_combo, &QComboBox::currentIndexChanged, m_combo, [combo = m_combo](int index) {
+        if (index >= 0)
+            combo->setToolTip(combo->itemText(index));
+    });
+}
+
+void ComboModelList::widenPopupFor(const QString& text)
+{
+    QAbstractItemView* view = m_combo->view();
+    // Room for the text, the item's own margins, the frame and a scroll bar.
+    const int margins = 2 * view->frameWidth() + 4 * m_combo->style()->pixelMetric(QStyle::PM_FocusFrameHMargin)
+                        + m_combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    const int needed = view->fontMetrics().horizontalAdvance(text) + margins;
+    if (needed <= m_popupWidth)
+        return;
+    m_popupWidth = needed;
+    view->setMinimumWidth(m_popupWidth);
+}
 
 void ComboModelList::addItem(const QString& text)
 {
@@ -11,6 +37,8 @@ void ComboModelList::addItem(const QString& text)
     const bool wasEmpty = m_combo->count() == 0;
     const int pos = sortedInsertPosition(m_combo->count(), [this](int i) { return m_combo->itemText(i); }, text);
     m_combo->insertItem(pos, text);
+    m_combo->setItemData(pos, text, Qt::ToolTipRole);
+    widenPopupFor(text);
     // QComboBox selects the first item put into an empty box; the list
     // selects only when told to.
     if (wasEmpty)

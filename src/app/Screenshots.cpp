@@ -2,25 +2,111 @@
 
 #include "app/CAboutDlg.h"
 #include "app/CKestruneDlg.h"
+#include "app/CPortMonitor.h"
 #include "app/CProp.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPainter>
 #include <QPixmap>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <cstdio>
 
 namespace kestrune::app {
 namespace {
 
+bool savePixmap(const QPixmap& pixmap, const QDir& dir, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    const bool ok = pixmap.save(path, "PNG");
+    if (!ok)
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return ok;
+}
+
 bool save(QWidget& w, const QDir& dir, const QString& name)
 {
     w.show();
     w.activateWindow();
-    const QString path = dir.filePath(name);
-    const bool ok = w.grab().save(path, "PNG");
-    if (!ok)
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    const bool ok = savePixmap(w.grab(), dir, name);
     w.hide();
+    return ok;
+}
+
+// Lets the event loop run for ms milliseconds (the pulse runs meanwhile).
+void runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void waitUntilIdle(CKestruneDlg& dlg)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (dlg.commandRunning() && timer.elapsed() < 20000)
+        runEventsFor(20);
+}
+
+// Two windows side by side as a desktop would show them, with a little
+// desktop around them.
+QPixmap besideEachOther(QWidget& left, QWidget& right)
+{
+    constexpr int kGap = 16;
+    const QPixmap a = left.grab();
+    const QPixmap b = right.grab();
+    const qreal dpr = a.devicePixelRatio();
+    const QSize sizeA = a.deviceIndependentSize().toSize();
+    const QSize sizeB = b.deviceIndependentSize().toSize();
+    QPixmap canvas(QSize(kGap * 3 + sizeA.width() + sizeB.width(),
+                         kGap * 2 + std::max(sizeA.height(), sizeB.height())) * dpr);
+    canvas.setDevicePixelRatio(dpr);
+    canvas.fill(QColor(0xd5, 0xda, 0xe1));
+    QPainter p(&canvas);
+    p.drawPixmap(kGap, kGap, a);
+    p.drawPixmap(kGap * 2 + sizeA.width(), kGap, b);
+    return canvas;
+}
+
+// The main window while OPEN CASHDRAWER1 of the selected model runs a pulse
+// of 3 s (in memory only), with its progress and Stop button.
+bool writePulseInProgress(CKestruneDlg& dlg, const QDir& out)
+{
+    if (!g_pCurModel)
+        return true;
+    const std::uint32_t sleepMs = g_pCurModel->sleepMs;
+    g_pCurModel->sleepMs = 3000;
+    dlg.show();
+    dlg.runCommand(dlg.core().commands().prepareOpenDrawer(1));
+    runEventsFor(1250);
+    bool ok = true;
+    if (QProgressDialog* progress = dlg.progressDialog())
+        ok = savePixmap(besideEachOther(dlg, *progress), out, QStringLiteral("pulse.png"));
+    dlg.stopCommand();
+    waitUntilIdle(dlg);
+    g_pCurModel->sleepMs = sleepMs;
+    dlg.hide();
+    return ok;
+}
+
+// The monitor after a pulse of the selected model as it is.
+bool writeMonitor(CKestruneDlg& dlg, const QDir& out)
+{
+    CPortMonitor* monitor = dlg.portMonitor();
+    if (!monitor)
+        return true;
+    dlg.show();
+    dlg.runCommand(dlg.core().commands().prepareOpenDrawer(1));
+    waitUntilIdle(dlg);
+    dlg.showPortMonitor();
+    monitor->resize(600, 460);
+    runEventsFor(100);  // the records reach the monitor through its event queue
+    const bool ok = save(*monitor, out, QStringLiteral("monitor.png"));
+    dlg.hide();
     return ok;
 }
 
@@ -36,13 +122,18 @@ bool writeScreenshots(CKestruneDlg& dlg, UserMessages& messages, const QString& 
     dlg.OnInitDialog();
     bool ok = save(dlg, out, QStringLiteral("main.png"));
 
-    // A copy, so that nothing of the loaded model changes.
-    DrawerModel shown = g_pCurModel ? *g_pCurModel : DrawerModel{};
-    CProp prop(&dlg, CProp::EditMode, shown, messages);
-    ok = save(prop, out, QStringLiteral("property.png")) && ok;
+    {
+        // A copy, so that nothing of the loaded model changes.
+        DrawerModel shown = g_pCurModel ? *g_pCurModel : DrawerModel{};
+        CProp prop(&dlg, CProp::EditMode, shown, messages);
+        ok = save(prop, out, QStringLiteral("property.png")) && ok;
+    }
 
     CAboutDlg about(&dlg);
     ok = save(about, out, QStringLiteral("about.png")) && ok;
+
+    ok = writePulseInProgress(dlg, out) && ok;
+    ok = writeMonitor(dlg, out) && ok;
     return ok;
 }
 

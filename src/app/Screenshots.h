@@ -1,6 +1,11 @@
 #pragma once
-// Pictures of the real dialogs for the documentation: main.png, property.png
-// and about.png, each a grab of the dialog as it is laid out and filled.
+// Pictures of the real dialogs for the documentation, each a grab of the
+// dialog as it is laid out and filled:
+//   main.png      the main window
+//   property.png  the property dialog, the selected model in edit mode
+//   about.png     the About box
+//   pulse.png     the main window with a long pulse in progress (its Stop box)
+//   monitor.png   the port monitor with the timing strip of a pulse
 
 #include <QString>
 
@@ -12,9 +17,10 @@ namespace kestrune::app {
 
 class CKestruneDlg;
 
-// Initialises dlg (loading its models), then writes the three PNG files into
-// dir. The property dialog shows the selected model in edit mode. False when
-// a file could not be written.
+// Initialises dlg (loading its models), then writes the PNG files into dir.
+// The pulses run on dlg's ports (simulated: the screenshot run simulates)
+// with a model changed in memory only. False when a file could not be
+// written.
 bool writeScreenshots(CKestruneDlg& dlg, UserMessages& messages, const QString& dir);
 
 } // namespace kestrune::app

@@ -291,6 +291,24 @@ std::optional<std::string> parseOption(ArgumentCursor& cursor, const std::string
 
 } // namespace
 
+bool commandUsesPorts(Command command)
+{
+    switch (command) {
+    case Command::Open:
+    case Command::Status:
+    case Command::OpenPort:
+    case Command::WaitClose:
+    case Command::Cycle:
+        return true;
+    case Command::List:
+    case Command::Show:
+    case Command::Add:
+    case Command::Set:
+        return false;
+    }
+    return true;
+}
+
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
 {
     CliOptions options;
@@ -379,7 +397,9 @@ Commands:
 
 FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep,
        open1, open2, close, initgpio (addr,data,addr,data,...)
-Hexadecimal fields read as the property dialog reads them; sleep is decimal ms.
+Hexadecimal fields read as the property dialog reads them; sleep is decimal ms,
+at most 10000: a longer pulse is refused, by add and set and by open.
+list, show, add and set need no port access.
 
 Settings file: --settings FILE; else ./cashdrawer.ini when it exists; else
 $XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), made with its

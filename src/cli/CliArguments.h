@@ -28,6 +28,12 @@ inline constexpr std::uint32_t kDefaultCyclePauseMs = 1000;
 
 enum class Command { List, Show, Open, Status, OpenPort, Add, Set, WaitClose, Cycle };
 
+// Whether a command drives the ports (open, status, open-port, wait-close).
+// The others only read and edit the settings file: kestrunectl takes no port
+// privilege for them and never starts port access, so they work on any
+// machine.
+bool commandUsesPorts(Command command);
+
 // A FIELD=TEXT argument: the property dialog field it types into.
 struct FieldText {
     std::string key;    // the field's settings key, as the model field table spells it

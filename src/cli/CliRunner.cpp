@@ -29,12 +29,12 @@ constexpr double kLongestTimeoutSeconds = 1e9;
 // The port stack, the core over it, and the command.
 class CliSession {
 public:
-    CliSession(const CliOptions& options, QIODevice& out, QIODevice& err)
+    CliSession(const CliOptions& options, QIODevice& out, QIODevice& err, PortStack& stack)
         : m_options(options),
           m_location(settingsLocation(options)),
           m_out(out),
           m_messages(err),
-          m_stack(options.simulate),
+          m_stack(stack),
           m_json(out)
     {
         if (SimulatedPortAccess* bus = m_stack.simulated()) {
@@ -78,7 +78,10 @@ private:
                 return refuse(traced);
         }
         m_core = std::make_unique<KestruneCore>(m_stack.ports(), m_wait, m_list);
-        const CommandResult loaded = m_core->LoadModels(m_location.path);
+        // Reading and editing settings never needs the ports.
+        const CommandResult loaded = commandUsesPorts(m_options.command)
+                                         ? m_core->LoadModels(m_location.path)
+                                         : m_core->LoadModelsWithoutPorts(m_location.path);
         if (!loaded)
             return refuse(loaded);
         if (!selectModel())
@@ -137,11 +140,12 @@ private:
         return true;
     }
 
-    // The property dialog's OK: refused without a name, else the fields stored.
+    // The property dialog's OK: refused without a name or for a Sleep over
+    // the limit, else the fields stored.
     bool storeOnOk(DrawerModel& record, const PropertyFields& fields)
     {
-        if (trimModelName(fields.name).isEmpty()) {
-            m_messages.showMessage(QString::fromUtf16(kEnterModelName));
+        if (const QString refusal = fieldsRefusal(record, fields); !refusal.isEmpty()) {
+            m_messages.showMessage(refusal);
             return false;
         }
         StoreFields(record, fields);
@@ -257,7 +261,7 @@ private:
     const SettingsLocation m_location;
     QIODevice& m_out;
     ErrorMessages m_messages;
-    PortStack m_stack;
+    PortStack& m_stack;
     JsonLines m_json;
     MonotonicWait m_wait;
     SortedModelList m_list;
@@ -282,7 +286,14 @@ int exitStatus(CliOutcome outcome)
 
 CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& err)
 {
-    CliSession session(options, out, err);
+    PortStack stack(options.simulate);
+    return runCommandLine(options, out, err, stack);
+}
+
+CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& err,
+                          PortStack& stack)
+{
+    CliSession session(options, out, err, stack);
     return session.run();
 }
 

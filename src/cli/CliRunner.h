@@ -7,6 +7,10 @@
 
 class QIODevice;
 
+namespace kestrune {
+class PortStack;
+}
+
 namespace kestrune::cli {
 
 enum class CliOutcome {
@@ -22,7 +26,13 @@ enum class CliOutcome {
 int exitStatus(CliOutcome outcome);
 
 // out and err stand for standard output and standard error. Without
-// options.simulate this touches real I/O ports.
+// options.simulate this touches real I/O ports (for the commands that use
+// ports at all: see commandUsesPorts).
 CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& err);
+
+// The same on a port stack the caller built (tests give one whose start
+// fails). options.simulate is not looked at.
+CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& err,
+                          PortStack& stack);
 
 } // namespace kestrune::cli

@@ -22,10 +22,11 @@ int main(int argc, char** argv)
     using namespace kestrune::cli;
     // The command line is read with plain C++ first: the raw port privilege
     // is taken before any Qt code runs or any file is read, and only when
-    // real ports will be used; then every capability goes, in any case.
+    // real ports will be used (not for the settings commands); then every
+    // capability goes, in any case.
     const ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     const auto* options = std::get_if<CliOptions>(&parsed);
-    if (options && !options->simulate)
+    if (options && !options->simulate && commandUsesPorts(options->command))
         kestrune::acquireIoPrivilege();
     if (!kestrune::dropAllCapabilities()) {
         std::fputs("kestrunectl: cannot drop the process's capabilities\n", stderr);

@@ -1,5 +1,6 @@
 #include "core/KestruneCore.h"
 
+#include "model/PulseLimit.h"
 #include "settings/ModelSettings.h"
 #include "settings/SettingsLocation.h"
 #include "settings/ini/IniFile.h"
@@ -23,21 +24,51 @@ CommandResult KestruneCore::LoadModels(const QString& settingsPath)
     m_bIoInit = m_ports.InitializeWinIo();
     if (!m_bIoInit)
         return CommandResult::failed(QString::fromUtf16(kIoInitializeFail), describe(m_ports.startFailure()));
+    loadSections();
+    return CommandResult::done();
+}
+
+CommandResult KestruneCore::LoadModelsWithoutPorts(const QString& settingsPath)
+{
+    m_ini.SetFile(settingsPath);
+    loadSections();
+    return CommandResult::done();
+}
+
+void KestruneCore::loadSections()
+{
+    m_loaded = true;
     // One consistent view of the file for the whole load, read once.
     const ini::ReadSnapshot snapshot;
     QStringList names;
     m_ini.ListSections(names);
+    // Why the list is empty matters only when it is: the file is looked at
+    // again only then.
+    m_fileState = names.isEmpty() ? checkSettingsFile(m_ini.file()) : SettingsFileState{};
     for (int i = 0; i < names.size(); ++i) {
         m_list.addItem(names[i]);
         m_table.setLoaded(i, names[i], readModel(m_ini, names[i]));
     }
     m_list.selectPosition(0);
     g_pCurModel = m_table.slot(m_commands.FindSelectedModel());
-    return CommandResult::done();
+}
+
+QString KestruneCore::emptyListText() const
+{
+    if (m_list.count() > 0)
+        return QString();
+    if (!m_loaded) {
+        return m_ini.file().isEmpty() ? QString()
+                                      : QStringLiteral("no models loaded: %1").arg(
+                                            QString::fromUtf16(kIoInitializeFail));
+    }
+    return kestrune::emptyListText(m_ini.file(), m_fileState);
 }
 
 CommandResult KestruneCore::saveModel(const DrawerModel& model, bool checkExists)
 {
+    if (!pulseWithinLimit(model.sleepMs))
+        return CommandResult::refused(sleepOutOfRangeText(model.sleepMs));
     if (checkExists && m_ini.HasSection(model.name))
         return CommandResult::refused(QString::fromUtf16(kModelExisted));
     QString folderError;  // the configuration folder is made by the first save
@@ -55,30 +86,68 @@ CommandResult KestruneCore::SaveCurrentModel(bool checkExists)
     return saveModel(*g_pCurModel, checkExists);
 }
 
+const DrawerModel* KestruneCore::settingStart(CommandResult& refusal) const
+{
+    if (!g_pCurModel || !m_commands.selectedModel()) {
+        refusal = CommandResult::refused(QString::fromUtf16(kNoModelSelected));
+        return nullptr;
+    }
+    return g_pCurModel;
+}
+
+CommandResult KestruneCore::saveSetting(const DrawerModel& model)
+{
+    CommandResult refusal;
+    if (!settingStart(refusal))
+        return refusal;
+    CommandResult saved = saveModel(model, false);
+    if (saved)
+        *g_pCurModel = model;
+    return saved;
+}
+
 CommandResult KestruneCore::OnSetting(const EditModel& edit)
 {
-    if (!g_pCurModel || !m_commands.selectedModel())
-        return CommandResult::refused(QString::fromUtf16(kNoModelSelected));
-    if (!edit(*g_pCurModel))
+    CommandResult refusal;
+    const DrawerModel* current = settingStart(refusal);
+    if (!current)
+        return refusal;
+    DrawerModel edited = *current;
+    if (!edit(edited))
         return CommandResult::refused(QString());  // cancelled: nothing to say
-    return SaveCurrentModel(false);
+    return saveSetting(edited);
+}
+
+DrawerModel KestruneCore::newModelStart() const
+{
+    // The selected model itself stays as it was: the dialog works on a copy.
+    const DrawerModel* selected = m_commands.selectedModel();
+    return selected ? *selected : DrawerModel{};
+}
+
+CommandResult KestruneCore::saveNewModel(const DrawerModel& model)
+{
+    CommandResult saved = saveModel(model, true);
+    if (!saved)
+        return saved;
+    const bool noneSelected = !m_list.selectedText();
+    m_table.append(model);
+    m_list.addItem(model.name);
+    if (noneSelected) {
+        // The first model of an empty list: select it, so OPEN and Setting
+        // work on it straight away.
+        m_list.selectPosition(static_cast<int>(m_list.items().indexOf(model.name)));
+        m_commands.OnSelchangeModel();
+    }
+    return saved;
 }
 
 CommandResult KestruneCore::OnAddModel(const EditModel& edit)
 {
-    // Fields left empty keep the selected model's values, so start from a
-    // copy of it (or from an empty model when none is selected); the
-    // selected model itself stays as it was.
-    const DrawerModel* selected = m_commands.selectedModel();
-    DrawerModel candidate = selected ? *selected : DrawerModel{};
+    DrawerModel candidate = newModelStart();
     if (!edit(candidate))
         return CommandResult::refused(QString());  // cancelled: nothing to say
-    CommandResult saved = saveModel(candidate, true);
-    if (!saved)
-        return saved;
-    m_table.append(candidate);
-    m_list.addItem(candidate.name);
-    return saved;
+    return saveNewModel(candidate);
 }
 
 } // namespace kestrune

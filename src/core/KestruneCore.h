@@ -21,12 +21,14 @@
 //   settings/SettingsLocation where the settings file is; the line that says how it reads
 //   settings/ini/CodePage    legacy code pages of files from Windows, and which one a run uses
 //   drawer/DrawerCommands    lookup, pulse, status, Open Port sequence
-//   core/PortStack           the port back end (simulated or real, traced or not)
+//   core/PortStack           the port back end (simulated or real), its records and trace
+//   core/SettingsFileState   why the model list is empty (no file, no models, unreadable)
 //   core/DrawerTest          pulse, then watch for "open"; wait for "closed"
 //   core/CycleRun            many such cycles and their summary (CycleJson: as JSON)
 //   core/EventLog            the log of the checks, a JSON object a line
 //   core/KestruneCore        this: the session that joins them
 
+#include "core/SettingsFileState.h"
 #include "drawer/DrawerCommands.h"
 #include "model/CommandResult.h"
 #include "model/DrawerModel.h"
@@ -56,6 +58,15 @@ public:
     // current. Failed with "IO initialize fail" (and why) when port access
     // failed; nothing is loaded then.
     CommandResult LoadModels(const QString& settingsPath = QString::fromUtf16(kSettingsPath));
+    // The same load without starting port access, for work that only reads
+    // and edits settings (kestrunectl list, show, add, set): it succeeds on
+    // any machine, and the drawer commands must not be used after it.
+    CommandResult LoadModelsWithoutPorts(const QString& settingsPath);
+
+    // What the model list should say while it is empty (see
+    // emptyListText); empty while it holds a model. Before any load, and
+    // after a load that port access stopped, it says that.
+    QString emptyListText() const;
 
     // Runs the property dialog (or its stand-in) on a model record: returns
     // true when the user pressed OK and the record holds the entered values.
@@ -74,6 +85,27 @@ public:
     // already has.
     CommandResult SaveCurrentModel(bool checkExists);
 
+    // Add Model and Setting in two steps, for a property dialog that stays
+    // open, with what was typed, until it is saved: the record the dialog
+    // starts from, then the save of what was entered. Each save changes the
+    // table and the list only once the file holds the model; a refused or
+    // failed save changes nothing and the dialog can try again.
+    //
+    // Add Model starts from a copy of the selected model (an empty one when
+    // none is selected): fields left empty keep its values.
+    DrawerModel newModelStart() const;
+    // Refused for a pulse over kMaxPulseMs and for a name the file already
+    // has (any case of A-Z); failed when the write failed. Once written, the
+    // model gets its own slot and its name joins the list; when nothing was
+    // selected (the first model of an empty list) it becomes the selection.
+    CommandResult saveNewModel(const DrawerModel& model);
+    // Setting edits the current model: nullptr (and the refusal) when there
+    // is none.
+    const DrawerModel* settingStart(CommandResult& refusal) const;
+    // Writes the model under its own name; once written it replaces the
+    // current model. Refused for a pulse over kMaxPulseMs.
+    CommandResult saveSetting(const DrawerModel& model);
+
     DrawerCommands& commands() { return m_commands; }
     ModelTable& table() { return m_table; }
     CIni& ini() { return m_ini; }
@@ -83,10 +115,13 @@ public:
 
 private:
     CommandResult saveModel(const DrawerModel& model, bool checkExists);
+    void loadSections();
 
     PortAccess& m_ports;
     ModelList& m_list;
     bool m_bIoInit = false;
+    bool m_loaded = false;
+    SettingsFileState m_fileState;
     CIni m_ini;
     ModelTable m_table;
     DrawerCommands m_commands;

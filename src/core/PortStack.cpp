@@ -13,6 +13,7 @@ PortStack::PortStack(bool simulate)
     } else {
         m_backEnd = std::make_unique<LinuxPortAccess>();
     }
+    m_tracing = std::make_unique<TracingPortAccess>(*m_backEnd);
 }
 
 PortStack::~PortStack() = default;
@@ -28,25 +29,23 @@ CommandResult PortStack::traceTo(const QString& path, QIODevice* standardOutput)
         }
         device = &m_traceFile;
     }
-    m_tracing = std::make_unique<TracingPortAccess>(untraced(), *device);
+    m_tracing->setTrace(device);
     return CommandResult::done();
 }
 
 SimulatedDrawer* PortStack::simulateDrawer(const DrawerBehaviour& behaviour)
 {
-    if (m_simulated)
+    if (m_simulated) {
         m_drawer = std::make_unique<SimulatedDrawer>(*m_backEnd, behaviour);
+        // The trace and the records now see the drawer's answers too.
+        m_tracing = std::make_unique<TracingPortAccess>(*m_drawer);
+    }
     return m_drawer.get();
-}
-
-PortAccess& PortStack::untraced()
-{
-    return m_drawer ? static_cast<PortAccess&>(*m_drawer) : *m_backEnd;
 }
 
 PortAccess& PortStack::ports()
 {
-    return m_tracing ? *m_tracing : untraced();
+    return *m_tracing;
 }
 
 } // namespace kestrune

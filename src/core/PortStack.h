@@ -1,7 +1,8 @@
 #pragma once
 // The port back end both programs stand on: the simulated bus or the real
-// ports, with a trace of every access over it when asked for. Built in one
-// place so the dialog and kestrunectl trace and simulate alike.
+// ports, with a recording layer over it that makes one record of every
+// access for the trace (when asked for) and for a live port monitor alike.
+// Built in one place so the dialog and kestrunectl trace and simulate alike.
 
 #include "model/CommandResult.h"
 #include "ports/PortAccess.h"
@@ -33,6 +34,9 @@ public:
 
     // The top of the stack: what the commands use.
     PortAccess& ports();
+    // The recording layer, for observers of every access (the port monitor);
+    // its records carry the times the trace shows.
+    TracingPortAccess& recorder() { return *m_tracing; }
     // The simulated bus, or nullptr on real ports.
     SimulatedPortAccess* simulated() { return m_simulated; }
 
@@ -43,13 +47,11 @@ public:
     SimulatedDrawer* simulatedDrawer() { return m_drawer.get(); }
 
 private:
-    // The stack without the trace.
-    PortAccess& untraced();
-
     std::unique_ptr<PortAccess> m_backEnd;
     SimulatedPortAccess* m_simulated = nullptr;
     std::unique_ptr<SimulatedDrawer> m_drawer;
     QFile m_traceFile;
+    // Times in records and trace count from the stack's construction.
     std::unique_ptr<TracingPortAccess> m_tracing;
 };
 

@@ -1,6 +1,7 @@
 #include "drawer/DrawerCommands.h"
 
 #include "model/NumberText.h"
+#include "model/PulseLimit.h"
 #include "ports/Wait.h"
 
 #include <array>
@@ -99,6 +100,10 @@ CommandResult DrawerCommands::statusUnreadable(const DrawerModel& model)
 
 bool DrawerCommands::pulse(const DrawerModel& model, std::uint16_t openValue)
 {
+    // The callers refuse such a model with a message first; this is the last
+    // guard, before the first write of any kind.
+    if (!pulseWithinLimit(model.sleepMs))
+        return false;
     if (model.useGpio != 0) {
         for (const PortWrite& w : gpioSetupWrites(model.gpioInit))
             m_ports.SetPortVal(w.port, w.value, kWriteWidth);
@@ -110,22 +115,59 @@ bool DrawerCommands::pulse(const DrawerModel& model, std::uint16_t openValue)
     return m_wait.waitMs(model.sleepMs);
 }
 
-CommandResult DrawerCommands::openDrawer(bool second)
+CommandResult DrawerCommands::runNow(const PreparedCommand& command)
 {
-    CommandResult result;
-    if (const DrawerModel* m = selectedModel(result))
-        pulse(*m, second ? m->open2Value : m->open1Value);
-    return result;
+    return command.runnable() ? command.run() : command.refusal;
+}
+
+PreparedCommand DrawerCommands::prepareOpenDrawer(int drawer)
+{
+    PreparedCommand command;
+    const DrawerModel* m = selectedModel(command.refusal);
+    if (!m)
+        return command;
+    if (!pulseWithinLimit(m->sleepMs)) {
+        command.refusal = CommandResult::refused(pulseRefusedText(*m), pulseRefusedDetail());
+        return command;
+    }
+    const std::uint16_t openValue = drawer == 2 ? m->open2Value : m->open1Value;
+    command.pulseMs = m->sleepMs;
+    command.what = QStringLiteral("Opening drawer %1 of \"%2\"").arg(drawer).arg(m->name);
+    command.opensDrawer = true;
+    // A copy: the table may change (a model added) while the pulse runs.
+    command.run = [this, model = *m, openValue] {
+        pulse(model, openValue);
+        return CommandResult::done();
+    };
+    return command;
+}
+
+PreparedCommand DrawerCommands::prepareOpenPort()
+{
+    PreparedCommand command;
+    command.pulseMs = 0;
+    for (const OpenPortStep& step : kOpenPortSequence)
+        command.pulseMs += step.waitAfterMs;
+    command.what = QStringLiteral("Running the Open Port sequence");
+    command.run = [this] {
+        for (const OpenPortStep& step : kOpenPortSequence) {
+            m_ports.SetPortVal(step.port, step.value, kWriteWidth);
+            if (step.waitAfterMs != 0)
+                m_wait.waitMs(step.waitAfterMs);
+        }
+        return CommandResult::done();
+    };
+    return command;
 }
 
 CommandResult DrawerCommands::OnOpenDrawer1()
 {
-    return openDrawer(false);
+    return runNow(prepareOpenDrawer(1));
 }
 
 CommandResult DrawerCommands::OnOpenDrawer2()
 {
-    return openDrawer(true);
+    return runNow(prepareOpenDrawer(2));
 }
 
 std::optional<bool> DrawerCommands::readStatus(const DrawerModel& model)
@@ -136,16 +178,25 @@ std::optional<bool> DrawerCommands::readStatus(const DrawerModel& model)
     return (v & model.statusMask) == model.statusMask;
 }
 
+PreparedCommand DrawerCommands::prepareGetStatus()
+{
+    PreparedCommand command;
+    const DrawerModel* m = selectedModel(command.refusal);
+    if (!m)
+        return command;
+    command.what = QStringLiteral("Reading the status of \"%1\"").arg(m->name);
+    command.run = [this, model = *m] {
+        const std::optional<bool> open = readStatus(model);
+        if (!open)
+            return statusUnreadable(model);
+        return CommandResult::done(QString::fromUtf16(*open ? kStatusOpen : kStatusClose));
+    };
+    return command;
+}
+
 CommandResult DrawerCommands::OnGetStatus()
 {
-    CommandResult refusal;
-    const DrawerModel* m = selectedModel(refusal);
-    if (!m)
-        return refusal;
-    const std::optional<bool> open = readStatus(*m);
-    if (!open)
-        return statusUnreadable(*m);
-    return CommandResult::done(QString::fromUtf16(*open ? kStatusOpen : kStatusClose));
+    return runNow(prepareGetStatus());
 }
 
 void DrawerCommands::OnSelchangeModel()
@@ -158,12 +209,7 @@ void DrawerCommands::OnSelchangeModel()
 
 CommandResult DrawerCommands::OnOpenPort()
 {
-    for (const OpenPortStep& step : kOpenPortSequence) {
-        m_ports.SetPortVal(step.port, step.value, kWriteWidth);
-        if (step.waitAfterMs != 0)
-            m_wait.waitMs(step.waitAfterMs);
-    }
-    return CommandResult::done();
+    return runNow(prepareOpenPort());
 }
 
 } // namespace kestrune

@@ -11,6 +11,7 @@
 #include "ports/Wait.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace kestrune {
@@ -25,6 +26,21 @@ inline constexpr char16_t kNoModelSelected[] =
     u"No model is selected. Choose a model in the list (or add one with Add Model) first.";
 inline constexpr char16_t kStatusUnreadable[] = u"The status could not be read from port 0x%1.";
 
+// A command taken apart for a caller that runs it on another thread (the
+// window, so that it keeps answering during a pulse): the lookup of the
+// selected model reads the model list and so happens when the command is
+// prepared, on the caller's thread; run() works on a copy of the model and
+// touches only the ports and the wait.
+struct PreparedCommand {
+    CommandResult refusal;               // when run is empty: why nothing runs
+    std::function<CommandResult()> run;  // empty: refused
+    std::uint32_t pulseMs = 0;           // how long run() waits in all
+    QString what;                        // e.g. Opening drawer 1 of "Alpha"
+    bool opensDrawer = false;            // OPEN CASHDRAWER1 or 2 (not Open Port, not status)
+
+    bool runnable() const { return static_cast<bool>(run); }
+};
+
 class DrawerCommands {
 public:
     DrawerCommands(ModelTable& table, ModelList& list, PortAccess& ports, Wait& wait);
@@ -38,7 +54,9 @@ public:
     // designates no loaded model (empty list, no selection, unknown name).
     DrawerModel* selectedModel() const;
 
-    // Pulse drawer 1 or 2 of the selected model; refused without one.
+    // Pulse drawer 1 or 2 of the selected model; refused without one, and
+    // for a model whose pulse is longer than kMaxPulseMs (then no port is
+    // written, not even the GPIO set-up).
     CommandResult OnOpenDrawer1();
     CommandResult OnOpenDrawer2();
     // Done with "Status: Open" or "Status: Close"; failed when the status
@@ -46,6 +64,11 @@ public:
     CommandResult OnGetStatus();
     void OnSelchangeModel();
     CommandResult OnOpenPort();
+
+    // The commands above, prepared to run elsewhere. drawer is 1 or 2.
+    PreparedCommand prepareOpenDrawer(int drawer);
+    PreparedCommand prepareGetStatus();
+    PreparedCommand prepareOpenPort();
 
     // The selected model, or the refusal to show when there is none.
     const DrawerModel* selectedModel(CommandResult& refusal) const;
@@ -55,14 +78,16 @@ public:
     // The pulse itself, for a given model and open value: GPIO set-up
     // writes, open value, wait, close value. The close value is written on
     // every path once the open value was (an exception, a stop signal).
-    // Returns false when the wait was cut short by a stop request.
+    // Returns false when the wait was cut short (a stop signal, a cancel of
+    // the wait), and when the model's pulse is over kMaxPulseMs: then nothing
+    // is written at all.
     bool pulse(const DrawerModel& model, std::uint16_t openValue);
 
     // The status byte test: nullopt when the port could not be read.
     std::optional<bool> readStatus(const DrawerModel& model);
 
 private:
-    CommandResult openDrawer(bool second);
+    static CommandResult runNow(const PreparedCommand& command);
 
     ModelTable& m_table;
     ModelList& m_list;

@@ -1,5 +1,7 @@
 #include "model/PropertyFields.h"
 
+#include "model/PulseLimit.h"
+
 namespace kestrune {
 namespace {
 
@@ -37,6 +39,17 @@ PropertyFields FillFromModel(const DrawerModel& model)
 QString trimModelName(const QString& text)
 {
     return text.trimmed();
+}
+
+QString fieldsRefusal(const DrawerModel& record, const PropertyFields& fields)
+{
+    if (trimModelName(fields.name).isEmpty())
+        return QString::fromUtf16(kEnterModelName);
+    DrawerModel stored = record;
+    StoreFields(stored, fields);
+    if (!pulseWithinLimit(stored.sleepMs))
+        return sleepOutOfRangeText(stored.sleepMs);
+    return QString();
 }
 
 void StoreFields(DrawerModel& model, const PropertyFields& fields)

@@ -39,6 +39,12 @@ PropertyFields FillFromModel(const DrawerModel& model);
 // The model name with white space removed at both ends.
 QString trimModelName(const QString& text);
 
+// Why OK must not store these fields into record, or an empty string: an
+// empty name ("Plese enter model name!!"), or a Sleep -- typed, or kept from
+// the record when the field holds no number -- over kMaxPulseMs (negative
+// ones included). Nothing is changed.
+QString fieldsRefusal(const DrawerModel& record, const PropertyFields& fields);
+
 // Stores the fields into model: name (trimmed; the caller has checked it is
 // not empty), the flags, the hex fields and the pulse length (a field without
 // a number leaves the model's value as it was), then the GPIO list when the

@@ -10,7 +10,9 @@ namespace kestrune {
 
 // Asks the kernel for access to every I/O port (ioperm over all 65536 ports,
 // iopl(3) where that fails). Records the outcome for LinuxPortAccess and
-// returns it. Only the first call does anything.
+// returns it. Only the first call does anything. The permission belongs to
+// the calling thread and the threads it creates later, so call this before
+// any other thread is started.
 PortStartFailure acquireIoPrivilege();
 
 // The outcome of acquireIoPrivilege, or NotStarted when it was never called.

@@ -16,6 +16,13 @@ PortStartFailure g_outcome = PortStartFailure::NotStarted;
 
 } // namespace
 
+// ioperm() and iopl() grant the I/O permission to the calling thread, not to
+// the process: the kernel keeps the port bitmap (and, since Linux 5.5, the
+// emulated iopl level) per thread and copies it into every thread the thread
+// creates afterwards (copy_thread shares the bitmap at clone), as it does for
+// a fork child. A thread that already existed would not get it. main takes
+// the permission before any thread exists, so every later thread -- the one
+// the window runs a pulse on included -- may use in/out.
 PortStartFailure acquireIoPrivilege()
 {
     if (g_outcome != PortStartFailure::NotStarted)

@@ -19,8 +19,34 @@ void writeTraceLine(QIODevice& trace, const PortAccessRecord& r)
 } // namespace
 
 TracingPortAccess::TracingPortAccess(PortAccess& inner, QIODevice& trace)
-    : m_inner(inner), m_trace(trace), m_start(std::chrono::steady_clock::now())
+    : TracingPortAccess(inner)
 {
+    m_trace = &trace;
+}
+
+TracingPortAccess::TracingPortAccess(PortAccess& inner)
+    : m_inner(inner), m_start(std::chrono::steady_clock::now())
+{
+}
+
+void TracingPortAccess::setTrace(QIODevice* trace)
+{
+    std::lock_guard lock(m_mutex);
+    m_trace = trace;
+}
+
+int TracingPortAccess::addObserver(Observer observer)
+{
+    std::lock_guard lock(m_mutex);
+    const int id = m_nextObserver++;
+    m_observers.emplace(id, std::move(observer));
+    return id;
+}
+
+void TracingPortAccess::removeObserver(int id)
+{
+    std::lock_guard lock(m_mutex);
+    m_observers.erase(id);
 }
 
 std::chrono::nanoseconds TracingPortAccess::sinceStart() const
@@ -29,10 +55,19 @@ std::chrono::nanoseconds TracingPortAccess::sinceStart() const
                                                                  m_start);
 }
 
+void TracingPortAccess::publish(const PortAccessRecord& record)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_trace)
+        writeTraceLine(*m_trace, record);
+    for (const auto& [id, observer] : m_observers)
+        observer(record);
+}
+
 bool TracingPortAccess::SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width)
 {
     const bool ok = m_inner.SetPortVal(port, value, width);
-    writeTraceLine(m_trace, {PortAccessRecord::Kind::Write, port, value, width, sinceStart()});
+    publish({PortAccessRecord::Kind::Write, port, value, width, sinceStart()});
     return ok;
 }
 
@@ -40,7 +75,7 @@ bool TracingPortAccess::GetPortVal(std::uint16_t port, std::uint32_t* value, std
 {
     const bool ok = m_inner.GetPortVal(port, value, width);
     const std::uint32_t read = (ok && value) ? *value : 0;
-    writeTraceLine(m_trace, {PortAccessRecord::Kind::Read, port, read, width, sinceStart()});
+    publish({PortAccessRecord::Kind::Read, port, read, width, sinceStart()});
     return ok;
 }
 

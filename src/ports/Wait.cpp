@@ -1,6 +1,10 @@
 #include "ports/Wait.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/prctl.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -12,17 +16,54 @@ namespace {
 
 constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-volatile std::sig_atomic_t g_caughtSignal = 0;
+// Lock-free atomics may be used in a signal handler, and are read here from
+// whichever thread waits.
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<int> g_caughtSignal{0};
 int g_depth = 0;
 std::array<struct sigaction, kStopSignals.size()> g_previous{};
 
+// Written by the stop-signal handler, so that a wait on any thread wakes: a
+// signal goes to whichever thread does not block it, which during a pulse
+// run by the window is rarely the thread that waits. Made once, before the
+// first handler is installed, and kept for the life of the process.
+std::atomic<int> g_stopFd{-1};
+
+void wake(int fd)
+{
+    const std::uint64_t one = 1;
+    // A full counter already means "wake"; nothing else can go wrong here.
+    [[maybe_unused]] const ssize_t n = ::write(fd, &one, sizeof one);
+}
+
+void drain(int fd)
+{
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t n = ::read(fd, &count, sizeof count);
+}
+
 extern "C" void rememberStopSignal(int sig)
 {
-    if (g_caughtSignal == 0)
-        g_caughtSignal = sig;
+    const int savedErrno = errno;
+    int none = 0;
+    g_caughtSignal.compare_exchange_strong(none, sig);
+    if (const int fd = g_stopFd.load(); fd >= 0)
+        wake(fd);
+    errno = savedErrno;
 }
 
 constexpr long kSpinNs = 200000;
+
+timespec plusMs(timespec t, std::uint32_t ms)
+{
+    t.tv_sec += static_cast<time_t>(ms / 1000);
+    t.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+    if (t.tv_nsec >= 1000000000L) {
+        t.tv_sec += 1;
+        t.tv_nsec -= 1000000000L;
+    }
+    return t;
+}
 
 timespec minus(timespec t, long ns)
 {
@@ -34,9 +75,15 @@ timespec minus(timespec t, long ns)
     return t;
 }
 
+bool before(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
 void lowerTimerSlack()
 {
-    // The default 50 us slack would lengthen every pulse; 1 ns asks for none.
+    // The default 50 us slack would lengthen the fallback sleep below; 1 ns
+    // asks for none.
     static thread_local bool done = false;
     if (!done) {
         prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
@@ -46,33 +93,89 @@ void lowerTimerSlack()
 
 } // namespace
 
+MonotonicWait::MonotonicWait()
+    : m_timerFd(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)),
+      m_cancelFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
+
+MonotonicWait::~MonotonicWait()
+{
+    if (m_timerFd >= 0)
+        ::close(m_timerFd);
+    if (m_cancelFd >= 0)
+        ::close(m_cancelFd);
+}
+
+void MonotonicWait::cancel()
+{
+    m_cancelled.store(true);
+    if (m_cancelFd >= 0)
+        wake(m_cancelFd);
+}
+
+void MonotonicWait::resetCancel()
+{
+    m_cancelled.store(false);
+    if (m_cancelFd >= 0)
+        drain(m_cancelFd);
+}
+
+bool MonotonicWait::stopOrCancel() const
+{
+    return StopSignalDeferral::stopRequested() || m_cancelled.load();
+}
+
 bool MonotonicWait::waitMs(std::uint32_t ms)
 {
     lowerTimerSlack();
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += static_cast<time_t>(ms / 1000);
-    deadline.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
-    if (deadline.tv_nsec >= 1000000000L) {
-        deadline.tv_sec += 1;
-        deadline.tv_nsec -= 1000000000L;
-    }
-    // Sleep to just before the deadline, then spin the last stretch: waking
-    // from a sleep takes tens of microseconds, reading the clock well under one.
-    const timespec wake = minus(deadline, kSpinNs);
-    for (;;) {
-        if (StopSignalDeferral::stopRequested())
-            return false;
-        const int rc = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr);
-        if (rc != EINTR)
-            break;  // 0, or a bad deadline, which cannot happen here
-    }
     timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const timespec deadline = plusMs(now, ms);
+    // Sleep to just before the deadline, then spin the last stretch: waking
+    // takes tens of microseconds, reading the clock well under one.
+    const timespec wakeAt = minus(deadline, kSpinNs);
+    if (stopOrCancel())
+        return false;
+
+    itimerspec timer{};
+    timer.it_value = wakeAt;
+    const bool armed = m_timerFd >= 0 && m_cancelFd >= 0
+                       && ::timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME, &timer, nullptr) == 0;
+    if (armed) {
+        std::array<pollfd, 3> fds{{{m_timerFd, POLLIN, 0}, {m_cancelFd, POLLIN, 0}, {-1, POLLIN, 0}}};
+        fds[2].fd = g_stopFd.load();  // -1 (ignored by poll) outside a deferral
+        for (;;) {
+            if (stopOrCancel())
+                return false;
+            const int rc = ::poll(fds.data(), fds.size(), -1);
+            if (rc < 0 && errno != EINTR)
+                break;  // cannot wait this way: spin the rest
+            if (rc > 0 && (fds[0].revents & POLLIN)) {
+                drain(m_timerFd);
+                break;
+            }
+            // A stop signal or a cancel woke the poll: the check above ends it.
+        }
+    } else {
+        // No timer or eventfd to be had (file descriptors exhausted): sleep in
+        // short stretches, so a cancel is seen within one of them.
+        for (;;) {
+            if (stopOrCancel())
+                return false;
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            if (!before(now, wakeAt))
+                break;
+            const timespec slice = plusMs(now, 10);
+            const timespec until = before(slice, wakeAt) ? slice : wakeAt;
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+        }
+    }
     do {
-        if (StopSignalDeferral::stopRequested())
+        if (stopOrCancel())
             return false;
         clock_gettime(CLOCK_MONOTONIC, &now);
-    } while (now.tv_sec < deadline.tv_sec || (now.tv_sec == deadline.tv_sec && now.tv_nsec < deadline.tv_nsec));
+    } while (before(now, deadline));
     return true;
 }
 
@@ -80,11 +183,15 @@ StopSignalDeferral::StopSignalDeferral()
 {
     if (g_depth++ > 0)
         return;
-    g_caughtSignal = 0;
+    g_caughtSignal.store(0);
+    if (g_stopFd.load() < 0)
+        g_stopFd.store(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    else
+        drain(g_stopFd.load());  // a signal of an earlier scope is not this one's
     struct sigaction sa {};
     sa.sa_handler = rememberStopSignal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no SA_RESTART: the sleep must see EINTR
+    sa.sa_flags = 0;  // no SA_RESTART: a wait must see EINTR
     for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
         sigaction(kStopSignals[i], nullptr, &g_previous[i]);
         // A signal the process was started to ignore (nohup, background jobs)
@@ -100,15 +207,14 @@ StopSignalDeferral::~StopSignalDeferral()
         return;
     for (std::size_t i = 0; i < kStopSignals.size(); ++i)
         sigaction(kStopSignals[i], &g_previous[i], nullptr);
-    const int sig = g_caughtSignal;
-    g_caughtSignal = 0;
+    const int sig = g_caughtSignal.exchange(0);
     if (sig != 0)
         std::raise(sig);
 }
 
 bool StopSignalDeferral::stopRequested()
 {
-    return g_caughtSignal != 0;
+    return g_caughtSignal.load() != 0;
 }
 
 int StopSignalDeferral::stopSignal()

@@ -2,6 +2,7 @@
 // The blocking wait of a pulse, behind an interface so tests can use a fake
 // clock instead of sleeping.
 
+#include <atomic>
 #include <cstdint>
 
 namespace kestrune {
@@ -10,24 +11,49 @@ class Wait {
 public:
     virtual ~Wait() = default;
     // Blocks for ms milliseconds. Returns false when the wait ended early
-    // because the program was asked to stop (a signal); the caller must still
-    // leave the hardware in a safe state.
+    // because the program was asked to stop (a signal) or the wait was
+    // cancelled; the caller must still leave the hardware in a safe state.
     virtual bool waitMs(std::uint32_t ms) = 0;
+
+    // Callable from any thread: ends the wait in progress at once, and every
+    // later one, until resetCancel(). A pulse's Stop button uses it while the
+    // pulse waits on another thread. Waits that never block need neither.
+    virtual void cancel() {}
+    virtual void resetCancel() {}
 };
 
-// Sleeps to an absolute CLOCK_MONOTONIC deadline with the thread's timer
-// slack lowered to 1 ns, so the wait is as long as asked for to within the
-// scheduler's wake-up latency. SIGINT, SIGTERM, SIGHUP and SIGQUIT that
-// arrive during the wait end it early; see StopSignalDeferral.
+// Waits to an absolute CLOCK_MONOTONIC deadline: a timerfd (which has no
+// timer slack) wakes the thread just before it and the last stretch is spun,
+// so the wait is as long as asked for to within the scheduler's wake-up
+// latency. SIGINT, SIGTERM, SIGHUP and SIGQUIT that arrive during the wait,
+// on any thread of the process, end it early (see StopSignalDeferral), and
+// so does cancel() from another thread.
 class MonotonicWait final : public Wait {
 public:
+    MonotonicWait();
+    ~MonotonicWait() override;
+    MonotonicWait(const MonotonicWait&) = delete;
+    MonotonicWait& operator=(const MonotonicWait&) = delete;
+
     bool waitMs(std::uint32_t ms) override;
+    void cancel() override;
+    void resetCancel() override;
+    bool cancelled() const { return m_cancelled.load(); }
+
+private:
+    bool stopOrCancel() const;
+
+    std::atomic<bool> m_cancelled{false};
+    int m_timerFd = -1;   // armed with each wait's wake-up time
+    int m_cancelFd = -1;  // an eventfd that cancel() writes to wake the wait
 };
 
 // While alive, SIGINT, SIGTERM, SIGHUP and SIGQUIT are caught instead of
 // ending the process; the destructor restores the previous handlers and then
 // raises the first signal caught, so the process ends (or the previous handler
-// runs) only after the code in scope has finished. Scopes nest.
+// runs) only after the code in scope has finished. Scopes nest; the handlers
+// are the process's, so only one thread at a time may hold a scope (the
+// pulse that runs).
 class StopSignalDeferral {
 public:
     StopSignalDeferral();

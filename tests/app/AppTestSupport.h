@@ -5,6 +5,7 @@
 
 #include "app/CKestruneDlg.h"
 #include "ports/SimulatedPortAccess.h"
+#include "ports/TracingPortAccess.h"
 #include "core/UserMessages.h"
 #include "ports/Wait.h"
 
@@ -65,10 +66,14 @@ inline QString fixturePath(const char* name)
     return QStringLiteral(KESTRUNE_APP_FIXTURES "/") + QString::fromLatin1(name);
 }
 
-// A main dialog over a simulated bus, on a settings file in a fresh
-// temporary folder (a copy of `fixture`, or none at all when it is null).
+// A main dialog over a simulated bus (with the recording layer over it that
+// the port monitor observes), on a settings file in a fresh temporary folder
+// (a copy of `fixture`, or none at all when it is null).
 struct DialogRig {
-    explicit DialogRig(const char* fixture, PortStartFailure startFailure = PortStartFailure::None)
+    // pulseWait: the wait the pulses use instead of the instant one (a real,
+    // cancellable wait for the tests of a running pulse); not owned.
+    explicit DialogRig(const char* fixture, PortStartFailure startFailure = PortStartFailure::None,
+                       Wait* pulseWait = nullptr)
     {
         g_pCurModel = nullptr;  // process-wide; each test starts from no model
         settingsPath = dir.filePath(QStringLiteral("cashdrawer.ini"));
@@ -76,7 +81,8 @@ struct DialogRig {
             QFile::copy(fixturePath(fixture), settingsPath);
         QFile::setPermissions(settingsPath, QFile::ReadOwner | QFile::WriteOwner);
         ports.failStartWith(startFailure);
-        dlg = std::make_unique<app::CKestruneDlg>(ports, wait, messages, settingsPath);
+        dlg = std::make_unique<app::CKestruneDlg>(recorder, pulseWait ? *pulseWait : wait, messages,
+                                                  settingsPath);
         messages.watched = dlg.get();
     }
     // Initialises the dialog and puts it on screen, as the modal run does.
@@ -87,11 +93,15 @@ struct DialogRig {
         dlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
     }
+    // A drawer button's pulse runs on the dialog's command job: returns once
+    // it has ended.
+    void finishCommand() { QTRY_VERIFY_WITH_TIMEOUT(!dlg->commandRunning(), 15000); }
     QByteArray fileBytes() const { return readFile(settingsPath); }
 
     QTemporaryDir dir;
     QString settingsPath;
     SimulatedPortAccess ports;
+    TracingPortAccess recorder{ports};
     RecordingWait wait;
     RecordingMessages messages;
     std::unique_ptr<app::CKestruneDlg> dlg;

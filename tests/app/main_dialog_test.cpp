@@ -5,10 +5,14 @@
 #include "AppTestSupport.h"
 
 #include "app/CAboutDlg.h"
+#include "app/CProp.h"
 #include "app/Templates.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -29,6 +33,10 @@ private Q_SLOTS:
     void windowMenuEndsWithAbout();
     void aboutBox_data();
     void aboutBox();
+    void emptyListSaysWhy_data();
+    void emptyListSaysWhy();
+    void firstAddedModelIsSelected();
+    void longNamesAreReadable();
 };
 
 void MainDialogTest::controlsFollowTemplate()
@@ -94,6 +102,7 @@ void MainDialogTest::enterKey()
         rig.ports.clearRecords();
         rig.messages.shown.clear();
         QTest::keyClick(target, key);
+        rig.finishCommand();
         QCOMPARE(int(rig.ports.records().size()), portAccesses);
         QCOMPARE(int(rig.messages.shown.size()), messages);
         QVERIFY(rig.dlg->isVisible());
@@ -207,6 +216,91 @@ void MainDialogTest::aboutBox()
     QCOMPARE(okText, QStringLiteral("確定"));
     QVERIFY(lines.contains(QStringLiteral("Kestrune 1.0 版")));
     QVERIFY(rig.dlg->isVisible());
+}
+
+void MainDialogTest::emptyListSaysWhy_data()
+{
+    QTest::addColumn<QString>("fixture");    // empty: no file; "/": a folder in its place
+    QTest::addColumn<bool>("portsFail");
+    QTest::addColumn<QString>("text");       // %1: the folder's absolute path
+    QTest::newRow("no file") << QString() << false << "no cashdrawer.ini in %1";
+    QTest::newRow("no section") << "no-section.ini" << false << "cashdrawer.ini holds no models";
+    QTest::newRow("a folder in its place") << "/" << false
+                                           << "cashdrawer.ini could not be read: Is a directory";
+    QTest::newRow("port access failed") << "zeta-then-alpha.ini" << true
+                                        << "no models loaded: IO initialize fail";
+}
+
+void MainDialogTest::emptyListSaysWhy()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, portsFail);
+    QFETCH(QString, text);
+    const QByteArray name = fixture.toLatin1();
+    DialogRig rig(fixture.isEmpty() || fixture == QLatin1String("/") ? nullptr : name.constData(),
+                  portsFail ? PortStartFailure::NoPrivilege : PortStartFailure::None);
+    if (fixture == QLatin1String("/"))
+        QVERIFY(QDir().mkdir(rig.settingsPath));
+    rig.start();
+    QComboBox* box = rig.dlg->modelBox();
+    QCOMPARE(box->count(), 0);
+    QCOMPARE(box->currentIndex(), -1);  // so the placeholder is what shows
+    const QString expected = text.arg(QFileInfo(rig.dir.path()).absoluteFilePath());
+    QCOMPARE(box->placeholderText(), expected);
+    QCOMPARE(box->toolTip(), expected);  // the narrow box shows only its start
+}
+
+void MainDialogTest::firstAddedModelIsSelected()
+{
+    DialogRig rig(nullptr);  // no settings file
+    rig.start();
+    onNextModal<app::CProp>([](app::CProp* prop) {
+        PropertyFields f;
+        f.name = QStringLiteral("First");
+        f[u"openaddr"] = QStringLiteral("378");
+        f[u"open1"] = QStringLiteral("1");
+        f[u"sleep"] = QStringLiteral("50");
+        prop->setFields(f);
+        QTest::mouseClick(prop->controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+    });
+    QTest::mouseClick(rig.dlg->button(app::IDC_ADD_MODEL), Qt::LeftButton);
+    QCOMPARE(rig.dlg->modelBox()->currentText(), QStringLiteral("First"));
+    QCOMPARE(rig.dlg->modelBox()->toolTip(), QStringLiteral("First"));
+    QCOMPARE(g_pCurModel->name, QStringLiteral("First"));
+
+    // OPEN works on it straight away, rather than "No model is selected".
+    QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
+    rig.finishCommand();
+    QCOMPARE(rig.messages.texts(), QStringList{});
+    QCOMPARE(rig.ports.records().size(), std::size_t{2});
+    QCOMPARE(rig.ports.records()[0].port, std::uint16_t{0x378});
+}
+
+void MainDialogTest::longNamesAreReadable()
+{
+    DialogRig rig(nullptr);
+    const QString longest = QStringLiteral("Epson TM-T88VI receipt printer drawer, second till by the door");
+    QFile file(rig.settingsPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(("[Short]\nsleep=100\n[" + longest.toUtf8() + "]\nsleep=100\n[Medium length name]\n").constData());
+    file.close();
+    rig.start();
+    QComboBox* box = rig.dlg->modelBox();
+    QCOMPARE(box->count(), 3);
+    for (int i = 0; i < box->count(); ++i)
+        QCOMPARE(box->itemData(i, Qt::ToolTipRole).toString(), box->itemText(i));
+
+    box->setCurrentIndex(box->findText(longest));
+    QCOMPARE(box->toolTip(), longest);
+    QVERIFY(box->width() < box->fontMetrics().horizontalAdvance(longest));  // cut in the closed box
+
+    box->showPopup();
+    QWidget* popup = box->view()->window();
+    QTRY_VERIFY(popup->isVisible());
+    QVERIFY2(box->view()->viewport()->width() >= box->view()->fontMetrics().horizontalAdvance(longest),
+             qPrintable(QStringLiteral("%1 < %2").arg(box->view()->viewport()->width())
+                            .arg(box->view()->fontMetrics().horizontalAdvance(longest))));
+    box->hidePopup();
 }
 
 QTEST_MAIN(MainDialogTest)

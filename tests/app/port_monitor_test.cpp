@@ -1,23 +1,41 @@
-// The --simulate port monitor: an input byte set in it is what GET STATUS
-// reads, and every access shows up in its trace view.
+// The port monitor: an input byte set in it is what GET STATUS reads, bad
+// input is refused with a reason, every access shows up with the very times
+// --trace writes, the timing strip draws the last pulse, the monitor of real
+// ports is read-only, and the window menu reopens it wholly on screen.
 
 #include "AppTestSupport.h"
 
 #include "app/CPortMonitor.h"
+#include "app/PulseStrip.h"
 #include "app/Templates.h"
+#include "app/WindowPlacement.h"
+#include "core/PortStack.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 
 using namespace kestrune;
 using namespace kestrune::test;
+using std::chrono::milliseconds;
 
 class PortMonitorTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void inputByteReachesGetStatus_data();
     void inputByteReachesGetStatus();
+    void badInputIsRefusedWithAReason_data();
+    void badInputIsRefusedWithAReason();
+    void sameTimesAsTheTrace();
+    void timingStripDrawsTheLastPulse();
+    void realPortsMonitorIsReadOnly();
+    void windowMenuReopensItOnScreen();
+    void placedBesideTheWindowOnScreen_data();
+    void placedBesideTheWindowOnScreen();
 };
 
 void PortMonitorTest::inputByteReachesGetStatus_data()
@@ -30,7 +48,7 @@ void PortMonitorTest::inputByteReachesGetStatus_data()
                                             << "read 0x048F 0x00EF 1";
     QTest::newRow("mask bit set: open") << "0x48F" << "10" << QString::fromUtf16(kStatusOpen)
                                         << "read 0x048F 0x0010 1";
-    QTest::newRow("no number: not set, bus floats") << "48f" << "zz"
+    QTest::newRow("no number: refused, bus floats") << "48f" << "zz"
                                                     << QString::fromUtf16(kStatusOpen)
                                                     << "read 0x048F 0x00FF 1";
 }
@@ -43,7 +61,7 @@ void PortMonitorTest::inputByteReachesGetStatus()
     QFETCH(QString, traceLineEnd);
     DialogRig rig("zeta-then-alpha.ini");  // Alpha: status port 48F, mask 10
     rig.start();
-    app::CPortMonitor monitor(rig.ports, rig.dlg.get());
+    app::CPortMonitor monitor(rig.recorder, &rig.ports, rig.dlg.get());
     monitor.show();
     monitor.portField()->setText(port);
     monitor.valueField()->setText(value);
@@ -52,6 +70,189 @@ void PortMonitorTest::inputByteReachesGetStatus()
     QTest::mouseClick(rig.dlg->button(app::IDC_GET_STATUS), Qt::LeftButton);
     QCOMPARE(rig.messages.texts(), QStringList{message});
     QTRY_VERIFY(monitor.traceView()->toPlainText().endsWith(traceLineEnd));
+}
+
+void PortMonitorTest::badInputIsRefusedWithAReason_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("byte above ff") << "48f" << "1ff" << "The byte \"1ff\" is too large: at most ff.";
+    QTest::newRow("byte not hex") << "48f" << "zz" << "The byte \"zz\" is not a hexadecimal number.";
+    QTest::newRow("byte with junk after") << "48f" << "1fz" << "The byte \"1fz\" is not a hexadecimal number.";
+    QTest::newRow("byte negative") << "48f" << "-1" << "The byte \"-1\" is not a hexadecimal number.";
+    QTest::newRow("byte empty") << "48f" << "" << "Enter the byte in hexadecimal.";
+    QTest::newRow("port above ffff") << "10000" << "10" << "The port \"10000\" is too large: at most ffff.";
+    QTest::newRow("port far above") << "123456789abcdef0123" << "10"
+                                    << "The port \"123456789abcdef0123\" is too large: at most ffff.";
+    QTest::newRow("port 0x alone") << "0x" << "10" << "The port \"0x\" is not a hexadecimal number.";
+}
+
+void PortMonitorTest::badInputIsRefusedWithAReason()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, value);
+    QFETCH(QString, reason);
+    SimulatedPortAccess bus;
+    TracingPortAccess records(bus);
+    app::CPortMonitor monitor(records, &bus);
+    monitor.show();
+    monitor.portField()->setText(port);
+    monitor.valueField()->setText(value);
+    QVERIFY(!monitor.OnSetInput());
+    QVERIFY(monitor.inputError()->isVisible());
+    QCOMPARE(monitor.inputError()->text(), reason + QStringLiteral(" Nothing was set."));
+    QCOMPARE(bus.inputByte(0x48F), std::uint8_t{0xFF});
+    QCOMPARE(bus.inputByte(0x0000), std::uint8_t{0xFF});
+
+    // Put right, it is taken and the reason goes.
+    monitor.portField()->setText(QStringLiteral(" 0x48F "));
+    monitor.valueField()->setText(QStringLiteral("0F"));
+    QVERIFY(monitor.OnSetInput());
+    QVERIFY(!monitor.inputError()->isVisible());
+    QCOMPARE(bus.inputByte(0x48F), std::uint8_t{0x0F});
+}
+
+void PortMonitorTest::sameTimesAsTheTrace()
+{
+    QTemporaryDir dir;
+    const QString tracePath = dir.filePath(QStringLiteral("trace.txt"));
+    PortStack stack(true);
+    QVERIFY(stack.traceTo(tracePath).ok());
+    app::CPortMonitor monitor(stack.recorder(), stack.simulated());
+    MonotonicWait wait;
+    ModelTable table;
+    SortedModelList list;
+    DrawerCommands commands(table, list, stack.ports(), wait);
+    DrawerModel m;
+    m.openAddr = 0x378;
+    m.open1Value = 1;
+    m.sleepMs = 30;
+    commands.pulse(m, 1);
+    std::uint32_t v = 0;
+    stack.ports().GetPortVal(0x379, &v, 1);
+
+    const QStringList traced = QString::fromLatin1(readFile(tracePath)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(traced.size(), 3);
+    QTRY_COMPARE(monitor.traceView()->toPlainText().split(QLatin1Char('\n')), traced);
+}
+
+void PortMonitorTest::timingStripDrawsTheLastPulse()
+{
+    MonotonicWait wait;
+    DialogRig rig("zeta-then-alpha.ini", PortStartFailure::None, &wait);
+    rig.start();
+    app::CPortMonitor monitor(rig.recorder, &rig.ports, rig.dlg.get());
+    monitor.show();
+    QCOMPARE(monitor.pulseStrip()->pulse(), std::nullopt);
+    QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);  // Alpha: 200 ms
+    rig.finishCommand();
+    QTRY_VERIFY(monitor.pulseStrip()->pulse().has_value());
+
+    const PulseTiming pulse = *monitor.pulseStrip()->pulse();
+    QCOMPARE(pulse.port, std::uint16_t{0x48F});
+    QCOMPARE(pulse.openValue, std::uint32_t{8});
+    QCOMPARE(pulse.closeValue, std::uint32_t{0});
+    QVERIFY(pulse.length() >= milliseconds(200));
+    QVERIFY(pulse.length() < milliseconds(400));
+    QVERIFY2(monitor.pulseStrip()->caption().startsWith(QStringLiteral("Last pulse: port 0x048F at 0x0008 for 20")),
+             qPrintable(monitor.pulseStrip()->caption()));
+    // The length it writes is the one between the two lines of the trace view.
+    const QStringList lines = monitor.traceView()->toPlainText().split(QLatin1Char('\n'));
+    const double open = lines[lines.size() - 2].section(QLatin1Char(' '), 0, 0).toDouble();
+    const double close = lines.last().section(QLatin1Char(' '), 0, 0).toDouble();
+    QCOMPARE(qRound((close - open) * 1000.0), qRound(static_cast<double>(pulse.length().count()) / 1e6));
+
+    // A status read afterwards leaves the strip as it was.
+    QTest::mouseClick(rig.dlg->button(app::IDC_GET_STATUS), Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(monitor.pulseStrip()->pulse(), std::optional<PulseTiming>(pulse));
+    QVERIFY(!monitor.pulseStrip()->grab().isNull());
+}
+
+void PortMonitorTest::realPortsMonitorIsReadOnly()
+{
+    // Real ports are never used in tests: a simulated bus stands in, given
+    // to the monitor as real ports are, without input bytes to set.
+    SimulatedPortAccess bus;
+    TracingPortAccess records(bus);
+    app::CPortMonitor monitor(records, nullptr);
+    monitor.show();
+    QVERIFY(monitor.readOnly());
+    QVERIFY(monitor.windowTitle().contains(QStringLiteral("read-only")));
+    QCOMPARE(monitor.portField(), nullptr);
+    QCOMPARE(monitor.valueField(), nullptr);
+    QVERIFY(!monitor.OnSetInput());
+    for (QLineEdit* edit : monitor.findChildren<QLineEdit*>())
+        QVERIFY2(!edit->isVisible() || edit->isReadOnly(), "a field to type into");
+    for (QPushButton* b : monitor.findChildren<QPushButton*>())
+        QVERIFY(b->text() != QStringLiteral("Set input byte"));
+
+    records.SetPortVal(0x378, 1, 2);
+    records.SetPortVal(0x378, 0, 2);
+    QTRY_VERIFY(monitor.traceView()->toPlainText().endsWith(QStringLiteral("write 0x0378 0x0000 2")));
+    QTRY_VERIFY(monitor.pulseStrip()->pulse().has_value());
+}
+
+void PortMonitorTest::windowMenuReopensItOnScreen()
+{
+    DialogRig rig("zeta-then-alpha.ini");
+    auto* monitor = new app::CPortMonitor(rig.recorder, &rig.ports, rig.dlg.get());
+    rig.dlg->setPortMonitor(monitor);
+    rig.start();
+    const QList<QAction*> actions = rig.dlg->systemMenu()->actions();
+    QAction* entry = nullptr;
+    for (QAction* a : actions) {
+        if (a->text() == QStringLiteral("Port monitor"))
+            entry = a;
+    }
+    QVERIFY(entry);
+    QCOMPARE(actions.last()->text(), QStringLiteral("關於 Kestrune(&A)..."));  // still the last
+
+    for (int round = 0; round < 2; ++round) {  // open, close, open again
+        entry->trigger();
+        QVERIFY(monitor->isVisible());
+        const QRect available = rig.dlg->screen()->availableGeometry();
+        QVERIFY2(available.contains(monitor->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(monitor->x()).arg(monitor->y())
+                                .arg(monitor->width()).arg(monitor->height())));
+        monitor->close();
+        QVERIFY(!monitor->isVisible());
+    }
+}
+
+void PortMonitorTest::placedBesideTheWindowOnScreen_data()
+{
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("placed");
+    const QRect screen(0, 0, 1280, 776);  // 1280 x 800 less a panel
+    QTest::newRow("right of the window") << QRect(100, 100, 231, 260) << QSize(560, 420) << screen
+                                         << QRect(339, 100, 560, 420);
+    QTest::newRow("left when the right is short") << QRect(700, 100, 231, 260) << QSize(560, 420)
+                                                  << screen << QRect(132, 100, 560, 420);
+    // The case seen: the window centred, the monitor at x = 759 ran off the right.
+    QTest::newRow("neither side: against the right edge")
+        << QRect(520, 300, 231, 260) << QSize(560, 420) << screen << QRect(720, 300, 560, 420);
+    QTest::newRow("low window: moved up") << QRect(100, 600, 231, 260) << QSize(560, 420) << screen
+                                          << QRect(339, 356, 560, 420);
+    QTest::newRow("larger than the screen: shrunk") << QRect(0, 0, 231, 260) << QSize(2000, 1000)
+                                                    << screen << QRect(0, 0, 1280, 776);
+    QTest::newRow("second screen to the right")
+        << QRect(1400, 50, 231, 260) << QSize(560, 420) << QRect(1280, 0, 1024, 768)
+        << QRect(1639, 50, 560, 420);
+}
+
+void PortMonitorTest::placedBesideTheWindowOnScreen()
+{
+    QFETCH(QRect, main);
+    QFETCH(QSize, size);
+    QFETCH(QRect, available);
+    QFETCH(QRect, placed);
+    const QRect got = app::besideWindow(main, size, available);
+    QCOMPARE(got, placed);
+    QVERIFY(available.contains(got));
 }
 
 QTEST_MAIN(PortMonitorTest)

@@ -66,6 +66,11 @@ private Q_SLOTS:
     void storedFields();
     void cancelStoresNothing_data();
     void cancelStoresNothing();
+    void sleepOverTheLimitIsRefused_data();
+    void sleepOverTheLimitIsRefused();
+    void blankFieldsShowWhatTheyKeep_data();
+    void blankFieldsShowWhatTheyKeep();
+    void wholeNameIsTheTooltip();
 };
 
 void PropertyDialogTest::shownFields_data()
@@ -183,8 +188,8 @@ void PropertyDialogTest::storedFields_data()
         [](DrawerModel& m) { m.open1Value = 0xFFFF; });
     row("sleep 250ms", [](PropertyFields& f) { f[u"sleep"] = QStringLiteral("250ms"); },
         [](DrawerModel& m) { m.sleepMs = 250; });
-    row("sleep -5", [](PropertyFields& f) { f[u"sleep"] = QStringLiteral("-5"); },
-        [](DrawerModel& m) { m.sleepMs = static_cast<std::uint32_t>(-5); });
+    row("sleep 10000, the limit", [](PropertyFields& f) { f[u"sleep"] = QStringLiteral("10000"); },
+        [](DrawerModel& m) { m.sleepMs = 10000; });
     row("no GPIO: drawer 2 read, list ignored",
         [](PropertyFields& f) {
             f[u"open2"] = QStringLiteral("c");
@@ -261,6 +266,106 @@ void PropertyDialogTest::cancelStoresNothing()
     });
     QCOMPARE(prop.exec(), int(QDialog::Rejected));
     QCOMPARE(record, before);
+}
+
+void PropertyDialogTest::sleepOverTheLimitIsRefused_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("sleep");
+    QTest::addColumn<quint32>("recordSleep");
+    QTest::addColumn<QString>("message");
+    const auto refusal = [](const char* shown) {
+        return QStringLiteral("Sleep must be from 0 to 10000 ms; %1 is not.").arg(QLatin1String(shown));
+    };
+    for (int mode : {int(app::CProp::EditMode), int(app::CProp::AddMode)}) {
+        const char* m = mode == app::CProp::AddMode ? "add" : "edit";
+        QTest::addRow("%s, 10001", m) << mode << "10001" << 200u << refusal("10001");
+        QTest::addRow("%s, -5", m) << mode << "-5" << 200u << refusal("-5");
+        QTest::addRow("%s, 4294967295", m) << mode << "4294967295" << 200u << refusal("-1");
+    }
+    // Add mode over a model whose stored pulse is longer: a blank Sleep would keep it.
+    QTest::newRow("add, blank over a longer stored pulse")
+        << int(app::CProp::AddMode) << "" << 20000u << refusal("20000");
+}
+
+void PropertyDialogTest::sleepOverTheLimitIsRefused()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, sleep);
+    QFETCH(quint32, recordSleep);
+    QFETCH(QString, message);
+    DrawerModel record = gpioModel();
+    record.sleepMs = recordSleep;
+    const DrawerModel before = record;
+    RecordingMessages messages;
+    app::CProp prop(nullptr, mode, record, messages);
+    prop.show();
+    PropertyFields typed = prop.fields();
+    typed.name = QStringLiteral("New");
+    typed[u"sleep"] = sleep;
+    prop.setFields(typed);
+    QTest::mouseClick(prop.controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+
+    QCOMPARE(messages.texts(), QStringList{message});
+    QVERIFY(prop.isVisible());
+    QCOMPARE(prop.result(), 0);
+    QCOMPARE(record, before);
+    QCOMPARE(prop.fields(), typed);  // what was typed is kept
+    QCOMPARE(prop.focusWidget(), prop.controls().item(app::IDC_SLEEP));  // to be put right
+}
+
+void PropertyDialogTest::blankFieldsShowWhatTheyKeep_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("add") << int(app::CProp::AddMode);
+    QTest::newRow("edit") << int(app::CProp::EditMode);
+}
+
+void PropertyDialogTest::blankFieldsShowWhatTheyKeep()
+{
+    QFETCH(int, mode);
+    // Add mode works on a copy of the selected model: what a blank field
+    // saves is that model's value, so the field shows it.
+    DrawerModel record = plainModel();
+    RecordingMessages messages;
+    app::CProp prop(nullptr, mode, record, messages);
+    const auto placeholder = [&](int id) { return prop.controls().item<QLineEdit>(id)->placeholderText(); };
+    QCOMPARE(placeholder(app::IDC_OPEN_ADDR), QStringLiteral("48f"));
+    QCOMPARE(placeholder(app::IDC_STATUS_ADDR), QStringLiteral("48f"));
+    QCOMPARE(placeholder(app::IDC_STATUS_MASK), QStringLiteral("10"));
+    QCOMPARE(placeholder(app::IDC_SLEEP), QStringLiteral("200"));
+    QCOMPARE(placeholder(app::IDC_OPEN1), QStringLiteral("8"));
+    QCOMPARE(placeholder(app::IDC_OPEN2), QStringLiteral("a"));
+    QCOMPARE(placeholder(app::IDC_CLOSE), QStringLiteral("0"));
+    QCOMPARE(placeholder(app::IDC_GPIO_INIT), QString());  // blank: an empty list
+    QCOMPARE(placeholder(app::IDC_NAME).isEmpty(), mode == app::CProp::EditMode);
+
+    // And it is the truth: OK with every field blank saves exactly those.
+    DrawerModel expected = plainModel();
+    if (mode == app::CProp::AddMode)
+        expected.name = QStringLiteral("Copy");
+    PropertyFields blank;
+    blank.name = expected.name;  // edit mode: the name shown, which cannot change
+    prop.setFields(blank);
+    prop.show();
+    QTest::mouseClick(prop.controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+    QCOMPARE(record, expected);
+}
+
+void PropertyDialogTest::wholeNameIsTheTooltip()
+{
+    DrawerModel record = plainModel();
+    record.name = QStringLiteral("Epson TM-T88VI receipt printer drawer, second till on the left");
+    RecordingMessages messages;
+    app::CProp edit(nullptr, app::CProp::EditMode, record, messages);
+    QCOMPARE(edit.controls().item(app::IDC_NAME)->toolTip(), record.name);
+
+    app::CProp add(nullptr, app::CProp::AddMode, record, messages);
+    auto* name = add.controls().item<QLineEdit>(app::IDC_NAME);
+    add.show();
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("A rather long model name typed in"));
+    QCOMPARE(name->toolTip(), QStringLiteral("A rather long model name typed in"));
 }
 
 QTEST_MAIN(PropertyDialogTest)

@@ -69,11 +69,11 @@ void ReportedOpenTest::saysWhatTheStatusShowed()
     if (inputByte >= 0)
         rig.ports.setInputByte(0x48F, static_cast<std::uint8_t>(inputByte));
     rig.start();
+    rig.dlg->setReportOpen(true);
     QTest::mouseClick(rig.dlg->button(button), Qt::LeftButton);
     if (openAfterMs >= 0)
         QTimer::singleShot(openAfterMs, rig.dlg.get(), [&] { rig.ports.setInputByte(0x48F, 0xFF); });
-    // The window answers while the status is watched.
-    QVERIFY(rig.dlg->reportedOpenLine()->watching());
+    rig.finishCommand();  // the status is watched once the pulse has ended
     QTRY_COMPARE_WITH_TIMEOUT(lineText(*rig.dlg), said, 5000);
     QVERIFY(!rig.dlg->reportedOpenLine()->watching());
     QVERIFY(rig.messages.shown.empty());
@@ -91,6 +91,7 @@ void ReportedOpenTest::nothingToTell()
         // OPEN refused: no model.
         DialogRig rig("no-section.ini");
         rig.start();
+        rig.dlg->setReportOpen(true);
         QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
         QTest::qWait(100);
         QCOMPARE(lineText(*rig.dlg), QString());
@@ -99,6 +100,7 @@ void ReportedOpenTest::nothingToTell()
         // GET STATUS is no OPEN.
         DialogRig rig("zeta-then-alpha.ini");
         rig.start();
+        rig.dlg->setReportOpen(true);
         QTest::mouseClick(rig.dlg->button(app::IDC_GET_STATUS), Qt::LeftButton);
         QTest::qWait(100);
         QCOMPARE(lineText(*rig.dlg), QString());
@@ -109,11 +111,13 @@ void ReportedOpenTest::nothingToTell()
         DeafStatusPorts deaf;
         RecordingMessages messages;
         app::CKestruneDlg dlg(deaf, rig.wait, messages, rig.settingsPath);
+        dlg.setReportOpen(true);
         dlg.OnInitDialog();
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QTest::mouseClick(dlg.button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
-        QTRY_VERIFY(!dlg.reportedOpenLine()->watching());
+        QTRY_VERIFY(!dlg.commandRunning());
+        QTRY_VERIFY(dlg.reportedOpenLine() && !dlg.reportedOpenLine()->watching());
         QCOMPARE(lineText(dlg), QString());
         QVERIFY(!deaf.bus.records().empty());
     }
@@ -123,6 +127,7 @@ void ReportedOpenTest::restOfTheWindowUnchanged()
 {
     DialogRig rig("zeta-then-alpha.ini");
     rig.start();
+    rig.dlg->setReportOpen(true);
     const QSize size = rig.dlg->size();
     std::vector<QRect> before;
     for (QWidget* c : rig.dlg->controls().inOrder())

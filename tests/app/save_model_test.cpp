@@ -98,13 +98,25 @@ void SaveModelTest::save_data()
     gpioOff.setFlag(u"GPIO", false);
     gpioOff[u"open1"] = QStringLiteral("c");
     gpioOff[u"open2"] = QStringLiteral("4");
-    gpioOff[u"sleep"] = QStringLiteral("4294967295");  // the file shows it signed
+    gpioOff[u"sleep"] = QStringLiteral("10000");  // the longest pulse allowed
     QTest::newRow("setting turns GPIO off: open2 added, initGPIO stays")
         << int(app::IDC_SETTING) << gpioOff << true
         << kZeta
                + "[Alpha]\nGPIO=0\nopenaddr=48F\ninitGPIO=2E,87,2E,07\nopen1=C\nclose=0\n"
-                 "status=48F\nstatusmask=10\nsleep=-1\nopen2=4\n"
+                 "status=48F\nstatusmask=10\nsleep=10000\nopen2=4\n"
         << both << QStringList{};
+
+    // Refused on OK: the dialog stays open with what was typed, nothing is written.
+    PropertyFields negative = alphaShown();
+    negative[u"sleep"] = QStringLiteral("-5");  // the file would hold 4294967291 ms
+    QTest::newRow("setting with a negative sleep: refused")
+        << int(app::IDC_SETTING) << negative << true << kZeta + kAlpha << both
+        << QStringList{QStringLiteral("Sleep must be from 0 to 10000 ms; -5 is not.")};
+    PropertyFields tooLong = beta;
+    tooLong[u"sleep"] = QStringLiteral("10001");
+    QTest::newRow("add with a sleep over the limit: refused")
+        << int(app::IDC_ADD_MODEL) << tooLong << true << kZeta + kAlpha << both
+        << QStringList{QStringLiteral("Sleep must be from 0 to 10000 ms; 10001 is not.")};
 
     PropertyFields emptyList = alphaShown();
     emptyList[u"initGPIO"].clear();
@@ -131,14 +143,25 @@ void SaveModelTest::save()
     DialogRig rig("zeta-then-alpha.ini");
     rig.start();
     bool ran = false;
+    bool stayedOpen = false;
+    PropertyFields kept;
     onNextModal<app::CProp>([&](app::CProp* prop) {
         ran = true;
         prop->setFields(typed);
         QTest::mouseClick(prop->controls().item<QPushButton>(pressOk ? app::IDOK : app::IDCANCEL),
                           Qt::LeftButton);
+        // A refused OK leaves the dialog open with what was typed.
+        if (prop->isVisible()) {
+            stayedOpen = true;
+            kept = prop->fields();
+            QTest::mouseClick(prop->controls().item<QPushButton>(app::IDCANCEL), Qt::LeftButton);
+        }
     });
     QTest::mouseClick(rig.dlg->button(buttonId), Qt::LeftButton);  // returns after the save
     QVERIFY(ran);
+    QCOMPARE(stayedOpen, pressOk && !messages.isEmpty());
+    if (stayedOpen)
+        QCOMPARE(kept, typed);
 
     QCOMPARE(rig.fileBytes(), file);
     QCOMPARE(rig.dlg->core().list().items(), items);
@@ -168,6 +191,7 @@ void SaveModelTest::addedModelIsPulsedWithItsOwnValues()
     QCOMPARE(g_pCurModel->name, QStringLiteral("Beta"));
     rig.ports.clearRecords();
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
+    rig.finishCommand();
     const auto records = rig.ports.records();
     QCOMPARE(records.size(), std::size_t{2});  // Beta has no GPIO set-up
     QCOMPARE(records[0].port, std::uint16_t{0x378});

@@ -118,6 +118,7 @@ void StartupTest::firstPulseUsesAlphabeticallyFirstModel()
     DialogRig rig("zeta-then-alpha.ini");
     rig.start();
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
+    rig.finishCommand();
 
     // Alpha: GPIO set-up pairs, then open1 to openaddr, the wait, close.
     const std::vector<PortOp> expected{
@@ -138,6 +139,7 @@ void StartupTest::selectionChangeRepointsCurrentModel()
     QCOMPARE(g_pCurModel->name, QStringLiteral("Zeta"));
 
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER2), Qt::LeftButton);
+    rig.finishCommand();
     const std::vector<PortOp> expected{{Kind::Write, 0x2F, 0x02}, {Kind::Write, 0x2F, 0x00}};
     QVERIFY(ops(rig.ports) == expected);
     QCOMPARE(rig.wait.waits, std::vector<std::uint32_t>{100});

@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsTest, ::testing::Values(
                 },
                 QStringList{u"A"_s}, Save::FailsUnchanged, {}, "Permission denied"},
     HostileCase{"missing folder", [](const QString& dir) { return dir + u"/missing/cashdrawer.ini"_s; },
-                QStringList{}, Save::FailsUnchanged, {}, "No such file or directory"},
+                QStringList{}, Save::FailsUnchanged, {}, "/missing does not exist"},
     HostileCase{"settings path is a FIFO",
                 [](const QString& dir) {
                     const QString path = dir + u"/cashdrawer.ini"_s;

@@ -117,14 +117,18 @@ TEST_P(IniFileWriteFailureTest, ReportsFalseNamingTheFileAndReason)
 
     QString error;
     EXPECT_FALSE(writeIniValue(path, u"A"_s, u"k"_s, u"v"_s, &error));
-    EXPECT_EQ(error, u"Cannot write "_s + path + u": "_s + QString::fromUtf8(c.reason));
+    // %1 in a reason stands for the scratch folder's absolute path.
+    QString reason = QString::fromUtf8(c.reason);
+    if (reason.contains(u"%1"_s))
+        reason = reason.arg(scratch.folder());
+    EXPECT_EQ(error, u"Cannot write "_s + path + u": "_s + reason);
     EXPECT_EQ(filesIn(scratch.folder()), filesBefore);
     ::chmod(QFile::encodeName(scratch.folder()).constData(), 0700); // let the scratch go
 }
 
 INSTANTIATE_TEST_SUITE_P(IniFailures, IniFileWriteFailureTest, ::testing::Values(
     FailureCase{"missing folder", [](const IniScratch&) {}, "missing/cashdrawer.ini",
-                "No such file or directory", false},
+                "the folder %1/missing does not exist", false},
     FailureCase{"path is a folder",
                 [](const IniScratch& s) { QDir(s.folder()).mkdir(u"cashdrawer.ini"_s); },
                 "cashdrawer.ini", "Is a directory", false},
@@ -139,10 +143,10 @@ INSTANTIATE_TEST_SUITE_P(IniFailures, IniFileWriteFailureTest, ::testing::Values
                     putFileBytes(s.path("ro.ini"), "[A]\nk=1\n");
                     ::chmod(QFile::encodeName(s.path("ro.ini")).constData(), 0444);
                 },
-                "ro.ini", "Permission denied", true},
+                "ro.ini", "the file refused: Permission denied", true},
     FailureCase{"read-only folder",
                 [](const IniScratch& s) { ::chmod(QFile::encodeName(s.folder()).constData(), 0500); },
-                "cashdrawer.ini", "Permission denied", true}));
+                "cashdrawer.ini", "the folder %1 refused: Permission denied", true}));
 
 // Writers that each set their own keys, all into one file. Without the lock
 // around read-modify-write, one writer's replace would drop another's keys.

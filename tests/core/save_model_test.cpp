@@ -64,7 +64,7 @@ PropertyFields newModelFields(const QString& name, bool gpio)
     f.name = u"  "_qs + name + u"\t"_qs;
     f.setFlag(u"GPIO", gpio);
     f[u"openaddr"] = u"48f"_qs;
-    f[u"sleep"] = u"-1"_qs;
+    f[u"sleep"] = u"10000"_qs;  // the longest pulse allowed
     f[u"open2"] = u"0x0A"_qs;
     f[u"initGPIO"] = u"2E,87,2E,07"_qs;
     return f;
@@ -77,7 +77,7 @@ TEST(AddModel, AppendsANewSectionInKeyOrderAndKeepsEveryOtherByte)
     // Fields left empty keep the selected model's (Alpha's) values.
     EXPECT_EQ(s.file.bytes(), kTwoModels +
               "[Gamma]\r\nGPIO=0\r\nopenaddr=48F\r\nopen1=1\r\nclose=0\r\nstatus=0\r\n"
-              "statusmask=0\r\nsleep=-1\r\nopen2=A\r\n");
+              "statusmask=0\r\nsleep=10000\r\nopen2=A\r\n");
     EXPECT_EQ(s.list.items(), (QStringList{u"Alpha"_qs, u"Gamma"_qs, u"Zeta"_qs}));
     EXPECT_EQ(s.list.selectedText(), u"Alpha"_qs);
 }
@@ -88,7 +88,7 @@ TEST(AddModel, GpioModelWritesItsListInsteadOfOpen2)
     ASSERT_TRUE(s.core.OnAddModel(Session::typed(newModelFields(u"G"_qs, true))));
     EXPECT_EQ(s.file.bytes(), QByteArray("[A]\nopenaddr=1\n"
                                          "[G]\nGPIO=1\nopenaddr=48F\nopen1=0\nclose=0\nstatus=0\n"
-                                         "statusmask=0\nsleep=-1\ninitGPIO=2E,87,2E,07\n"));
+                                         "statusmask=0\nsleep=10000\ninitGPIO=2E,87,2E,07\n"));
 }
 
 TEST(AddModel, TheNewModelGetsItsOwnSlotAndTheSelectedOneIsUntouched)
@@ -125,7 +125,7 @@ TEST(AddModel, InAnEmptyFileStartsFromAnEmptyModel)
     Session s("");
     ASSERT_TRUE(s.core.OnAddModel(Session::typed(newModelFields(u"First"_qs, false))));
     EXPECT_EQ(s.file.bytes(), QByteArray("[First]\nGPIO=0\nopenaddr=48F\nopen1=0\nclose=0\nstatus=0\n"
-                                         "statusmask=0\nsleep=-1\nopen2=A\n"));
+                                         "statusmask=0\nsleep=10000\nopen2=A\n"));
     EXPECT_EQ(s.list.items(), QStringList{u"First"_qs});
 }
 

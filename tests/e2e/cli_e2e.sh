@@ -99,6 +99,10 @@ open_trace)
             '002E 0x00F1' '002F 0x00FF' '002F 0x00F1' '048F 0x0008')" "" \
         --settings models.ini --trace - open-port
     expect "no model" 1 "" "$no_model" --settings empty.ini --trace - open 1
+    # Zeta's file holds sleep=-1: kept as stored, never driven, not a port written.
+    expect "stored pulse over the limit" 1 "" \
+        'The model "Zeta" has a pulse of -1 ms (taken as 4294967295 ms), longer than the limit of 10000 ms: the drawer was not opened.'$'\n''Nothing was written to the ports.*' \
+        --settings models.ini --model Zeta --trace - open 2
 
     # The trace file holds the same lines, and the close write comes a whole
     # pulse (150 ms) after the open write.
@@ -137,6 +141,10 @@ add)
     expect "copy of --model" 0 "" "" --settings models.ini --model Beta add Copy sleep=5
     expect "copy shown" 0 $'GPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=5\nopen2=5\ninitGPIO=' "" \
         --settings models.ini --model Copy show
+    cp models.ini before-limit.ini
+    expect "sleep over the limit" 1 "" "Sleep must be from 0 to 10000 ms; 20000 is not." \
+        --settings models.ini add Long sleep=20000
+    expect_file models.ini before-limit.ini "a refused add leaves the file"
     expect "GPIO list as typed, ends at an empty item" 0 "" "" \
         --settings models.ini add G gpio=TRUE "initgpio=2E, 87,,2F"
     # A GPIO model's save writes no open2, so drawer 2 falls back to open1.
@@ -150,9 +158,20 @@ set)
     expect "box cleared, open2 no number" 0 "" "" --settings models.ini --model Beta set gpio=0 open2=zz
     expect "cleared box after" 0 $'GPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=300\nopen2=5\ninitGPIO=' "" \
         --settings models.ini --model Beta show
-    expect "values that start with a minus" 0 "" "" --settings models.ini set openaddr=-1 sleep=-5 close=1FFFF
-    expect "minus values after" 0 $'GPIO=0\nopenaddr=FFFF\nopen1=1\nclose=FFFF\nstatus=3F9\nstatusmask=30\nsleep=-5\nopen2=2\ninitGPIO=' "" \
+    expect "values that start with a minus" 0 "" "" --settings models.ini set openaddr=-1 close=1FFFF
+    expect "minus values after" 0 $'GPIO=0\nopenaddr=FFFF\nopen1=1\nclose=FFFF\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=2\ninitGPIO=' "" \
         --settings models.ini show
+    # The pulse limit: 10000 ms; a negative sleep is 49 days to the wait.
+    cp models.ini before-limit.ini
+    expect "sleep over the limit" 1 "" "Sleep must be from 0 to 10000 ms; 10001 is not." \
+        --settings models.ini set sleep=10001
+    expect "negative sleep" 1 "" "Sleep must be from 0 to 10000 ms; -5 is not." \
+        --settings models.ini set sleep=-5
+    expect_file models.ini before-limit.ini "a refused set leaves the file"
+    # Zeta's file holds sleep=-1: any set must put it right first.
+    expect "stored sleep over the limit" 1 "" "Sleep must be from 0 to 10000 ms; -1 is not." \
+        --settings models.ini --model Zeta set open1=2
+    expect "sleep at the limit" 0 "" "" --settings models.ini set sleep=10000
     expect "no model" 1 "" "$no_model" --settings empty.ini set sleep=1
     ;;
 usage)
@@ -246,7 +265,7 @@ codepage)
     expect_file big5.ini "$fixtures/big5-after-add.ini" "add in Big5"
     cp big5.ini before.ini
     expect "a name Big5 cannot hold" 1 "" \
-        $'The model "Kassenlade Ä" could not be saved.\nCannot write big5.ini: the text cannot be stored in the file\'s encoding, Big5 (code page 950): it has no "Ä" (U+00C4)' \
+        $'The model "Kassenlade Ä" could not be saved.\nCannot write *big5.ini: the text cannot be stored in the file\'s encoding, Big5 (code page 950): it has no "Ä" (U+00C4)' \
         --codepage 950 --settings big5.ini add "Kassenlade Ä"
     expect_file big5.ini before.ini "refused name leaves the file"
 

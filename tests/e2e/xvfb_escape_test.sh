@@ -3,12 +3,15 @@
 # `kestrune --simulate` in a fresh folder holding a small settings file, waits
 # for the window titled "Kestrune", sends it Escape and expects the program to
 # end by itself with status 0.
-#   xvfb_escape_test.sh KESTRUNE SETTINGS.ini
-# XVFB and XDOTOOL may name the programs to use.
+#   xvfb_escape_test.sh KESTRUNE SETTINGS.ini [pulse]
+# With "pulse", OPEN CASHDRAWER1 is pressed first (from the keyboard) and
+# Escape comes while its pulse runs: the close value must be written at once,
+# before the program ends. XVFB and XDOTOOL may name the programs to use.
 set -u
 
 KESTRUNE=$1
 SETTINGS=$2
+MODE=${3:-}
 XVFB=${XVFB:-Xvfb}
 XDOTOOL=${XDOTOOL:-xdotool}
 for tool in "$XVFB" "$XDOTOOL"; do
@@ -57,6 +60,17 @@ app_pid=$!
 window=$(timeout 20 "$XDOTOOL" search --sync --onlyvisible --name '^Kestrune$' | head -n 1)
 [ -n "$window" ] || fail "no window titled Kestrune appeared"
 
+if [ "$MODE" = pulse ]; then
+    # The list has the focus; Add Model, Setting, then OPEN CASHDRAWER1.
+    "$XDOTOOL" key --window "$window" Tab Tab Tab space
+    i=0
+    until grep -q write "$work/trace.log" 2>/dev/null; do
+        i=$((i + 1))
+        [ $i -gt 100 ] && fail "the pulse did not start"
+        sleep 0.1
+    done
+    sleep 0.3
+fi
 "$XDOTOOL" key --window "$window" Escape
 
 i=0
@@ -70,4 +84,15 @@ status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "kestrune ended with status $status"
 [ -f "$work/trace.log" ] || fail "no trace file was written"
+if [ "$MODE" = pulse ]; then
+    # Open, then close: the pulse cut short (under 2 s of its 5), the close
+    # value the last access.
+    lines=$(wc -l <"$work/trace.log")
+    [ "$lines" -eq 2 ] || fail "trace: $(cat "$work/trace.log")"
+    tail -n 1 "$work/trace.log" | grep -q 'write 0x0378 0x0000 2$' || fail "no close write: $(cat "$work/trace.log")"
+    awk 'NR == 1 { t = $1 } NR == 2 { exit !($1 - t < 2.0) }' "$work/trace.log" ||
+        fail "the pulse ran on after Escape: $(cat "$work/trace.log")"
+    echo "PASS: Escape during a pulse wrote the close value at once, then ended kestrune with status 0"
+    exit 0
+fi
 echo "PASS: window found, Escape ended kestrune with status 0"

@@ -102,7 +102,7 @@ QString replaceFileAtomically(const QByteArray& target, const QByteArray& bytes,
     QByteArray temp = folder + '/' + replacementPrefix(target) + QByteArray(kTemplateLength, 'X');
     FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.isOpen())
-        return errorText(errno);
+        return folderErrorText(folder, errno);
 
     int err = copyAccess(fd.get(), previous);
     if (err == 0)
@@ -111,11 +111,14 @@ QString replaceFileAtomically(const QByteArray& target, const QByteArray& bytes,
         err = errno;
     if (const int closeErr = fd.close(); err == 0)
         err = closeErr;
-    if (err == 0 && ::rename(temp.constData(), target.constData()) != 0)
+    bool renaming = false;
+    if (err == 0 && ::rename(temp.constData(), target.constData()) != 0) {
         err = errno;
+        renaming = true;
+    }
     if (err != 0) {
         ::unlink(temp.constData());
-        return errorText(err);
+        return renaming ? folderErrorText(folder, err) : errorText(err);
     }
     if (const int flushErr = flushFolder(folder); flushErr != 0)
         return errorText(flushErr);

@@ -45,13 +45,13 @@ QString FileLock::acquire(const QByteArray& path)
         if (!file.isOpen() && errno == ELOOP)
             continue;
         if (!file.isOpen() && errno != ENOENT)
-            return errorText(errno);
+            return fileErrorText(errno);
 
         if (!file.isOpen()) {
             FileDescriptor folder(::open(folderOf(m_target).constData(),
                                          O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             if (!folder.isOpen())
-                return errorText(errno);
+                return errno == ENOTDIR ? errorText(errno) : folderErrorText(folderOf(m_target), errno);
             if (const int err = lockExclusive(folder.get()); err != 0)
                 return errorText(err);
             struct stat st {};

@@ -5,6 +5,7 @@
 #include "settings/ini/PosixIo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <cerrno>
@@ -22,10 +23,14 @@ std::shared_ptr<const IniDocument> emptyDocument()
     return empty;
 }
 
+// Names the file by its absolute path: "./cashdrawer.ini" does not say
+// which folder a user should look at.
 bool fail(const QString& path, const QString& reason, QString* error)
 {
-    if (error)
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
+    if (error) {
+        const QString shown = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+        *error = QStringLiteral("Cannot write %1: %2").arg(shown, reason);
+    }
     return false;
 }
 
@@ -129,7 +134,7 @@ bool editIniFile(const QString& path, const IniEdit& edit, QString* error)
     IniDocument doc(legacy);
     if (lock.fileExists()) {
         if (const int err = checkWritable(lock.target()); err != 0)
-            return fail(path, errorText(err), error);
+            return fail(path, fileErrorText(err), error);
         int err = 0;
         const auto current = parseOpenFile(lock.fileDescriptor(), legacy, &err);
         if (!current)

@@ -27,8 +27,9 @@ std::shared_ptr<const IniDocument> readIniFile(const QString& path);
 // edit change the document and replaces the file atomically. A symbolic link
 // is written through to its target. edit returns false (with a reason) to
 // refuse. On any failure returns false and sets *error (when given) to a
-// message naming the file and the reason, e.g.
-// "Cannot write /x/cashdrawer.ini: Permission denied".
+// message naming the file by its absolute path and the reason, saying
+// whether the folder or the file refused, e.g.
+// "Cannot write /x/cashdrawer.ini: the folder /x refused: Permission denied".
 using IniEdit = std::function<bool(IniDocument& doc, QString* why)>;
 bool editIniFile(const QString& path, const IniEdit& edit, QString* error = nullptr);
 

@@ -1,5 +1,8 @@
 #include "settings/ini/PosixIo.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -40,6 +43,32 @@ int writeAllBytes(int fd, const QByteArray& bytes)
         left -= n;
     }
     return 0;
+}
+
+namespace {
+
+bool isRefusal(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+} // namespace
+
+QString folderErrorText(const QByteArray& folder, int error)
+{
+    const QString absolute = QFileInfo(QFile::decodeName(folder)).absoluteFilePath();
+    if (error == ENOENT)
+        return QStringLiteral("the folder %1 does not exist").arg(absolute);
+    if (isRefusal(error))
+        return QStringLiteral("the folder %1 refused: %2").arg(absolute, errorText(error));
+    return errorText(error);
+}
+
+QString fileErrorText(int error)
+{
+    if (isRefusal(error))
+        return QStringLiteral("the file refused: %1").arg(errorText(error));
+    return errorText(error);
 }
 
 QString errorText(int error)

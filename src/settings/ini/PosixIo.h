@@ -16,6 +16,15 @@ int writeAllBytes(int fd, const QByteArray& bytes);
 // The system's text for an errno value, e.g. "Permission denied".
 QString errorText(int error);
 
+// Error texts that say which refused a write, the folder or the file, when
+// the system refused it for permission's sake (EACCES, EPERM, EROFS):
+//   "the folder /srv/shop refused: Permission denied"
+//   "the file refused: Read-only file system"
+// Any other error is its plain text; a folder that is not there says so.
+// folder is made absolute, so the user learns which folder it is.
+QString folderErrorText(const QByteArray& folder, int error);
+QString fileErrorText(int error);
+
 // Owns a file descriptor and closes it.
 class FileDescriptor {
 public:

@@ -1,0 +1,50 @@
+#include "core/SettingsFileState.h"
+
+#include "settings/ini/PosixIo.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrune {
+
+SettingsFileState checkSettingsFile(const QString& path)
+{
+    // O_NONBLOCK: a FIFO in place of the file must not hang the check.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return {SettingsFileState::Kind::Missing, {}};
+        return {SettingsFileState::Kind::Unreadable, ini::errorText(errno)};
+    }
+    struct stat st {};
+    const int statErr = ::fstat(fd, &st) == 0 ? 0 : errno;
+    ::close(fd);
+    if (statErr != 0)
+        return {SettingsFileState::Kind::Unreadable, ini::errorText(statErr)};
+    if (S_ISDIR(st.st_mode))
+        return {SettingsFileState::Kind::Unreadable, ini::errorText(EISDIR)};
+    if (!S_ISREG(st.st_mode))
+        return {SettingsFileState::Kind::Unreadable, QStringLiteral("not a regular file")};
+    return {};
+}
+
+QString emptyListText(const QString& path, const SettingsFileState& state)
+{
+    const QFileInfo info(path);
+    switch (state.kind) {
+    case SettingsFileState::Kind::Missing:
+        return QStringLiteral("no %1 in %2").arg(info.fileName(), info.absolutePath());
+    case SettingsFileState::Kind::Unreadable:
+        return QStringLiteral("%1 could not be read: %2").arg(info.fileName(), state.reason);
+    case SettingsFileState::Kind::Readable:
+        break;
+    }
+    return QStringLiteral("%1 holds no models").arg(info.fileName());
+}
+
+} // namespace kestrune

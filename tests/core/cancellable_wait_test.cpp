@@ -1,0 +1,93 @@
+// The pulse's wait when the pulse runs on a worker thread: a cancel from
+// another thread, or a stop signal that the kernel hands to another thread,
+// ends it at once; a wait that nobody cuts short still lasts as long as asked.
+
+#include "ports/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace kestrune;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+namespace {
+
+milliseconds since(Clock::time_point start)
+{
+    return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+}
+
+TEST(CancellableWait, AnUncutWaitLastsAsLongAsAsked)
+{
+    MonotonicWait wait;
+    const auto start = Clock::now();
+    EXPECT_TRUE(wait.waitMs(50));
+    EXPECT_GE(Clock::now() - start, milliseconds(50));
+}
+
+TEST(CancellableWait, ACancelFromAnotherThreadEndsTheWaitAtOnce)
+{
+    MonotonicWait wait;
+    const auto start = Clock::now();
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(milliseconds(100));
+        wait.cancel();
+    });
+    const bool completed = wait.waitMs(10000);
+    const milliseconds took = since(start);
+    stopper.join();
+    EXPECT_FALSE(completed);
+    EXPECT_GE(took, milliseconds(100));
+    EXPECT_LT(took, milliseconds(2000));
+}
+
+TEST(CancellableWait, ACancelHoldsUntilReset)
+{
+    MonotonicWait wait;
+    wait.cancel();
+    const auto start = Clock::now();
+    EXPECT_FALSE(wait.waitMs(5000));  // a cancel that came before the wait
+    EXPECT_FALSE(wait.waitMs(5000));
+    EXPECT_LT(since(start), milliseconds(1000));
+    wait.resetCancel();
+    EXPECT_TRUE(wait.waitMs(20));
+}
+
+TEST(CancellableWaitDeathTest, AStopSignalOnAnotherThreadEndsTheWait)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The waiting thread blocks SIGTERM, so the kernel must hand it to the
+    // main thread: the wait still ends early, and the program ends by the
+    // signal once the scope that held it back is left.
+    EXPECT_EXIT(
+        {
+            std::thread worker([] {
+                sigset_t term;
+                sigemptyset(&term);
+                sigaddset(&term, SIGTERM);
+                pthread_sigmask(SIG_BLOCK, &term, nullptr);
+                MonotonicWait wait;
+                StopSignalDeferral deferStop;
+                const auto start = Clock::now();
+                const bool completed = wait.waitMs(10000);
+                if (!completed && since(start) < milliseconds(5000))
+                    std::fputs("cut short\n", stderr);
+                pthread_sigmask(SIG_UNBLOCK, &term, nullptr);
+            });
+            std::this_thread::sleep_for(milliseconds(200));
+            ::kill(::getpid(), SIGTERM);
+            worker.join();
+            std::this_thread::sleep_for(milliseconds(500));
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "cut short");
+}
+
+} // namespace

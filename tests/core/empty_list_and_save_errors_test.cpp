@@ -24,15 +24,7 @@ using namespace kestrune::testing;
 
 namespace {
 
-struct Session {
-    Session() : core(bus, wait, list, messages) {}
-    ~Session() { g_pCurModel = nullptr; }
-    SimulatedPortAccess bus;
-    FakeWait wait;
-    SortedModelList list;
-    RecordingMessages messages;
-    ShowingCore core;
-};
+using Session = CoreSession;
 
 KestruneCore::EditModel typed(const QString& name)
 {

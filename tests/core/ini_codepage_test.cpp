@@ -380,15 +380,7 @@ TEST(CodePageDocument, ByteOrderMarksAndUtf8StayWhateverTheCodePage)
 
 // --- Files, through the start-up load and the saves ---------------------------------
 
-struct Session {
-    Session() : core(bus, wait, list, messages) {}
-    ~Session() { g_pCurModel = nullptr; }
-    SimulatedPortAccess bus;
-    FakeWait wait;
-    SortedModelList list;
-    RecordingMessages messages;
-    ShowingCore core;
-};
+using Session = CoreSession;
 
 struct FileCase {
     const char* stem;

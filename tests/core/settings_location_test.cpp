@@ -89,15 +89,7 @@ TEST_F(SettingsLocationTest, TheConfigurationFolderIsUnderHomeWithoutAnAbsoluteX
     }
 }
 
-struct Session {
-    Session() : core(bus, wait, list, messages) {}
-    ~Session() { g_pCurModel = nullptr; }
-    SimulatedPortAccess bus;
-    FakeWait wait;
-    SortedModelList list;
-    RecordingMessages messages;
-    ShowingCore core;
-};
+using Session = CoreSession;
 
 bool addModel(ShowingCore& core, const QString& name)
 {

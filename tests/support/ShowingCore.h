@@ -3,8 +3,10 @@
 // saves shown through a UserMessages, so tests can check the texts a user
 // would see.
 
+#include "FakeOutside.h"
 #include "core/KestruneCore.h"
 #include "core/UserMessages.h"
+#include "model/ModelList.h"
 
 namespace kestrune::testing {
 
@@ -23,6 +25,18 @@ private:
     bool shown(const CommandResult& result) { return m_messages.show(result).ok(); }
 
     UserMessages& m_messages;
+};
+
+// A whole core on the simulated bus with a fake wait and recorded messages,
+// as a test of loads and saves needs it.
+struct CoreSession {
+    CoreSession() : core(bus, wait, list, messages) {}
+    ~CoreSession() { g_pCurModel = nullptr; }
+    SimulatedPortAccess bus;
+    FakeWait wait;
+    SortedModelList list;
+    RecordingMessages messages;
+    ShowingCore core;
 };
 
 } // namespace kestrune::testing

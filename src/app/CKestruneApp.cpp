@@ -30,7 +30,7 @@ CKestruneApp::CKestruneApp(int& argc, char** argv) : QApplication(argc, argv)
 
 int CKestruneApp::InitInstance(const StartOptions& options)
 {
-    PortStack stack(options.simulate);
+    PortStack stack(options.simulate || options.simulatePorts, options.simulate);
     if (!options.traceFile.isEmpty()) {
         const CommandResult traced = stack.traceTo(options.traceFile);
         if (!traced) {
@@ -42,6 +42,7 @@ int CKestruneApp::InitInstance(const StartOptions& options)
     MonotonicWait wait;
     MessageBoxMessages messages;
     CKestruneDlg dlg(stack.ports(), wait, messages);
+    dlg.core().commands().setPrinterLinks(&stack.printers());
     messages.setOwner(&dlg);
 
     if (!options.screenshotDir.isEmpty())
@@ -50,6 +51,8 @@ int CKestruneApp::InitInstance(const StartOptions& options)
     if (SimulatedPortAccess* bus = stack.simulated()) {
         // Shown once the main dialog is up, beside it.
         auto* monitor = new CPortMonitor(*bus, &dlg);
+        if (SimulatedPrinter* printer = stack.simulatedPrinter())
+            monitor->watchPrinter(*printer);
         QTimer::singleShot(0, monitor, [monitor, &dlg] {
             monitor->move(dlg.frameGeometry().topRight() + QPoint(8, 0));
             monitor->show();

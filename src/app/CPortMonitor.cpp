@@ -40,6 +40,8 @@ CPortMonitor::CPortMonitor(SimulatedPortAccess& ports, QWidget* parent)
 
     m_port = new QLineEdit(this);
     m_port->setPlaceholderText(QStringLiteral("port, e.g. 48f"));
+    m_port->setToolTip(QStringLiteral("A port in hexadecimal, or \"printer\" for the answer of the simulated "
+                                      "receipt printers to a status query."));
     m_value = new QLineEdit(this);
     m_value->setPlaceholderText(QStringLiteral("byte, e.g. ff"));
     auto* set = new QPushButton(QStringLiteral("Set input byte"), this);
@@ -78,6 +80,20 @@ CPortMonitor::CPortMonitor(SimulatedPortAccess& ports, QWidget* parent)
 CPortMonitor::~CPortMonitor()
 {
     m_ports.setObserver({});
+    if (m_printer)
+        m_printer->setObserver({});
+}
+
+void CPortMonitor::watchPrinter(SimulatedPrinter& printer)
+{
+    m_printer = &printer;
+    m_port->setPlaceholderText(QStringLiteral("port, e.g. 48f, or printer"));
+    m_trace->setPlaceholderText(m_trace->placeholderText() + QStringLiteral("\nseconds  send|recv  device  bytes"));
+    m_printer->setObserver([this](const PrinterTrafficRecord& r) {
+        const QString line = formatTraceLine(r);
+        QMetaObject::invokeMethod(this, [this, line] { appendLine(line); }, Qt::QueuedConnection);
+    });
+    showInputs();
 }
 
 void CPortMonitor::appendLine(const QString& line)
@@ -87,6 +103,14 @@ void CPortMonitor::appendLine(const QString& line)
 
 bool CPortMonitor::OnSetInput()
 {
+    if (m_printer && m_port->text().trimmed().compare(QLatin1String("printer"), Qt::CaseInsensitive) == 0) {
+        const auto value = scanHex(m_value->text());
+        if (!value)
+            return false;
+        m_printer->setAnswer(static_cast<std::uint8_t>(*value));
+        showInputs();
+        return true;
+    }
     const auto port = scanHex(m_port->text());
     const auto value = scanHex(m_value->text());
     if (!port || !value)
@@ -105,9 +129,13 @@ bool CPortMonitor::OnSetInput()
 
 void CPortMonitor::showInputs()
 {
-    m_inputs->setText(QStringLiteral("Reads return 0xff unless set. Set: %1")
-                          .arg(m_setInputs.isEmpty() ? QStringLiteral("none")
-                                                     : m_setInputs.join(QStringLiteral(", "))));
+    QString text = QStringLiteral("Reads return 0xff unless set. Set: %1")
+                       .arg(m_setInputs.isEmpty() ? QStringLiteral("none") : m_setInputs.join(QStringLiteral(", ")));
+    if (m_printer) {
+        text += QStringLiteral("\nPrinters answer a status query with 0x%1.")
+                    .arg(m_printer->answer(), 2, 16, QLatin1Char('0'));
+    }
+    m_inputs->setText(text);
 }
 
 } // namespace kestrune::app

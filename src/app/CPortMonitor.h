@@ -1,8 +1,11 @@
 #pragma once
 // The port monitor of --simulate: a separate window that lists every access
-// of the simulated bus as it happens (the trace line format), and sets the
-// byte a port returns when read, so GET STATUS can show both answers.
+// of the simulated bus and the traffic of the simulated receipt printers as
+// it happens (the trace line formats), and sets the byte a port returns when
+// read, or ("printer" as the port) the printers' status answer, so GET
+// STATUS can show both answers.
 
+#include "drawer/printer/SimulatedPrinter.h"
 #include "ports/SimulatedPortAccess.h"
 
 #include <QWidget>
@@ -22,7 +25,12 @@ public:
     explicit CPortMonitor(SimulatedPortAccess& ports, QWidget* parent = nullptr);
     ~CPortMonitor() override;
 
-    // Sets the input byte from the two fields (hex); false when either holds no number.
+    // Shows the simulated printers' traffic too, and lets "printer" set
+    // their status answer. Not owned; must outlive the monitor.
+    void watchPrinter(SimulatedPrinter& printer);
+
+    // Sets the input byte from the two fields (hex; "printer" as the port
+    // sets the printers' answer); false when either holds no number.
     bool OnSetInput();
 
     QPlainTextEdit* traceView() const { return m_trace; }
@@ -34,6 +42,7 @@ private:
     void showInputs();
 
     SimulatedPortAccess& m_ports;
+    SimulatedPrinter* m_printer = nullptr;
     QPlainTextEdit* m_trace;
     QLineEdit* m_port;
     QLineEdit* m_value;

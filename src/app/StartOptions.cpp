@@ -24,21 +24,24 @@ StartOptions parseStartOptions(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Opens point-of-sale cash drawers through I/O ports, and reads their status.\n"
+        "Opens point-of-sale cash drawers through I/O ports or a receipt printer, and reads their status.\n"
         "The drawer models are read from ./cashdrawer.ini."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption simulate(
         QStringLiteral("simulate"),
-        QStringLiteral("Use a simulated port bus instead of the real ports, with a port monitor."));
+        QStringLiteral("Use a simulated port bus and simulated receipt printers, with a port monitor."));
+    const QCommandLineOption simulatePorts(
+        QStringLiteral("simulate-ports"),
+        QStringLiteral("Use a simulated port bus, with a port monitor, but the real receipt printers."));
     const QCommandLineOption trace(QStringLiteral("trace"),
-                                   QStringLiteral("Write every port access to <file>."),
+                                   QStringLiteral("Write every port access and all printer traffic to <file>."),
                                    QStringLiteral("file"));
     QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                   QStringLiteral("Save the dialogs as PNG files in <dir> and end."),
                                   QStringLiteral("dir"));
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({simulate, trace, screenshot});
+    parser.addOptions({simulate, simulatePorts, trace, screenshot});
 
     StartOptions o;
     if (!parser.parse(arguments)) {
@@ -65,6 +68,7 @@ StartOptions parseStartOptions(const QStringList& arguments)
     }
     o.screenshotDir = parser.value(screenshot);
     o.simulate = parser.isSet(simulate) || !o.screenshotDir.isEmpty();
+    o.simulatePorts = parser.isSet(simulatePorts) && !o.simulate;
     o.traceFile = parser.value(trace);
     return o;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The program's command-line options: --simulate, --trace FILE, --help,
-// --version, and the hidden --screenshot DIR used by scripts/screenshots.sh
+// The program's command-line options: --simulate, --simulate-ports,
+// --trace FILE, --help, --version, and the hidden --screenshot DIR used by scripts/screenshots.sh
 // (which simulates).
 
 #include <QString>
@@ -19,6 +19,7 @@ bool usesRealPorts(int argc, const char* const* argv);
 
 struct StartOptions {
     bool simulate = false;
+    bool simulatePorts = false;  // the simulated bus, but the real receipt printers
     QString traceFile;      // empty: no trace
     QString screenshotDir;  // non-empty: write the screenshots and end
     // Set when the run ends right away (help, version, a bad option) with this

@@ -18,7 +18,7 @@ namespace kestrune::cli {
 inline constexpr char kDefaultSettings[] = "./cashdrawer.ini";
 inline constexpr std::uint32_t kDefaultPollIntervalMs = 100;
 
-enum class Command { List, Show, Open, Status, OpenPort, Add, Set, WaitClose };
+enum class Command { List, Show, Open, Status, OpenPort, Add, Set, WaitClose, Scan };
 
 // A FIELD=TEXT argument: the property dialog field it types into.
 struct FieldText {
@@ -36,8 +36,10 @@ struct InputByte {
 struct CliOptions {
     std::string settings = kDefaultSettings;
     bool simulate = false;
+    bool simulatePorts = false;            // --simulate-ports: ports simulated, printers real
     std::optional<std::string> trace;      // "-": standard output
     std::vector<InputByte> inputs;
+    std::optional<std::uint8_t> printerAnswer;  // --input printer=BYTE
     std::optional<std::string> model;
 
     Command command = Command::List;
@@ -46,6 +48,10 @@ struct CliOptions {
     std::vector<FieldText> fields;         // add, set
     std::optional<double> timeoutSeconds;  // wait-close; none: wait for ever
     std::uint32_t intervalMs = kDefaultPollIntervalMs;
+    bool probe = false;                    // scan --probe
+
+    // Whether the run may touch real I/O ports.
+    bool realPorts() const { return !simulate && !simulatePorts; }
 
     bool operator==(const CliOptions&) const = default;
 };

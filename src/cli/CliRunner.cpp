@@ -1,9 +1,11 @@
 #include "cli/CliRunner.h"
 
 #include "cli/ModelFieldText.h"
+#include "cli/PrinterScanText.h"
 #include "cli/StreamMessages.h"
 #include "core/KestruneCore.h"
 #include "core/PortStack.h"
+#include "model/PrinterSettings.h"
 
 #include <QFile>
 
@@ -23,12 +25,17 @@ constexpr double kLongestTimeoutSeconds = 1e9;
 class CliSession {
 public:
     CliSession(const CliOptions& options, QIODevice& out, QIODevice& err)
-        : m_options(options), m_out(out), m_messages(err), m_stack(options.simulate)
+        : m_options(options),
+          m_out(out),
+          m_messages(err),
+          m_stack(options.simulate || options.simulatePorts, options.simulate)
     {
         if (SimulatedPortAccess* bus = m_stack.simulated()) {
             for (const InputByte& input : options.inputs)
                 bus->setInputByte(input.port, input.value);
         }
+        if (SimulatedPrinter* printer = m_stack.simulatedPrinter(); printer && options.printerAnswer)
+            printer->setAnswer(*options.printerAnswer);
     }
 
     CliOutcome run()
@@ -38,10 +45,19 @@ public:
             if (!traced)
                 return refuse(traced);
         }
+        // The scan needs no settings and no ports.
+        if (m_options.command == Command::Scan)
+            return report(scanPrinters(m_stack.printers(), m_options.probe, m_out, m_messages));
         m_core = std::make_unique<KestruneCore>(m_stack.ports(), m_wait, m_list);
+        m_core->commands().setPrinterLinks(&m_stack.printers());
         const CommandResult loaded = m_core->LoadModels(settingsPath());
-        if (!loaded)
-            return refuse(loaded);
+        if (!loaded) {
+            // Without port access the receipt-printer models are still loaded;
+            // say what is missing and go on with them.
+            m_messages.show(loaded);
+            if (m_list.count() == 0)
+                return CliOutcome::Refused;
+        }
         if (!selectModel())
             return CliOutcome::Refused;
         return runCommand();
@@ -82,14 +98,21 @@ private:
         return true;
     }
 
-    // The property dialog's OK: refused without a name, else the fields stored.
+    // The property dialog's OK: refused without a name or with printer
+    // settings that cannot be used, else the fields stored.
     bool storeOnOk(DrawerModel& record, const PropertyFields& fields)
     {
         if (trimModelName(fields.name).isEmpty()) {
             m_messages.showMessage(QString::fromUtf16(kEnterModelName));
             return false;
         }
-        StoreFields(record, fields);
+        DrawerModel stored = record;
+        StoreFields(stored, fields);
+        if (const QString problem = printerSettingsProblem(stored); !problem.isEmpty()) {
+            m_messages.showMessage(problem);
+            return false;
+        }
+        record = stored;
         return true;
     }
 
@@ -118,6 +141,8 @@ private:
             }));
         case Command::WaitClose:
             return waitClose();
+        case Command::Scan:
+            break;  // run before the settings are loaded
         }
         return CliOutcome::Refused;
     }
@@ -146,9 +171,10 @@ private:
                                           std::chrono::duration<double>(*timeout))
                                     : Clock::duration::zero());
         for (;;) {
-            const std::optional<bool> open = commands().readStatus(*model);
+            CommandResult failure;
+            const std::optional<bool> open = commands().readStatus(*model, &failure);
             if (!open)
-                return refuse(DrawerCommands::statusUnreadable(*model));
+                return refuse(failure);
             if (!*open) {
                 writeLine(m_out, QString::fromUtf16(kStatusClose));
                 return CliOutcome::Done;

@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     // real ports will be used; then every capability goes, in any case.
     const ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     const auto* options = std::get_if<CliOptions>(&parsed);
-    if (options && !options->simulate)
+    if (options && options->realPorts() && options->command != Command::Scan)
         kestrune::acquireIoPrivilege();
     if (!kestrune::dropAllCapabilities()) {
         std::fputs("kestrunectl: cannot drop the process's capabilities\n", stderr);

@@ -1,7 +1,10 @@
 #include "core/KestruneCore.h"
 
+#include "model/PrinterSettings.h"
 #include "settings/ModelSettings.h"
 #include "settings/ini/IniFile.h"
+
+#include <vector>
 
 namespace kestrune {
 
@@ -21,7 +24,7 @@ CommandResult KestruneCore::LoadModels(const QString& settingsPath)
     m_ini.SetFile(settingsPath);
     m_bIoInit = m_ports.InitializeWinIo();
     if (!m_bIoInit)
-        return CommandResult::failed(QString::fromUtf16(kIoInitializeFail), describe(m_ports.startFailure()));
+        return loadPrinterModelsOnly();
     // One consistent view of the file for the whole load, read once.
     const ini::ReadSnapshot snapshot;
     QStringList names;
@@ -33,6 +36,37 @@ CommandResult KestruneCore::LoadModels(const QString& settingsPath)
     m_list.selectPosition(0);
     g_pCurModel = m_table.slot(m_commands.FindSelectedModel());
     return CommandResult::done();
+}
+
+CommandResult KestruneCore::loadPrinterModelsOnly()
+{
+    const CommandResult portsFailed =
+        CommandResult::failed(QString::fromUtf16(kIoInitializeFail), describe(m_ports.startFailure()));
+    const ini::ReadSnapshot snapshot;
+    QStringList names;
+    m_ini.ListSections(names);
+    std::vector<DrawerModel> printers;
+    for (const QString& name : std::as_const(names)) {
+        DrawerModel m = readModel(m_ini, name);
+        if (isPrinterModel(m))
+            printers.push_back(std::move(m));
+    }
+    if (printers.empty())
+        return portsFailed;
+    // Slots and names-list entries stay paired in file order, as in a full load.
+    for (int i = 0; i < static_cast<int>(printers.size()); ++i) {
+        DrawerModel& m = printers[static_cast<std::size_t>(i)];
+        m_list.addItem(m.name);
+        m_table.setLoaded(i, m.name, m);
+    }
+    m_list.selectPosition(0);
+    g_pCurModel = m_table.slot(m_commands.FindSelectedModel());
+    if (printers.size() == static_cast<std::size_t>(names.size()))
+        return CommandResult::done();
+    return CommandResult::failed(portsFailed.message,
+                                 portsFailed.detail +
+                                     QStringLiteral(" Only the receipt-printer models were loaded: they need no "
+                                                    "port access."));
 }
 
 CommandResult KestruneCore::saveModel(const DrawerModel& model, bool checkExists)

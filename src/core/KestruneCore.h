@@ -18,7 +18,9 @@
 //   settings/CIni            values, flags, lists and sections of the settings file
 //   settings/ModelSettings   loading and saving one model
 //   drawer/DrawerCommands    lookup, pulse, status, Open Port sequence
-//   core/PortStack           the port back end (simulated or real, traced or not)
+//   drawer/printer/*         receipt-printer drawers: ESC/POS bytes, serial/USB/TCP
+//                            links with deadlines, the simulated printer, scan
+//   core/PortStack           the port and printer back ends (simulated or real, traced or not)
 //   core/KestruneCore        this: the session that joins them
 
 #include "drawer/DrawerCommands.h"
@@ -47,8 +49,9 @@ public:
 
     // The start-up load: settings path, port access, every section into the
     // table and the model list, the first model by name selected and made
-    // current. Failed with "IO initialize fail" (and why) when port access
-    // failed; nothing is loaded then.
+    // current. When port access failed, only the receipt-printer models are
+    // loaded (they need no ports): done when those were all the models,
+    // else failed with "IO initialize fail" (and why).
     CommandResult LoadModels(const QString& settingsPath = QString::fromUtf16(kSettingsPath));
 
     // Runs the property dialog (or its stand-in) on a model record: returns
@@ -77,6 +80,7 @@ public:
 
 private:
     CommandResult saveModel(const DrawerModel& model, bool checkExists);
+    CommandResult loadPrinterModelsOnly();
 
     PortAccess& m_ports;
     ModelList& m_list;

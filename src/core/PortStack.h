@@ -1,11 +1,16 @@
 #pragma once
-// The port back end both programs stand on: the simulated bus or the real
-// ports, with a trace of every access over it when asked for. Built in one
+// The back ends both programs stand on: the port bus (simulated or the real
+// ports) and the receipt-printer links (simulated or the real devices and
+// network), with one trace of both over them when asked for. Built in one
 // place so the dialog and kestrunectl trace and simulate alike.
 
+#include "drawer/printer/PrinterLink.h"
+#include "drawer/printer/SimulatedPrinter.h"
+#include "drawer/printer/TracingPrinterLinks.h"
 #include "model/CommandResult.h"
 #include "ports/PortAccess.h"
 #include "ports/SimulatedPortAccess.h"
+#include "ports/TraceSink.h"
 #include "ports/TracingPortAccess.h"
 
 #include <QFile>
@@ -18,28 +23,38 @@ namespace kestrune {
 
 class PortStack {
 public:
-    // simulate: the simulated bus, else the real ports (which need the I/O
-    // privilege taken at start).
+    // simulate: the simulated bus and simulated printers, else the real
+    // ports (which need the I/O privilege taken at start) and printers.
     explicit PortStack(bool simulate);
+    // Each simulated or real on its own: simulated ports with real printers
+    // reach printers while no port can be touched.
+    PortStack(bool simulatePorts, bool simulatePrinters);
     ~PortStack();
     PortStack(const PortStack&) = delete;
     PortStack& operator=(const PortStack&) = delete;
 
-    // Traces every access from now on to the file at path, or to
-    // standardOutput when path is "-" and one is given. Failed, naming the
-    // file and the reason, when the file cannot be written.
+    // Traces every port access and all printer traffic from now on, with one
+    // clock, to the file at path, or to standardOutput when path is "-" and
+    // one is given. Failed, naming the file and the reason, when the file
+    // cannot be written.
     CommandResult traceTo(const QString& path, QIODevice* standardOutput = nullptr);
 
-    // The top of the stack: what the commands use.
+    // The tops of the stack: what the commands use.
     PortAccess& ports();
-    // The simulated bus, or nullptr on real ports.
+    PrinterLinkFactory& printers();
+    // The simulated bus and printers, or nullptr when real.
     SimulatedPortAccess* simulated() { return m_simulated; }
+    SimulatedPrinter* simulatedPrinter() { return m_simulatedPrinter; }
 
 private:
     std::unique_ptr<PortAccess> m_backEnd;
     SimulatedPortAccess* m_simulated = nullptr;
+    std::unique_ptr<PrinterLinkFactory> m_printerBackEnd;
+    SimulatedPrinter* m_simulatedPrinter = nullptr;
     QFile m_traceFile;
+    std::unique_ptr<TraceSink> m_trace;
     std::unique_ptr<TracingPortAccess> m_tracing;
+    std::unique_ptr<TracingPrinterLinks> m_tracingPrinters;
 };
 
 } // namespace kestrune

@@ -1,6 +1,8 @@
 #include "drawer/DrawerCommands.h"
 
+#include "drawer/StatusTest.h"
 #include "model/NumberText.h"
+#include "model/PrinterSettings.h"
 #include "ports/Wait.h"
 
 #include <array>
@@ -118,22 +120,39 @@ CommandResult DrawerCommands::openDrawer(bool second)
     return result;
 }
 
+CommandResult DrawerCommands::openPrinterDrawer(int drawer)
+{
+    CommandResult result;
+    if (const DrawerModel* m = selectedModel(result))
+        return m_printer.open(*m, drawer);
+    return result;
+}
+
 CommandResult DrawerCommands::OnOpenDrawer1()
 {
+    if (const DrawerModel* m = selectedModel(); m && usesPrinter(*m))
+        return openPrinterDrawer(1);
     return openDrawer(false);
 }
 
 CommandResult DrawerCommands::OnOpenDrawer2()
 {
+    if (const DrawerModel* m = selectedModel(); m && usesPrinter(*m))
+        return openPrinterDrawer(2);
     return openDrawer(true);
 }
 
-std::optional<bool> DrawerCommands::readStatus(const DrawerModel& model)
+std::optional<bool> DrawerCommands::readStatus(const DrawerModel& model, CommandResult* failure)
 {
+    if (usesPrinter(model))
+        return m_printer.status(model, failure);
     std::uint32_t v = 0;
-    if (!m_ports.GetPortVal(model.statusAddr, &v, kReadWidth))
+    if (!m_ports.GetPortVal(model.statusAddr, &v, kReadWidth)) {
+        if (failure)
+            *failure = statusUnreadable(model);
         return std::nullopt;
-    return (v & model.statusMask) == model.statusMask;
+    }
+    return statusReadsOpen(v, model);
 }
 
 CommandResult DrawerCommands::OnGetStatus()
@@ -142,9 +161,10 @@ CommandResult DrawerCommands::OnGetStatus()
     const DrawerModel* m = selectedModel(refusal);
     if (!m)
         return refusal;
-    const std::optional<bool> open = readStatus(*m);
+    CommandResult failure;
+    const std::optional<bool> open = readStatus(*m, &failure);
     if (!open)
-        return statusUnreadable(*m);
+        return failure;
     return CommandResult::done(QString::fromUtf16(*open ? kStatusOpen : kStatusClose));
 }
 

@@ -4,6 +4,7 @@
 // the selection change and the fixed Super I/O set-up sequence. Every write is
 // 16 bits wide, every read 8 bits.
 
+#include "drawer/printer/PrinterDrawer.h"
 #include "model/CommandResult.h"
 #include "model/DrawerModel.h"
 #include "model/ModelList.h"
@@ -58,16 +59,25 @@ public:
     // Returns false when the wait was cut short by a stop request.
     bool pulse(const DrawerModel& model, std::uint16_t openValue);
 
-    // The status byte test: nullopt when the port could not be read.
-    std::optional<bool> readStatus(const DrawerModel& model);
+    // The status test, of the status port or of a receipt printer: nullopt
+    // when nothing could be read, with *failure (when given) saying why.
+    std::optional<bool> readStatus(const DrawerModel& model, CommandResult* failure = nullptr);
+
+    // Where receipt-printer models are reached (real, simulated, traced);
+    // without it they are refused. Not owned.
+    void setPrinterLinks(PrinterLinkFactory* links) { m_printer.setLinks(links); }
 
 private:
     CommandResult openDrawer(bool second);
+    // A model on a receipt printer: the kick bytes instead of a pulse. Kept
+    // apart from openDrawer, which is the port pulse alone.
+    CommandResult openPrinterDrawer(int drawer);
 
     ModelTable& m_table;
     ModelList& m_list;
     PortAccess& m_ports;
     Wait& m_wait;
+    PrinterDrawer m_printer;
 };
 
 // The GPIO set-up writes of a model as (port, value) pairs, parsed from its

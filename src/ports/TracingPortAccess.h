@@ -1,21 +1,18 @@
 #pragma once
-// A port-access layer that writes every access to a trace device, in the
-// simulated bus's trace format, and passes it on to the real layer beneath.
-// --trace uses it over either back end, so a trace of real
-// ports reads the same as one of the simulated bus.
+// A port-access layer that writes every access to a trace, in the simulated
+// bus's trace format, and passes it on to the real layer beneath. --trace
+// uses it over either back end, so a trace of real ports reads the same as
+// one of the simulated bus.
 
 #include "ports/PortAccess.h"
-
-#include <chrono>
-
-class QIODevice;
+#include "ports/TraceSink.h"
 
 namespace kestrune {
 
 class TracingPortAccess final : public PortAccess {
 public:
-    // Neither is owned. Times in the trace count from construction.
-    TracingPortAccess(PortAccess& inner, QIODevice& trace);
+    // Neither is owned. Times in the trace are the sink's.
+    TracingPortAccess(PortAccess& inner, TraceSink& trace);
 
     bool InitializeWinIo() override { return m_inner.InitializeWinIo(); }
     bool ShutdownWinIo() override { return m_inner.ShutdownWinIo(); }
@@ -24,11 +21,8 @@ public:
     PortStartFailure startFailure() const override { return m_inner.startFailure(); }
 
 private:
-    std::chrono::nanoseconds sinceStart() const;
-
     PortAccess& m_inner;
-    QIODevice& m_trace;
-    std::chrono::steady_clock::time_point m_start;
+    TraceSink& m_trace;
 };
 
 } // namespace kestrune

@@ -1,0 +1,22 @@
+#include "ports/TraceSink.h"
+
+#include <QFileDevice>
+
+namespace kestrune {
+
+TraceSink::TraceSink(QIODevice& device) : m_device(device), m_start(std::chrono::steady_clock::now()) {}
+
+std::chrono::nanoseconds TraceSink::sinceStart() const
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_start);
+}
+
+void TraceSink::writeLine(const QString& line)
+{
+    std::lock_guard lock(m_mutex);
+    m_device.write((line + QLatin1Char('\n')).toLatin1());
+    if (auto* file = qobject_cast<QFileDevice*>(&m_device))
+        file->flush();
+}
+
+} // namespace kestrune

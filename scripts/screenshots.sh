@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes docs/screenshots/{main,property,about}.png from the real dialogs:
+# Makes docs/screenshots/{main,property,property-printer,about}.png from the real dialogs:
 # builds kestrune when needed, then runs it on the simulated bus, on Qt's
 # offscreen platform, over examples/cashdrawer.ini.
 #   scripts/screenshots.sh            (build dir: build/screenshots)
@@ -21,4 +21,4 @@ trap 'rm -rf "$work"' EXIT
 cp "$root/examples/cashdrawer.ini" "$work/cashdrawer.ini"
 mkdir -p "$out"
 (cd "$work" && QT_QPA_PLATFORM=offscreen "$build/src/app/kestrune" --screenshot "$out")
-ls -l "$out"/main.png "$out"/property.png "$out"/about.png
+ls -l "$out"/main.png "$out"/property.png "$out"/property-printer.png "$out"/about.png

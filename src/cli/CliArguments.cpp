@@ -335,9 +335,11 @@ Options:
   --settings FILE     the settings file (default ./cashdrawer.ini)
   --simulate          use the simulated port bus and simulated receipt printers
   --simulate-ports    use the simulated port bus, but the real receipt printers
-  --trace FILE        write every port access and all printer traffic to FILE ("-": standard output)
+  --trace FILE        write every port access and all printer traffic to FILE
+                      ("-": standard output)
   --input PORT=BYTE   simulated bus: reads of PORT return BYTE (hexadecimal; repeatable)
-  --input printer=BYTE   simulated printers answer a status query with BYTE (default 16)
+  --input printer=BYTE
+                      simulated printers answer a status query with BYTE (default 16)
   --model NAME        the model to act on, by exact name (default: the first by name)
   --help, --version
 

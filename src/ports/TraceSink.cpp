@@ -14,7 +14,7 @@ std::chrono::nanoseconds TraceSink::sinceStart() const
 void TraceSink::writeLine(const QString& line)
 {
     std::lock_guard lock(m_mutex);
-    m_device.write((line + QLatin1Char('\n')).toLatin1());
+    m_device.write((line + QLatin1Char('\n')).toUtf8());
     if (auto* file = qobject_cast<QFileDevice*>(&m_device))
         file->flush();
 }

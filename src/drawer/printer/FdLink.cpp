@@ -60,6 +60,13 @@ long FdLink::writeSome(const char* data, std::size_t size)
 
 LinkStatus FdLink::send(const QByteArray& bytes, Deadline deadline)
 {
+    const auto timedOut = [this] {
+        return LinkStatus::failed(
+            QStringLiteral("%1 did not take the bytes in time (is the printer offline, out of paper, "
+                           "or held back by flow control?).")
+                .arg(m_device),
+            ETIMEDOUT);
+    };
     qsizetype done = 0;
     while (done < bytes.size()) {
         const long n = writeSome(bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
@@ -71,14 +78,13 @@ LinkStatus FdLink::send(const QByteArray& bytes, Deadline deadline)
             const int e = errno;
             return LinkStatus::failed(QStringLiteral("Cannot write to %1: %2.").arg(m_device, errnoText(e)), e);
         }
+        // A device that keeps saying "writable" but takes nothing must not
+        // hold the command past its deadline either.
+        if (PrinterClock::now() >= deadline)
+            return timedOut();
         const int events = pollUntil(m_fd, POLLOUT, deadline);
-        if (events == 0) {
-            return LinkStatus::failed(
-                QStringLiteral("%1 did not take the bytes in time (is the printer offline, out of paper, "
-                               "or held back by flow control?).")
-                    .arg(m_device),
-                ETIMEDOUT);
-        }
+        if (events == 0)
+            return timedOut();
         if (events < 0) {
             const int e = errno;
             return LinkStatus::failed(QStringLiteral("Cannot write to %1: %2.").arg(m_device, errnoText(e)), e);
@@ -106,8 +112,11 @@ LinkStatus FdLink::receive(std::uint8_t& byte, Deadline deadline)
             byte = static_cast<std::uint8_t>(c);
             return LinkStatus::done();
         }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            if (PrinterClock::now() >= deadline)
+                return LinkStatus::failed(QStringLiteral("%1 sent no answer in time.").arg(m_device), ETIMEDOUT);
             continue;
+        }
         // Readable but nothing to read, or the other end gone (a tty reads
         // EIO then, a socket ECONNRESET).
         if (n == 0 || errno == EIO || errno == ECONNRESET)

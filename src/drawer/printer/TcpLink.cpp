@@ -47,7 +47,9 @@ std::shared_ptr<Lookup> lookUp(const QString& host, std::uint16_t port, Deadline
         return lookup;
     }
     lookup->addresses = nullptr;
-    hints.ai_flags = AI_NUMERICSERV | AI_ADDRCONFIG;
+    // No AI_ADDRCONFIG: on a machine with only a loopback address it would
+    // make "localhost" unknown.
+    hints.ai_flags = AI_NUMERICSERV;
     std::thread([lookup, name, service, hints] {
         addrinfo* found = nullptr;
         const int result = ::getaddrinfo(name.c_str(), service.c_str(), &hints, &found);

@@ -2,7 +2,9 @@
 // The drawer commands of the main window, without the window: the lookup of
 // the selected model, the pulse that opens drawer 1 or 2, the status test,
 // the selection change and the fixed Super I/O set-up sequence. Every write is
-// 16 bits wide, every read 8 bits.
+// 16 bits wide, every read 8 bits. A model on a receipt printer (or with a
+// connection word that is not "ports") never reaches the ports: its drawer
+// and status commands go to PrinterDrawer.
 
 #include "drawer/printer/PrinterDrawer.h"
 #include "model/CommandResult.h"

@@ -5,7 +5,10 @@
 #      wait, is from the length asked for (bench/pulse_accuracy_bench);
 #   2. load scaling: the start-up load of 10 / 1,000 / 10,000 models beside
 #      reading and splitting the same file (bench/load_models_bench);
-#   3. start-up: kestrune --simulate to its shown main window (offscreen)
+#   3. printer kick: OPEN CASHDRAWER on a serial receipt printer, from the
+#      command to the last kick byte at the far end of a pseudo-terminal
+#      (bench/printer_kick_bench);
+#   4. start-up: kestrune --simulate to its shown main window (offscreen)
 #      beside a bare Qt dialog measured in the same run (bench/startup).
 #      Goal: kestrune within 1.3 times the bare dialog.
 #   4. event-loop latency: how quickly the main window answers while a 2 s
@@ -15,8 +18,9 @@
 #   scripts/bench.sh            # everything, 30 start-up runs each
 #   STARTUP_RUNS=100 scripts/bench.sh
 #
-# Uses only the simulated port bus. Exits non-zero when a benchmark fails to
-# run; the goals are reported, not enforced (timings vary by machine).
+# Uses only the simulated port bus, and a pseudo-terminal as the printer.
+# Exits non-zero when a benchmark fails to run; the goals are reported, not
+# enforced (timings vary by machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -36,7 +40,11 @@ echo "== 2. Load scaling (start-up load vs. reading and splitting the same file)
 build/default/bench/load_models_bench --benchmark_counters_tabular=true 2>&1 | grep -v '^\*\*\*'
 
 echo
-echo "== 3. Start-up to a shown main window (QT_QPA_PLATFORM=offscreen, $runs runs each, alternating)"
+echo "== 3. Printer kick (command to the last kick byte on a pseudo-terminal, microseconds; 200 kicks per speed)"
+build/default/bench/printer_kick_bench --benchmark_counters_tabular=true 2>&1 | grep -v '^\*\*\*'
+
+echo
+echo "== 4. Start-up to a shown main window (QT_QPA_PLATFORM=offscreen, $runs runs each, alternating)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp examples/cashdrawer.ini "$work/cashdrawer.ini"  # kestrune reads ./cashdrawer.ini

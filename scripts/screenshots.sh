@@ -1,6 +1,6 @@
 #!/bin/sh
-# Makes docs/screenshots/{main,property,about,pulse,monitor}.png from the
-# real dialogs (pulse.png: the main window with a pulse in progress;
+# Makes docs/screenshots/{main,property,property-printer,about,pulse,monitor}.png
+# from the real dialogs (pulse.png: the main window with a pulse in progress;
 # monitor.png: the port monitor with its timing strip):
 # builds kestrune when needed, then runs it on the simulated bus, on Qt's
 # offscreen platform, over examples/cashdrawer.ini.
@@ -23,4 +23,5 @@ trap 'rm -rf "$work"' EXIT
 cp "$root/examples/cashdrawer.ini" "$work/cashdrawer.ini"
 mkdir -p "$out"
 (cd "$work" && QT_QPA_PLATFORM=offscreen "$build/src/app/kestrune" --screenshot "$out")
-ls -l "$out"/main.png "$out"/property.png "$out"/about.png "$out"/pulse.png "$out"/monitor.png
+ls -l "$out"/main.png "$out"/property.png "$out"/property-printer.png "$out"/about.png "$out"/pulse.png \
+    "$out"/monitor.png

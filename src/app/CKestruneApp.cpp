@@ -31,7 +31,7 @@ CKestruneApp::CKestruneApp(int& argc, char** argv) : QApplication(argc, argv)
 
 int CKestruneApp::InitInstance(const StartOptions& options)
 {
-    PortStack stack(options.simulate);
+    PortStack stack(options.simulate || options.simulatePorts, options.simulate);
     if (!options.traceFile.isEmpty()) {
         const CommandResult traced = stack.traceTo(options.traceFile);
         if (!traced) {
@@ -50,14 +50,17 @@ int CKestruneApp::InitInstance(const StartOptions& options)
     MonotonicWait wait;
     MessageBoxMessages messages;
     CKestruneDlg dlg(stack.ports(), wait, messages, settings.path);
+    dlg.core().commands().setPrinterLinks(&stack.printers());
     messages.setOwner(&dlg);
     dlg.setReportOpen(true);
     toolTip.watch(&dlg);
 
     // The monitor is offered in the window menu on real ports too, where it
     // only shows what was written and read; simulated, it also sets input
-    // bytes and opens with the window.
-    dlg.setPortMonitor(new CPortMonitor(stack.recorder(), stack.simulated(), &dlg));
+    // bytes and opens with the window. It shows printer traffic as well.
+    auto* monitor = new CPortMonitor(stack.recorder(), stack.simulated(), &dlg);
+    monitor->watchPrinters(stack.printerRecorder(), stack.simulatedPrinter());
+    dlg.setPortMonitor(monitor);
 
     if (!options.screenshotDir.isEmpty())
         return writeScreenshots(dlg, messages, options.screenshotDir) ? 0 : 1;

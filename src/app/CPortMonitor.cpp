@@ -80,6 +80,27 @@ CPortMonitor::CPortMonitor(TracingPortAccess& records, SimulatedPortAccess* inpu
 CPortMonitor::~CPortMonitor()
 {
     m_records.removeObserver(m_observer);
+    if (m_printerRecords)
+        m_printerRecords->removeObserver(m_printerObserver);
+}
+
+void CPortMonitor::watchPrinters(TracingPrinterLinks& traffic, SimulatedPrinter* answers)
+{
+    m_printerRecords = &traffic;
+    m_answers = readOnly() ? nullptr : answers;
+    m_trace->setPlaceholderText(m_trace->placeholderText() + QStringLiteral("\nseconds  send|recv  device  bytes"));
+    QPointer<CPortMonitor> self(this);
+    m_printerObserver = traffic.addObserver([self](const PrinterTrafficRecord& r) {
+        const QString line = formatTraceLine(r);
+        QMetaObject::invokeMethod(
+            self, [self, line] { if (self) self->m_trace->appendPlainText(line); }, Qt::QueuedConnection);
+    });
+    if (m_answers) {
+        m_port->setPlaceholderText(QStringLiteral("port, e.g. 48f, or printer"));
+        m_port->setToolTip(QStringLiteral("A port in hexadecimal, or \"printer\" for the answer of the simulated "
+                                          "receipt printers to a status query."));
+        showInputs();
+    }
 }
 
 QWidget* CPortMonitor::makeInputRow()
@@ -152,6 +173,9 @@ bool CPortMonitor::OnSetInput()
 {
     if (readOnly())
         return false;
+    if (m_answers && m_port->text().trimmed().compare(QLatin1String("printer"), Qt::CaseInsensitive) == 0)
+        return setPrinterAnswer();
+        return false;
     QString reason;
     const auto port = parseHexField(m_port->text(), 0xFFFF, QStringLiteral("port"), &reason);
     const auto value = port ? parseHexField(m_value->text(), 0xFF, QStringLiteral("byte"), &reason)
@@ -174,11 +198,30 @@ bool CPortMonitor::OnSetInput()
     return true;
 }
 
+bool CPortMonitor::setPrinterAnswer()
+{
+    QString reason;
+    const auto value = parseHexField(m_value->text(), 0xFF, QStringLiteral("byte"), &reason);
+    if (!value) {
+        m_error->setText(reason + QStringLiteral(" Nothing was set."));
+        m_error->show();
+        return false;
+    }
+    m_error->hide();
+    m_answers->setAnswer(static_cast<std::uint8_t>(*value));
+    showInputs();
+    return true;
+}
+
 void CPortMonitor::showInputs()
 {
-    m_setList->setText(QStringLiteral("Reads return 0xff unless set. Set: %1")
-                           .arg(m_setInputs.isEmpty() ? QStringLiteral("none")
-                                                      : m_setInputs.join(QStringLiteral(", "))));
+    QString text = QStringLiteral("Reads return 0xff unless set. Set: %1")
+                       .arg(m_setInputs.isEmpty() ? QStringLiteral("none") : m_setInputs.join(QStringLiteral(", ")));
+    if (m_answers) {
+        text += QStringLiteral("\nPrinters answer a status query with 0x%1.")
+                    .arg(m_answers->answer(), 2, 16, QLatin1Char('0'));
+    }
+    m_setList->setText(text);
 }
 
 } // namespace kestrune::app

@@ -1,11 +1,14 @@
 #pragma once
-// The port monitor: a window of its own that lists every port access as it
-// happens, in the trace's line format and from the same records (so its
-// times are those of --trace), and draws the last pulse in a timing strip.
-// On the simulated bus it also sets the byte a port returns when read, so
-// GET STATUS can show both answers; on real ports it only shows what was
-// written and read, and when.
+// The port monitor: a window of its own that lists every port access and
+// all receipt-printer traffic as it happens, in the trace's line formats and
+// from the same records (so its times are those of --trace), and draws the
+// last pulse in a timing strip. On the simulated bus it also sets the byte a
+// port returns when read, or ("printer" as the port) the simulated printers'
+// status answer, so GET STATUS can show both answers; on real ports it only
+// shows what was written and read, and when.
 
+#include "drawer/printer/SimulatedPrinter.h"
+#include "drawer/printer/TracingPrinterLinks.h"
 #include "ports/SimulatedPortAccess.h"
 #include "ports/TracingPortAccess.h"
 
@@ -34,9 +37,15 @@ public:
     CPortMonitor(TracingPortAccess& records, SimulatedPortAccess* inputs, QWidget* parent = nullptr);
     ~CPortMonitor() override;
 
-    // Sets the input byte from the two fields. False, with the reason shown
-    // under the fields, when either is not a hexadecimal number in range
-    // (port 0 to ffff, byte 0 to ff); read-only monitors set nothing.
+    // Shows the printer traffic of traffic too (observed for the monitor's
+    // life). answers: the simulated printers, whose status answer "printer"
+    // as the port sets (only where the monitor sets inputs), or nullptr.
+    void watchPrinters(TracingPrinterLinks& traffic, SimulatedPrinter* answers);
+
+    // Sets the input byte from the two fields ("printer" as the port: the
+    // simulated printers' answer). False, with the reason shown under the
+    // fields, when either is not a hexadecimal number in range (port 0 to
+    // ffff, byte 0 to ff); read-only monitors set nothing.
     bool OnSetInput();
 
     bool readOnly() const { return m_inputs == nullptr; }
@@ -53,12 +62,16 @@ public:
 
 private:
     void onRecord(const PortAccessRecord& record);
+    bool setPrinterAnswer();
     void showInputs();
     QWidget* makeInputRow();
 
     TracingPortAccess& m_records;
     SimulatedPortAccess* m_inputs;
     int m_observer = 0;
+    TracingPrinterLinks* m_printerRecords = nullptr;
+    SimulatedPrinter* m_answers = nullptr;
+    int m_printerObserver = 0;
     QPlainTextEdit* m_trace = nullptr;
     PulseStrip* m_strip = nullptr;
     QLineEdit* m_port = nullptr;

@@ -1,8 +1,13 @@
 #include "app/CProp.h"
 
 #include "app/Templates.h"
+#include "drawer/printer/EscPos.h"
+#include "model/ByteText.h"
+#include "model/NumberText.h"
+#include "model/PrinterSettings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -24,7 +29,57 @@ constexpr FieldControlId kFieldControlIds[] = {
     {u"sleep", IDC_SLEEP},
     {u"open2", IDC_OPEN2},
     {u"initGPIO", IDC_GPIO_INIT},
+    {u"connection", IDC_CONNECTION},
+    {u"device", IDC_DEVICE},
+    {u"baud", IDC_BAUD},
+    {u"flow", IDC_FLOW},
+    {u"pulseoff", IDC_PULSE_OFF},
+    {u"kick1", IDC_KICK1},
+    {u"kick2", IDC_KICK2},
+    {u"statusquery", IDC_STATUS_QUERY},
+    {u"statusinvert", IDC_STATUS_INVERT},
 };
+
+// What the lists show for the words of the choice fields.
+struct ChoiceText {
+    const char16_t* word;
+    const char16_t* text;
+};
+constexpr ChoiceText kChoiceTexts[] = {
+    {u"ports", u"Port I/O"}, {u"printer", u"Receipt printer"},
+    {u"none", u"None"},      {u"rtscts", u"RTS/CTS"},        {u"xonxoff", u"XON/XOFF"},
+};
+
+QString choiceText(const QString& word)
+{
+    for (const ChoiceText& c : kChoiceTexts) {
+        if (word == QStringView(c.word))
+            return QString::fromUtf16(c.text);
+    }
+    return word;
+}
+
+// The controls used only by a printer model.
+constexpr int kPrinterControlIds[] = {IDC_DEVICE, IDC_BAUD,  IDC_FLOW,        IDC_PULSE_OFF,
+                                      IDC_KICK1,  IDC_KICK2, IDC_STATUS_QUERY};
+
+// Shows a choice word: its item, or a new item for a word of the file that
+// is none of the choices (kept as it is unless another one is chosen).
+void selectChoice(QComboBox* box, const QString& word)
+{
+    if (word.isEmpty()) {
+        box->setCurrentIndex(0);
+        return;
+    }
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemData(i).toString().compare(word, Qt::CaseInsensitive) == 0) {
+            box->setCurrentIndex(i);
+            return;
+        }
+    }
+    box->addItem(word, word);
+    box->setCurrentIndex(box->count() - 1);
+}
 
 } // namespace
 
@@ -38,6 +93,12 @@ CProp::CProp(QWidget* owner, int mode, DrawerModel& record, UserMessages& messag
     DoDataExchange();
     connect(m_controls.item<QPushButton>(IDOK), &QPushButton::clicked, this, &CProp::OnClickedOk);
     connect(m_controls.item<QPushButton>(IDCANCEL), &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_controls.item<QComboBox>(IDC_CONNECTION), &QComboBox::currentIndexChanged, this,
+            &CProp::OnConnectionChanged);
+    for (const int id : {IDC_SLEEP, IDC_PULSE_OFF})
+        connect(m_controls.item<QLineEdit>(id), &QLineEdit::textChanged, this, &CProp::showDefaultKicks);
+    m_controls.item<QLineEdit>(IDC_DEVICE)->setPlaceholderText(QStringLiteral("/dev/usb/lp0 or tcp:HOST:9100"));
+    m_controls.item<QLineEdit>(IDC_STATUS_QUERY)->setPlaceholderText(hexBytesText(escpos::defaultStatusQuery()));
     OnInitDialog();
 }
 
@@ -47,10 +108,15 @@ void CProp::DoDataExchange()
         const ModelField* field = findModelField(c.key);
         Q_ASSERT(field);
         FieldControl control{fieldKey(*field)};
-        if (field->form == FieldForm::Flag)
+        if (field->form == FieldForm::Flag) {
             control.check = m_controls.item<QCheckBox>(c.id);
-        else
+        } else if (field->form == FieldForm::Choice) {
+            control.choice = m_controls.item<QComboBox>(c.id);
+            for (const char* word : field->choices)
+                control.choice->addItem(choiceText(QLatin1String(word)), QLatin1String(word));
+        } else {
             control.edit = m_controls.item<QLineEdit>(c.id);
+        }
         m_fieldControls.append(control);
     }
     m_chkGpio = m_controls.item<QCheckBox>(IDC_GPIO);
@@ -65,10 +131,14 @@ void CProp::showRecordAsPlaceholders()
         if (!c.edit)
             continue;
         const ModelField* field = findModelField(c.key);
-        // An empty GPIO list field stores an empty list, whatever the record
-        // held; every other empty field keeps the record's value.
-        const bool keepsRecord = field->form != FieldForm::HexList;
-        c.edit->setPlaceholderText(keepsRecord ? shownText(*field, m_record) : QString());
+        // An empty number field keeps the record's value, so it shows it.
+        // An empty GPIO list stores an empty list and an empty device or
+        // byte field no text of its own: their placeholders say what that
+        // means (the default bytes), whatever the record held.
+        const bool keepsRecord = field->form == FieldForm::Hex16 || field->form == FieldForm::Decimal ||
+                                 field->form == FieldForm::Unsigned;
+        if (keepsRecord)
+            c.edit->setPlaceholderText(shownText(*field, m_record));
     }
     if (m_nMode == AddMode)
         m_editName->setPlaceholderText(QStringLiteral("name of the new model"));
@@ -77,6 +147,7 @@ void CProp::showRecordAsPlaceholders()
 void CProp::OnInitDialog()
 {
     showRecordAsPlaceholders();
+    OnConnectionChanged();
     if (m_nMode == EditMode) {
         FillFromModel();
     } else {
@@ -101,6 +172,8 @@ PropertyFields CProp::fields() const
     for (const FieldControl& c : m_fieldControls) {
         if (c.check)
             f.setFlag(c.key, c.check->isChecked());
+        else if (c.choice)
+            f[c.key] = c.choice->currentData().toString();
         else
             f[c.key] = c.edit->text();
     }
@@ -113,8 +186,31 @@ void CProp::setFields(const PropertyFields& f)
     for (const FieldControl& c : m_fieldControls) {
         if (c.check)
             c.check->setChecked(f.flag(c.key));
+        else if (c.choice)
+            selectChoice(c.choice, f[c.key]);
         else
             c.edit->setText(f[c.key]);
+    }
+}
+
+void CProp::OnConnectionChanged()
+{
+    const QString word = m_controls.item<QComboBox>(IDC_CONNECTION)->currentData().toString();
+    const bool printer = word.compare(QLatin1String(kConnectionWords[1]), Qt::CaseInsensitive) == 0;
+    for (const int id : kPrinterControlIds)
+        m_controls.item(id)->setEnabled(printer);
+    showDefaultKicks();
+}
+
+void CProp::showDefaultKicks()
+{
+    // What OK would store: a field without a number keeps the record's value.
+    const std::uint32_t sleepMs = scanDec(m_controls.item<QLineEdit>(IDC_SLEEP)->text()).value_or(m_record.sleepMs);
+    const std::uint32_t offMs =
+        scanUnsigned(m_controls.item<QLineEdit>(IDC_PULSE_OFF)->text()).value_or(m_record.pulseOffMs);
+    for (const int drawer : {1, 2}) {
+        m_controls.item<QLineEdit>(drawer == 1 ? IDC_KICK1 : IDC_KICK2)
+            ->setPlaceholderText(hexBytesText(escpos::defaultKick(drawer, sleepMs, offMs)));
     }
 }
 
@@ -134,6 +230,10 @@ void CProp::OnClickedOk()
     }
     DrawerModel entered = m_record;
     StoreFields(entered, f);
+    if (const QString problem = printerSettingsProblem(entered); !problem.isEmpty()) {
+        m_messages.showMessage(problem);
+        return;  // stays open with what was typed
+    }
     if (m_save) {
         const CommandResult saved = m_save(entered);
         m_messages.show(saved);

@@ -21,6 +21,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 
 namespace kestrune::app {
@@ -65,10 +66,18 @@ private:
     UserMessages& m_messages;
     Save m_save;
 
-    // One control per model field: a check box for a flag, else an edit.
+    // The connection section: the printer's controls enabled while
+    // "Receipt printer" is chosen; the default kick bytes, which follow the
+    // Sleep and Pulse off fields, shown as placeholder text.
+    void OnConnectionChanged();
+    void showDefaultKicks();
+
+    // One control per model field: a check box for a flag, a list for a
+    // choice, else an edit.
     struct FieldControl {
         QString key;
         QCheckBox* check = nullptr;
+        QComboBox* choice = nullptr;
         QLineEdit* edit = nullptr;
     };
     QList<FieldControl> m_fieldControls;

@@ -1,6 +1,7 @@
 #include "app/ReportedOpenLine.h"
 
 #include "app/DialogTemplate.h"
+#include "model/PrinterSettings.h"
 
 #include <QDialog>
 
@@ -25,7 +26,9 @@ void ReportedOpenLine::watch(const CommandResult& opened)
     m_watch.reset();
     hide();
     const DrawerModel* model = m_commands.selectedModel();
-    if (!opened.ok() || !model)
+    // A printer model's status is a round trip to the printer that may take
+    // up to its deadline: not something to do on the window's thread.
+    if (!opened.ok() || !model || usesPrinter(*model))
         return;
     m_watch.emplace(m_commands, *model, std::chrono::nanoseconds(0), kWithin);
     m_clock.start();

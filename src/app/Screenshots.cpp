@@ -4,6 +4,7 @@
 #include "app/CKestruneDlg.h"
 #include "app/CPortMonitor.h"
 #include "app/CProp.h"
+#include "model/PrinterSettings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -127,6 +128,17 @@ bool writeScreenshots(CKestruneDlg& dlg, UserMessages& messages, const QString& 
         DrawerModel shown = g_pCurModel ? *g_pCurModel : DrawerModel{};
         CProp prop(&dlg, CProp::EditMode, shown, messages);
         ok = save(prop, out, QStringLiteral("property.png")) && ok;
+    }
+
+    // The first receipt-printer model, if the file has one.
+    const ModelTable& table = dlg.core().table();
+    for (int i = 0; i < table.names().size(); ++i) {
+        if (const DrawerModel* m = table.slot(i); m && isPrinterModel(*m)) {
+            DrawerModel printer = *m;
+            CProp printerProp(&dlg, CProp::EditMode, printer, messages);
+            ok = save(printerProp, out, QStringLiteral("property-printer.png")) && ok;
+            break;
+        }
     }
 
     CAboutDlg about(&dlg);

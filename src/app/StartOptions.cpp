@@ -37,18 +37,21 @@ StartOptions parseStartOptions(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Opens point-of-sale cash drawers through I/O ports, and reads their status.\n"
-        "The drawer models are read from the file given with --settings; else from\n"
-        "./cashdrawer.ini when it exists; else from $XDG_CONFIG_HOME/kestrune/cashdrawer.ini\n"
+        "Opens point-of-sale cash drawers through I/O ports or a receipt printer, and reads\n"
+        "their status. The drawer models are read from the file given with --settings; else\n"
+        "from ./cashdrawer.ini when it exists; else from $XDG_CONFIG_HOME/kestrune/cashdrawer.ini\n"
         "(~/.config/kestrune/), which the first save creates. Hover over the window to\n"
         "see which file it uses."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption simulate(
         QStringLiteral("simulate"),
-        QStringLiteral("Use a simulated port bus instead of the real ports, with a port monitor."));
+        QStringLiteral("Use a simulated port bus and simulated receipt printers, with a port monitor."));
+    const QCommandLineOption simulatePorts(
+        QStringLiteral("simulate-ports"),
+        QStringLiteral("Use a simulated port bus, with a port monitor, but the real receipt printers."));
     const QCommandLineOption trace(QStringLiteral("trace"),
-                                   QStringLiteral("Write every port access to <file>."),
+                                   QStringLiteral("Write every port access and all printer traffic to <file>."),
                                    QStringLiteral("file"));
     const QCommandLineOption settings(QStringLiteral("settings"),
                                       QStringLiteral("Read and write the drawer models in <file>."),
@@ -64,7 +67,7 @@ StartOptions parseStartOptions(const QStringList& arguments)
                                   QStringLiteral("Save the dialogs as PNG files in <dir> and end."),
                                   QStringLiteral("dir"));
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({simulate, trace, settings, codePage, screenshot});
+    parser.addOptions({simulate, simulatePorts, trace, settings, codePage, screenshot});
 
     StartOptions o;
     if (!parser.parse(arguments)) {
@@ -91,6 +94,7 @@ StartOptions parseStartOptions(const QStringList& arguments)
     }
     o.screenshotDir = parser.value(screenshot);
     o.simulate = parser.isSet(simulate) || !o.screenshotDir.isEmpty();
+    o.simulatePorts = parser.isSet(simulatePorts) && !o.simulate;
     o.traceFile = parser.value(trace);
     o.settingsFile = parser.value(settings);
     if (parser.isSet(settings) && o.settingsFile.isEmpty()) {

@@ -1,7 +1,7 @@
 #pragma once
-// The program's command-line options: --simulate, --trace FILE, --settings
-// FILE, --codepage NAME, --help, --version, and the hidden --screenshot DIR
-// used by scripts/screenshots.sh (which simulates).
+// The program's command-line options: --simulate, --simulate-ports, --trace
+// FILE, --settings FILE, --codepage NAME, --help, --version, and the hidden
+// --screenshot DIR used by scripts/screenshots.sh (which simulates).
 
 #include "settings/ini/CodePage.h"
 
@@ -21,6 +21,7 @@ bool usesRealPorts(int argc, const char* const* argv);
 
 struct StartOptions {
     bool simulate = false;
+    bool simulatePorts = false;  // the simulated bus, but the real receipt printers
     QString traceFile;      // empty: no trace
     QString settingsFile;   // empty: found as settings/SettingsLocation.h says
     // From --codepage, else KESTRUNE_CODEPAGE, else the locale.

@@ -52,12 +52,32 @@ constexpr ControlTemplate kPropertyControls[] = {
     {K::StaticLeft, kNoId, u"Model", 7, 13, 22, 8, Group},
     {K::Edit, IDC_SLEEP, nullptr, 63, 158, 40, 14, kEdit},
     {K::StaticLeft, kNoId, u"Sleep  (ms.)", 7, 159, 47, 8, Group},
+    // The connection section, in a column right of the port controls, so a
+    // port model's controls stay where they always were. The printer's
+    // controls are enabled while "Receipt printer" is chosen.
+    {K::StaticLeft, kNoId, u"Connection", 262, 13, 52, 8, Group},
+    {K::DropDownList, IDC_CONNECTION, nullptr, 318, 11, 100, 40, VScroll | TabStop},
+    {K::StaticLeft, kNoId, u"Device", 262, 35, 52, 8, Group},
+    {K::Edit, IDC_DEVICE, nullptr, 318, 33, 100, 14, kEdit},
+    {K::StaticLeft, kNoId, u"Speed (baud)", 262, 55, 52, 8, Group},
+    {K::Edit, IDC_BAUD, nullptr, 318, 53, 45, 14, kEdit},
+    {K::StaticLeft, kNoId, u"Flow control", 262, 75, 52, 8, Group},
+    {K::DropDownList, IDC_FLOW, nullptr, 318, 73, 60, 40, VScroll | TabStop},
+    {K::StaticLeft, kNoId, u"Pulse off (ms.)", 262, 93, 54, 8, Group},
+    {K::Edit, IDC_PULSE_OFF, nullptr, 318, 91, 45, 14, kEdit},
+    {K::StaticLeft, kNoId, u"Kick 1 bytes", 262, 117, 52, 8, Group},
+    {K::Edit, IDC_KICK1, nullptr, 318, 115, 100, 14, kEdit},
+    {K::StaticLeft, kNoId, u"Kick 2 bytes", 262, 137, 52, 8, Group},
+    {K::Edit, IDC_KICK2, nullptr, 318, 136, 100, 14, kEdit},
+    {K::StaticLeft, kNoId, u"Status query", 262, 159, 52, 8, Group},
+    {K::Edit, IDC_STATUS_QUERY, nullptr, 318, 158, 100, 14, kEdit},
+    {K::AutoCheckBox, IDC_STATUS_INVERT, u"Invert status (open reads closed)", 262, 180, 156, 10, TabStop},
 };
 
 } // namespace
 
 const DialogTemplate kMainDialogTemplate{102, u"Kestrune", 138, 140, 9, kMainControls};
 const DialogTemplate kAboutDialogTemplate{100, u"關於 Kestrune", 235, 55, 9, kAboutControls};
-const DialogTemplate kPropertyDialogTemplate{129, u"Property", 262, 220, 8, kPropertyControls};
+const DialogTemplate kPropertyDialogTemplate{129, u"Property", 428, 220, 8, kPropertyControls};
 
 } // namespace kestrune::app

@@ -29,6 +29,16 @@ enum ControlId : int {
     IDC_NAME = 1019,
     IDC_TEN_SEC = 1020,
     IDC_TIMES = 1021,
+    // The property dialog's connection section (receipt-printer drawers).
+    IDC_CONNECTION = 1022,
+    IDC_DEVICE = 1023,
+    IDC_BAUD = 1024,
+    IDC_FLOW = 1025,
+    IDC_PULSE_OFF = 1026,
+    IDC_KICK1 = 1027,
+    IDC_KICK2 = 1028,
+    IDC_STATUS_QUERY = 1029,
+    IDC_STATUS_INVERT = 1030,
 };
 
 extern const DialogTemplate kMainDialogTemplate;      // 102

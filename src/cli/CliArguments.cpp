@@ -31,6 +31,7 @@ constexpr std::array<CommandName, 9> kCommandNames{{
     {"list", Command::List},     {"show", Command::Show},          {"open", Command::Open},
     {"status", Command::Status}, {"open-port", Command::OpenPort}, {"add", Command::Add},
     {"set", Command::Set},       {"wait-close", Command::WaitClose}, {"cycle", Command::Cycle},
+    {"scan", Command::Scan},
 }};
 
 std::string lowerCase(std::string_view s)
@@ -51,6 +52,18 @@ std::optional<unsigned> parseHex(std::string_view text, unsigned max)
     if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || v > max)
         return std::nullopt;
     return v;
+}
+
+// "printer=BYTE": the simulated printers' status answer.
+std::optional<std::uint8_t> parsePrinterAnswer(std::string_view text)
+{
+    const auto eq = text.find('=');
+    if (eq == std::string_view::npos || lowerCase(text.substr(0, eq)) != "printer")
+        return std::nullopt;
+    const auto value = parseHex(text.substr(eq + 1), 0xFF);
+    if (!value)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(*value);
 }
 
 std::optional<InputByte> parseInputByte(std::string_view text)
@@ -96,6 +109,18 @@ std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error
     const ModelField* known = fieldNamed(name);
     if (!known) {
         error = "unknown field \"" + std::string(arg.substr(0, eq)) + "\" (one of " + fieldNameList() + ")";
+        return std::nullopt;
+    }
+    if (known->form == FieldForm::Choice) {
+        // As the dialog's list offers them; empty is the first.
+        const std::string word = lowerCase(text);
+        std::string words;
+        for (const char* choice : known->choices) {
+            if (word.empty() || word == choice)
+                return FieldText{known->key, word.empty() ? std::string(known->choices.front()) : word};
+            words += (words.empty() ? "" : ", ") + std::string(choice);
+        }
+        error = name + " takes one of " + words + ", got \"" + std::string(text) + "\"";
         return std::nullopt;
     }
     if (known->form != FieldForm::Flag)
@@ -241,6 +266,14 @@ std::optional<std::string> parseCommandArgs(ArgumentCursor& cursor, CliOptions& 
         return std::nullopt;
     case Command::WaitClose:
         return parseWaitCloseArgs(cursor, options);
+    case Command::Scan:
+        while (!cursor.atEnd()) {
+            if (cursor.peek() != "--probe")
+                return "scan: unexpected argument \"" + cursor.peek() + "\"";
+            cursor.take();
+            options.probe = true;
+        }
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -250,10 +283,10 @@ std::optional<std::string> parseOption(ArgumentCursor& cursor, const std::string
                                        CliOptions& options)
 {
     const auto [name, inlineValue] = ArgumentCursor::splitOption(arg);
-    if (name == "--simulate" || name == "--json") {
+    if (name == "--simulate" || name == "--simulate-ports" || name == "--json") {
         if (inlineValue)
             return name + " takes no value";
-        (name == "--simulate" ? options.simulate : options.json) = true;
+        (name == "--simulate" ? options.simulate : name == "--json" ? options.json : options.simulatePorts) = true;
         return std::nullopt;
     }
     if (name != "--settings" && name != "--trace" && name != "--input" && name != "--model" &&
@@ -278,10 +311,14 @@ std::optional<std::string> parseOption(ArgumentCursor& cursor, const std::string
             return name + " needs a code page name";
         options.codePage = *value;  // checked once Qt runs (CliRunner)
     } else if (name == "--input") {
+        if (const auto answer = parsePrinterAnswer(*value)) {
+            options.printerAnswer = *answer;
+            return std::nullopt;
+        }
         const auto input = parseInputByte(*value);
         if (!input)
-            return "--input takes PORT=BYTE in hexadecimal (port up to FFFF, byte up to FF), got \"" +
-                   *value + "\"";
+            return "--input takes PORT=BYTE or printer=BYTE in hexadecimal (port up to FFFF, byte up to FF), "
+                   "got \"" + *value + "\"";
         options.inputs.push_back(*input);
     } else {
         options.model = *value;
@@ -304,6 +341,7 @@ bool commandUsesPorts(Command command)
     case Command::Show:
     case Command::Add:
     case Command::Set:
+    case Command::Scan:
         return false;
     }
     return true;
@@ -341,17 +379,20 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
     options.command = command->command;
     if (auto error = parseCommandArgs(cursor, options))
         return usage(*error);
-    if (!options.inputs.empty() && !options.simulate)
+    if (!options.inputs.empty() && options.realPorts())
         return usage("--input sets bytes of the simulated bus: it needs --simulate");
-    if (options.simulatedDrawer && !options.simulate)
+    if (options.simulatedDrawer && options.realPorts())
         return usage("--simulate-drawer puts a drawer on the simulated bus: it needs --simulate");
+    if (options.printerAnswer && !options.simulate)
+        return usage("--input printer=BYTE sets the simulated printers' answer: it needs --simulate");
     return options;
 }
 
 std::string usageText()
 {
     return R"(Usage: kestrunectl [OPTIONS] COMMAND [ARGS]
-Drive a cash drawer through I/O ports, with the models of the settings file.
+Drive a cash drawer through I/O ports or a receipt printer, with the models of
+the settings file.
 
 Options:
   --settings FILE     the settings file (default: see "Settings file" below)
@@ -359,9 +400,13 @@ Options:
                       byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or
                       Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE,
                       else the locale's; see below); a new file is written in it
-  --simulate          use the simulated port bus instead of real ports
-  --trace FILE        write every port access to FILE ("-": standard output)
+  --simulate          use the simulated port bus and simulated receipt printers
+  --simulate-ports    use the simulated port bus, but the real receipt printers
+  --trace FILE        write every port access and all printer traffic to FILE
+                      ("-": standard output)
   --input PORT=BYTE   simulated bus: reads of PORT return BYTE (hexadecimal; repeatable)
+  --input printer=BYTE
+                      simulated printers answer a status query with BYTE (default 16)
   --model NAME        the model to act on, by exact name (default: the first by name)
   --json              list, show, status, wait-close, open --verify and cycle print
                       JSON objects, one a line; errors too, as {"error": ..., "exit": N}
@@ -394,12 +439,20 @@ Commands:
                       a line per cycle, then a summary; times count from the pulse.
                       --log FILE appends JSON lines (start, each cycle, summary) to
                       FILE, created with mode 0640
+  scan [--probe]      list the receipt-printer devices present; --probe also
+                      sends each the status query (this writes to the devices)
 
 FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep,
        open1, open2, close, initgpio (addr,data,addr,data,...)
 Hexadecimal fields read as the property dialog reads them; sleep is decimal ms,
 at most 10000: a longer pulse is refused, by add and set and by open.
-list, show, add and set need no port access.
+Receipt-printer drawers: connection (ports, printer), device (/dev/... or
+       tcp:HOST:PORT), baud, flow (none, rtscts, xonxoff), pulseoff (ms),
+       kick1, kick2, statusquery (hex bytes such as "1B 70 00 19 FA"; empty:
+       the default bytes), statusinvert (0/1; port models too)
+add starts like the dialog's add mode: the GPIO box and statusinvert clear,
+connection "ports", flow "none", device and byte fields empty.
+list, show, add, set and scan need no port access; nor does a printer model.
 
 Settings file: --settings FILE; else ./cashdrawer.ini when it exists; else
 $XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), made with its

@@ -26,12 +26,12 @@ inline constexpr int kDefaultCycleCount = 10;
 inline constexpr std::uint32_t kDefaultCloseTimeoutMs = 30000;
 inline constexpr std::uint32_t kDefaultCyclePauseMs = 1000;
 
-enum class Command { List, Show, Open, Status, OpenPort, Add, Set, WaitClose, Cycle };
+enum class Command { List, Show, Open, Status, OpenPort, Add, Set, WaitClose, Cycle, Scan };
 
-// Whether a command drives the ports (open, status, open-port, wait-close).
-// The others only read and edit the settings file: kestrunectl takes no port
-// privilege for them and never starts port access, so they work on any
-// machine.
+// Whether a command drives the ports (open, status, open-port, wait-close,
+// cycle). The others only read and edit the settings file or look for
+// printers: kestrunectl takes no port privilege for them and never starts
+// port access, so they work on any machine.
 bool commandUsesPorts(Command command);
 
 // A FIELD=TEXT argument: the property dialog field it types into.
@@ -51,8 +51,10 @@ struct CliOptions {
     std::string settings;                  // empty: found as settings/SettingsLocation.h says
     std::optional<std::string> codePage;   // --codepage NAME
     bool simulate = false;
+    bool simulatePorts = false;            // --simulate-ports: ports simulated, printers real
     std::optional<std::string> trace;      // "-": standard output
     std::vector<InputByte> inputs;
+    std::optional<std::uint8_t> printerAnswer;  // --input printer=BYTE
     std::optional<std::string> model;
     bool json = false;                     // one JSON object a line on standard output
     std::optional<DrawerBehaviour> simulatedDrawer;  // a drawer on the simulated bus
@@ -73,6 +75,10 @@ struct CliOptions {
     std::uint32_t closeTimeoutMs = kDefaultCloseTimeoutMs;
     std::uint32_t pauseMs = kDefaultCyclePauseMs;
     std::optional<std::string> log;
+    bool probe = false;                    // scan --probe
+
+    // Whether the run may touch real I/O ports.
+    bool realPorts() const { return !simulate && !simulatePorts; }
 
     bool operator==(const CliOptions&) const = default;
 };

@@ -5,9 +5,11 @@
 #include "cli/ExitStatus.h"
 #include "cli/JsonOutput.h"
 #include "cli/ModelFieldText.h"
+#include "cli/PrinterScanText.h"
 #include "cli/StreamMessages.h"
 #include "core/KestruneCore.h"
 #include "core/PortStack.h"
+#include "model/PrinterSettings.h"
 #include "settings/SettingsLocation.h"
 #include "settings/ini/IniFile.h"
 
@@ -43,6 +45,8 @@ public:
         }
         if (options.simulatedDrawer)
             m_stack.simulateDrawer(*options.simulatedDrawer);
+        if (SimulatedPrinter* printer = m_stack.simulatedPrinter(); printer && options.printerAnswer)
+            printer->setAnswer(*options.printerAnswer);
     }
 
     // With --json, a command that failed without saying so in JSON ends
@@ -77,13 +81,22 @@ private:
             if (!traced)
                 return refuse(traced);
         }
+        // The scan needs no settings and no ports.
+        if (m_options.command == Command::Scan)
+            return report(scanPrinters(m_stack.printers(), m_options.probe, m_out, m_messages));
         m_core = std::make_unique<KestruneCore>(m_stack.ports(), m_wait, m_list);
+        m_core->commands().setPrinterLinks(&m_stack.printers());
         // Reading and editing settings never needs the ports.
         const CommandResult loaded = commandUsesPorts(m_options.command)
                                          ? m_core->LoadModels(m_location.path)
                                          : m_core->LoadModelsWithoutPorts(m_location.path);
-        if (!loaded)
-            return refuse(loaded);
+        if (!loaded) {
+            // Without port access the receipt-printer models are still loaded;
+            // say what is missing and go on with them.
+            if (m_list.count() == 0)
+                return refuse(loaded);
+            m_messages.show(loaded);
+        }
         if (!selectModel())
             return CliOutcome::Refused;
         wireSimulatedDrawer();
@@ -140,15 +153,22 @@ private:
         return true;
     }
 
-    // The property dialog's OK: refused without a name or for a Sleep over
-    // the limit, else the fields stored.
+    // The property dialog's OK: refused without a name, for a Sleep over the
+    // limit or with printer settings that cannot be used, else the fields
+    // stored.
     bool storeOnOk(DrawerModel& record, const PropertyFields& fields)
     {
         if (const QString refusal = fieldsRefusal(record, fields); !refusal.isEmpty()) {
             m_messages.showMessage(refusal);
             return false;
         }
-        StoreFields(record, fields);
+        DrawerModel stored = record;
+        StoreFields(stored, fields);
+        if (const QString problem = printerSettingsProblem(stored); !problem.isEmpty()) {
+            m_messages.showMessage(problem);
+            return false;
+        }
+        record = stored;
         return true;
     }
 
@@ -185,6 +205,8 @@ private:
             return waitClose();
         case Command::Cycle:
             return checks().cycle();
+        case Command::Scan:
+            break;  // run before the settings are loaded
         }
         return CliOutcome::Refused;
     }
@@ -211,9 +233,10 @@ private:
         const DrawerModel* model = commands().selectedModel(refusal);
         if (!model)
             return refuse(refusal);
-        const std::optional<bool> open = commands().readStatus(*model);
+        CommandResult failure;
+        const std::optional<bool> open = commands().readStatus(*model, &failure);
         if (!open)
-            return refuse(DrawerCommands::statusUnreadable(*model));
+            return refuse(failure);
         m_json.write(statusJson(model->name, *open));
         return CliOutcome::Done;
     }
@@ -231,9 +254,10 @@ private:
                                           std::chrono::duration<double>(*timeout))
                                     : Clock::duration::zero());
         for (;;) {
-            const std::optional<bool> open = commands().readStatus(*model);
+            CommandResult failure;
+            const std::optional<bool> open = commands().readStatus(*model, &failure);
             if (!open)
-                return refuse(DrawerCommands::statusUnreadable(*model));
+                return refuse(failure);
             if (!*open) {
                 if (m_options.json)
                     m_json.write(statusJson(model->name, false));
@@ -286,7 +310,7 @@ int exitStatus(CliOutcome outcome)
 
 CliOutcome runCommandLine(const CliOptions& options, QIODevice& out, QIODevice& err)
 {
-    PortStack stack(options.simulate);
+    PortStack stack(!options.realPorts(), options.simulate);
     return runCommandLine(options, out, err, stack);
 }
 

@@ -16,8 +16,13 @@ void typeInto(PropertyFields& f, const std::vector<FieldText>& texts)
 QStringList showLines(const DrawerModel& model)
 {
     QStringList lines;
-    for (const ModelField& field : modelFields())
+    for (const ModelField& field : modelFields()) {
+        // The printer keys only where a save writes them: a port model
+        // shows what it always did.
+        if (field.use == FieldUse::Printer && !fieldApplies(field, model))
+            continue;
         lines.append(fieldKey(field) + QLatin1Char('=') + savedText(field, model));
+    }
     return lines;
 }
 

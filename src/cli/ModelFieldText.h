@@ -14,7 +14,8 @@ namespace kestrune::cli {
 
 // One line per field of the model field table, in the forms a save writes
 // them. Fields that a save leaves out for this model (open2 of a GPIO model,
-// initGPIO of one without) are shown all the same.
+// initGPIO of one without) are shown all the same; the receipt-printer keys
+// follow, for a printer model (and any a port model has changed).
 QStringList showLines(const DrawerModel& model);
 
 // The property dialog in add mode: every field empty, every box clear, then

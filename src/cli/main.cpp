@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     // capability goes, in any case.
     const ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     const auto* options = std::get_if<CliOptions>(&parsed);
-    if (options && !options->simulate && commandUsesPorts(options->command))
+    if (options && options->realPorts() && commandUsesPorts(options->command))
         kestrune::acquireIoPrivilege();
     if (!kestrune::dropAllCapabilities()) {
         std::fputs("kestrunectl: cannot drop the process's capabilities\n", stderr);

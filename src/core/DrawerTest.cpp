@@ -23,7 +23,7 @@ OpenWatch::State OpenWatch::step(nanoseconds now)
 {
     if (m_state != State::Watching)
         return m_state;
-    const std::optional<bool> open = m_commands.readStatus(m_model);
+    const std::optional<bool> open = m_commands.readStatus(m_model, &m_failure);
     if (!open)
         m_state = State::Unreadable;
     else if (*open) {
@@ -61,11 +61,9 @@ OpenCheck DrawerTest::pulseAndWatch(int drawer, const OpenCheckSettings& setting
     const DrawerModel* model = m_commands.selectedModel(check.failure);
     if (!model)
         return check;
-    const std::optional<bool> before = m_commands.readStatus(*model);
-    if (!before) {
-        check.failure = DrawerCommands::statusUnreadable(*model);
+    const std::optional<bool> before = m_commands.readStatus(*model, &check.failure);
+    if (!before)
         return check;
-    }
     if (*before) {
         check.failure = CommandResult::refused(QString::fromUtf16(kAlreadyOpen), QString::fromUtf16(kAlreadyOpenDetail));
         return check;
@@ -99,7 +97,7 @@ OpenCheck DrawerTest::pulseAndWatch(int drawer, const OpenCheckSettings& setting
             check.outcome = OpenCheck::Outcome::NotOpened;
             return check;
         case OpenWatch::State::Unreadable:
-            check.failure = DrawerCommands::statusUnreadable(*model);
+            check.failure = watch.failure();
             return check;
         case OpenWatch::State::Watching:
             break;
@@ -124,11 +122,9 @@ CloseCheck DrawerTest::waitClosed(nanoseconds since, milliseconds timeout, std::
             return check;
         }
         const nanoseconds now = m_clock();
-        const std::optional<bool> open = m_commands.readStatus(*model);
-        if (!open) {
-            check.failure = DrawerCommands::statusUnreadable(*model);
+        const std::optional<bool> open = m_commands.readStatus(*model, &check.failure);
+        if (!open)
             return check;
-        }
         if (!*open) {
             check.outcome = CloseCheck::Outcome::Closed;
             check.closedAfter = std::chrono::round<milliseconds>(now - since);

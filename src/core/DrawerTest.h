@@ -46,6 +46,8 @@ public:
     State state() const { return m_state; }
     // Opened: from the start to the read that saw it open.
     std::chrono::milliseconds openAfter() const { return m_openAfter; }
+    // Why the status could not be read (State::Unreadable).
+    const CommandResult& failure() const { return m_failure; }
     std::chrono::nanoseconds deadline() const { return m_deadline; }
     const DrawerModel& model() const { return m_model; }
 
@@ -56,6 +58,7 @@ private:
     std::chrono::nanoseconds m_deadline;
     State m_state = State::Watching;
     std::chrono::milliseconds m_openAfter{0};
+    CommandResult m_failure;
 };
 
 struct OpenCheckSettings {

@@ -1,5 +1,6 @@
 #include "core/KestruneCore.h"
 
+#include "model/PrinterSettings.h"
 #include "model/PulseLimit.h"
 #include "settings/ModelSettings.h"
 #include "settings/SettingsLocation.h"
@@ -23,21 +24,20 @@ CommandResult KestruneCore::LoadModels(const QString& settingsPath)
     m_ini.SetFile(settingsPath);
     m_bIoInit = m_ports.InitializeWinIo();
     if (!m_bIoInit)
-        return CommandResult::failed(QString::fromUtf16(kIoInitializeFail), describe(m_ports.startFailure()));
-    loadSections();
+        return loadPrinterModelsOnly();
+    loadSections(false);
     return CommandResult::done();
 }
 
 CommandResult KestruneCore::LoadModelsWithoutPorts(const QString& settingsPath)
 {
     m_ini.SetFile(settingsPath);
-    loadSections();
+    loadSections(false);
     return CommandResult::done();
 }
 
-void KestruneCore::loadSections()
+qsizetype KestruneCore::loadSections(bool printersOnly)
 {
-    m_loaded = true;
     // One consistent view of the file for the whole load, read once.
     const ini::ReadSnapshot snapshot;
     QStringList names;
@@ -45,12 +45,19 @@ void KestruneCore::loadSections()
     // Why the list is empty matters only when it is: the file is looked at
     // again only then.
     m_fileState = names.isEmpty() ? checkSettingsFile(m_ini.file()) : SettingsFileState{};
-    for (int i = 0; i < names.size(); ++i) {
-        m_list.addItem(names[i]);
-        m_table.setLoaded(i, names[i], readModel(m_ini, names[i]));
+    int slot = 0;
+    for (const QString& name : std::as_const(names)) {
+        DrawerModel model = readModel(m_ini, name);
+        if (printersOnly && !isPrinterModel(model))
+            continue;
+        m_list.addItem(name);
+        m_table.setLoaded(slot++, name, std::move(model));
     }
+    // A load that port access stopped before any model counts as none.
+    m_loaded = !printersOnly || slot > 0;
     m_list.selectPosition(0);
     g_pCurModel = m_table.slot(m_commands.FindSelectedModel());
+    return names.size();
 }
 
 QString KestruneCore::emptyListText() const
@@ -63,6 +70,21 @@ QString KestruneCore::emptyListText() const
                                             QString::fromUtf16(kIoInitializeFail));
     }
     return kestrune::emptyListText(m_ini.file(), m_fileState);
+}
+
+CommandResult KestruneCore::loadPrinterModelsOnly()
+{
+    const CommandResult portsFailed =
+        CommandResult::failed(QString::fromUtf16(kIoInitializeFail), describe(m_ports.startFailure()));
+    const qsizetype sections = loadSections(true);
+    if (m_list.count() == 0)
+        return portsFailed;
+    if (m_list.count() == sections)
+        return CommandResult::done();
+    return CommandResult::failed(portsFailed.message,
+                                 portsFailed.detail +
+                                     QStringLiteral(" Only the receipt-printer models were loaded: they need no "
+                                                    "port access."));
 }
 
 CommandResult KestruneCore::saveModel(const DrawerModel& model, bool checkExists)

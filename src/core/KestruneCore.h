@@ -21,7 +21,10 @@
 //   settings/SettingsLocation where the settings file is; the line that says how it reads
 //   settings/ini/CodePage    legacy code pages of files from Windows, and which one a run uses
 //   drawer/DrawerCommands    lookup, pulse, status, Open Port sequence
-//   core/PortStack           the port back end (simulated or real), its records and trace
+//   drawer/printer/*         receipt-printer drawers: ESC/POS bytes, serial/USB/TCP
+//                            links with deadlines, the simulated printer, scan
+//   core/PortStack           the port and printer back ends (simulated or real), their
+//                            records and trace
 //   core/SettingsFileState   why the model list is empty (no file, no models, unreadable)
 //   core/DrawerTest          pulse, then watch for "open"; wait for "closed"
 //   core/CycleRun            many such cycles and their summary (CycleJson: as JSON)
@@ -55,8 +58,9 @@ public:
 
     // The start-up load: settings path, port access, every section into the
     // table and the model list, the first model by name selected and made
-    // current. Failed with "IO initialize fail" (and why) when port access
-    // failed; nothing is loaded then.
+    // current. When port access failed, only the receipt-printer models are
+    // loaded (they need no ports): done when those were all the models,
+    // else failed with "IO initialize fail" (and why).
     CommandResult LoadModels(const QString& settingsPath = QString::fromUtf16(kSettingsPath));
     // The same load without starting port access, for work that only reads
     // and edits settings (kestrunectl list, show, add, set): it succeeds on
@@ -115,7 +119,11 @@ public:
 
 private:
     CommandResult saveModel(const DrawerModel& model, bool checkExists);
-    void loadSections();
+    // Reads the sections into the table and the list in file order (with
+    // printersOnly: only the models on a receipt printer) and selects the
+    // first; returns how many sections the file has.
+    qsizetype loadSections(bool printersOnly);
+    CommandResult loadPrinterModelsOnly();
 
     PortAccess& m_ports;
     ModelList& m_list;

@@ -1,19 +1,30 @@
 #include "core/PortStack.h"
 
+#include "drawer/printer/SystemPrinterLinks.h"
 #include "ports/LinuxPortAccess.h"
 
 namespace kestrune {
 
-PortStack::PortStack(bool simulate)
+PortStack::PortStack(bool simulate) : PortStack(simulate, simulate) {}
+
+PortStack::PortStack(bool simulatePorts, bool simulatePrinters)
 {
-    if (simulate) {
+    if (simulatePorts) {
         auto bus = std::make_unique<SimulatedPortAccess>();
         m_simulated = bus.get();
         m_backEnd = std::move(bus);
     } else {
         m_backEnd = std::make_unique<LinuxPortAccess>();
     }
-    m_tracing = std::make_unique<TracingPortAccess>(*m_backEnd);
+    if (simulatePrinters) {
+        auto printer = std::make_unique<SimulatedPrinter>([this] { return m_trace.sinceStart(); });
+        m_simulatedPrinter = printer.get();
+        m_printerBackEnd = std::move(printer);
+    } else {
+        m_printerBackEnd = std::make_unique<SystemPrinterLinks>();
+    }
+    m_tracing = std::make_unique<TracingPortAccess>(*m_backEnd, m_trace);
+    m_tracingPrinters = std::make_unique<TracingPrinterLinks>(*m_printerBackEnd, m_trace);
 }
 
 PortStack::~PortStack() = default;
@@ -29,7 +40,7 @@ CommandResult PortStack::traceTo(const QString& path, QIODevice* standardOutput)
         }
         device = &m_traceFile;
     }
-    m_tracing->setTrace(device);
+    m_trace.setDevice(device);
     return CommandResult::done();
 }
 
@@ -38,7 +49,7 @@ SimulatedDrawer* PortStack::simulateDrawer(const DrawerBehaviour& behaviour)
     if (m_simulated) {
         m_drawer = std::make_unique<SimulatedDrawer>(*m_backEnd, behaviour);
         // The trace and the records now see the drawer's answers too.
-        m_tracing = std::make_unique<TracingPortAccess>(*m_drawer);
+        m_tracing = std::make_unique<TracingPortAccess>(*m_drawer, m_trace);
     }
     return m_drawer.get();
 }
@@ -46,6 +57,11 @@ SimulatedDrawer* PortStack::simulateDrawer(const DrawerBehaviour& behaviour)
 PortAccess& PortStack::ports()
 {
     return *m_tracing;
+}
+
+PrinterLinkFactory& PortStack::printers()
+{
+    return *m_tracingPrinters;
 }
 
 } // namespace kestrune

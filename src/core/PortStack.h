@@ -1,13 +1,19 @@
 #pragma once
-// The port back end both programs stand on: the simulated bus or the real
-// ports, with a recording layer over it that makes one record of every
-// access for the trace (when asked for) and for a live port monitor alike.
-// Built in one place so the dialog and kestrunectl trace and simulate alike.
+// The back ends both programs stand on: the port bus (simulated or the real
+// ports) and the receipt-printer links (simulated or the real devices and
+// network), each under a recording layer that makes one record of every
+// port access and of all printer traffic, on one clock, for the trace (when
+// asked for) and for a live port monitor alike. Built in one place so the
+// dialog and kestrunectl trace and simulate alike.
 
+#include "drawer/printer/PrinterLink.h"
+#include "drawer/printer/SimulatedPrinter.h"
+#include "drawer/printer/TracingPrinterLinks.h"
 #include "model/CommandResult.h"
 #include "ports/PortAccess.h"
 #include "ports/SimulatedDrawer.h"
 #include "ports/SimulatedPortAccess.h"
+#include "ports/TraceSink.h"
 #include "ports/TracingPortAccess.h"
 
 #include <QFile>
@@ -20,39 +26,49 @@ namespace kestrune {
 
 class PortStack {
 public:
-    // simulate: the simulated bus, else the real ports (which need the I/O
-    // privilege taken at start).
+    // simulate: the simulated bus and simulated printers, else the real
+    // ports (which need the I/O privilege taken at start) and printers.
     explicit PortStack(bool simulate);
+    // Each simulated or real on its own: simulated ports with real printers
+    // reach printers while no port can be touched.
+    PortStack(bool simulatePorts, bool simulatePrinters);
     ~PortStack();
     PortStack(const PortStack&) = delete;
     PortStack& operator=(const PortStack&) = delete;
 
-    // Traces every access from now on to the file at path, or to
-    // standardOutput when path is "-" and one is given. Failed, naming the
-    // file and the reason, when the file cannot be written.
+    // Traces every port access and all printer traffic from now on to the
+    // file at path, or to standardOutput when path is "-" and one is given.
+    // Failed, naming the file and the reason, when the file cannot be written.
     CommandResult traceTo(const QString& path, QIODevice* standardOutput = nullptr);
 
-    // The top of the stack: what the commands use.
+    // The tops of the stack: what the commands use.
     PortAccess& ports();
-    // The recording layer, for observers of every access (the port monitor);
-    // its records carry the times the trace shows.
+    PrinterLinkFactory& printers();
+    // The recording layers, for observers of every access and all printer
+    // traffic (the port monitor); their records carry the times the trace shows.
     TracingPortAccess& recorder() { return *m_tracing; }
-    // The simulated bus, or nullptr on real ports.
+    TracingPrinterLinks& printerRecorder() { return *m_tracingPrinters; }
+    // The simulated bus and printers, or nullptr when real.
     SimulatedPortAccess* simulated() { return m_simulated; }
+    SimulatedPrinter* simulatedPrinter() { return m_simulatedPrinter; }
 
     // Puts a simulated drawer on the simulated bus (on real ports: nothing,
-    // nullptr). Call it before traceTo, so the trace shows what the drawer
-    // answers; wire it once the model is known.
+    // nullptr). Call it before observers are added, so the records show what
+    // the drawer answers; wire it once the model is known.
     SimulatedDrawer* simulateDrawer(const DrawerBehaviour& behaviour);
     SimulatedDrawer* simulatedDrawer() { return m_drawer.get(); }
 
 private:
+    // One clock for every record; lines reach the trace file once traceTo set it.
+    TraceSink m_trace;
+    QFile m_traceFile;
     std::unique_ptr<PortAccess> m_backEnd;
     SimulatedPortAccess* m_simulated = nullptr;
     std::unique_ptr<SimulatedDrawer> m_drawer;
-    QFile m_traceFile;
-    // Times in records and trace count from the stack's construction.
+    std::unique_ptr<PrinterLinkFactory> m_printerBackEnd;
+    SimulatedPrinter* m_simulatedPrinter = nullptr;
     std::unique_ptr<TracingPortAccess> m_tracing;
+    std::unique_ptr<TracingPrinterLinks> m_tracingPrinters;
 };
 
 } // namespace kestrune

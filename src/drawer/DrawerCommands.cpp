@@ -1,6 +1,8 @@
 #include "drawer/DrawerCommands.h"
 
+#include "drawer/StatusTest.h"
 #include "model/NumberText.h"
+#include "model/PrinterSettings.h"
 #include "model/PulseLimit.h"
 #include "ports/Wait.h"
 
@@ -130,16 +132,26 @@ PreparedCommand DrawerCommands::prepareOpenDrawer(int drawer)
         command.refusal = CommandResult::refused(pulseRefusedText(*m), pulseRefusedDetail());
         return command;
     }
-    const std::uint16_t openValue = drawer == 2 ? m->open2Value : m->open1Value;
-    command.pulseMs = m->sleepMs;
     command.what = QStringLiteral("Opening drawer %1 of \"%2\"").arg(drawer).arg(m->name);
     command.opensDrawer = true;
+    // The printer times its own pulse; the window waits for the printer.
+    if (usesPrinter(*m))
+        command.waitsForDevice = true;
+    else
+        command.pulseMs = m->sleepMs;
     // A copy: the table may change (a model added) while the pulse runs.
-    command.run = [this, model = *m, openValue] {
-        pulse(model, openValue);
-        return CommandResult::done();
-    };
+    command.run = [this, model = *m, drawer] { return openDrawer(model, drawer); };
     return command;
+}
+
+CommandResult DrawerCommands::openDrawer(const DrawerModel& model, int drawer)
+{
+    if (!pulseWithinLimit(model.sleepMs))
+        return CommandResult::refused(pulseRefusedText(model), pulseRefusedDetail());
+    if (usesPrinter(model))
+        return m_printer.open(model, drawer);
+    pulse(model, drawer == 2 ? model.open2Value : model.open1Value);
+    return CommandResult::done();
 }
 
 PreparedCommand DrawerCommands::prepareOpenPort()
@@ -170,12 +182,17 @@ CommandResult DrawerCommands::OnOpenDrawer2()
     return runNow(prepareOpenDrawer(2));
 }
 
-std::optional<bool> DrawerCommands::readStatus(const DrawerModel& model)
+std::optional<bool> DrawerCommands::readStatus(const DrawerModel& model, CommandResult* failure)
 {
+    if (usesPrinter(model))
+        return m_printer.status(model, failure);
     std::uint32_t v = 0;
-    if (!m_ports.GetPortVal(model.statusAddr, &v, kReadWidth))
+    if (!m_ports.GetPortVal(model.statusAddr, &v, kReadWidth)) {
+        if (failure)
+            *failure = statusUnreadable(model);
         return std::nullopt;
-    return (v & model.statusMask) == model.statusMask;
+    }
+    return statusReadsOpen(v, model);
 }
 
 PreparedCommand DrawerCommands::prepareGetStatus()
@@ -185,10 +202,12 @@ PreparedCommand DrawerCommands::prepareGetStatus()
     if (!m)
         return command;
     command.what = QStringLiteral("Reading the status of \"%1\"").arg(m->name);
+    command.waitsForDevice = usesPrinter(*m);
     command.run = [this, model = *m] {
-        const std::optional<bool> open = readStatus(model);
+        CommandResult failure;
+        const std::optional<bool> open = readStatus(model, &failure);
         if (!open)
-            return statusUnreadable(model);
+            return failure;
         return CommandResult::done(QString::fromUtf16(*open ? kStatusOpen : kStatusClose));
     };
     return command;

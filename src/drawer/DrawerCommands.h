@@ -2,8 +2,11 @@
 // The drawer commands of the main window, without the window: the lookup of
 // the selected model, the pulse that opens drawer 1 or 2, the status test,
 // the selection change and the fixed Super I/O set-up sequence. Every write is
-// 16 bits wide, every read 8 bits.
+// 16 bits wide, every read 8 bits. A model on a receipt printer (or with a
+// connection word that is not "ports") never reaches the ports: its drawer
+// and status commands go to PrinterDrawer.
 
+#include "drawer/printer/PrinterDrawer.h"
 #include "model/CommandResult.h"
 #include "model/DrawerModel.h"
 #include "model/ModelList.h"
@@ -34,7 +37,8 @@ inline constexpr char16_t kStatusUnreadable[] = u"The status could not be read f
 struct PreparedCommand {
     CommandResult refusal;               // when run is empty: why nothing runs
     std::function<CommandResult()> run;  // empty: refused
-    std::uint32_t pulseMs = 0;           // how long run() waits in all
+    std::uint32_t pulseMs = 0;           // how long run() waits on the timer in all
+    bool waitsForDevice = false;         // run() waits for a receipt printer (within its deadlines)
     QString what;                        // e.g. Opening drawer 1 of "Alpha"
     bool opensDrawer = false;            // OPEN CASHDRAWER1 or 2 (not Open Port, not status)
 
@@ -54,13 +58,15 @@ public:
     // designates no loaded model (empty list, no selection, unknown name).
     DrawerModel* selectedModel() const;
 
-    // Pulse drawer 1 or 2 of the selected model; refused without one, and
-    // for a model whose pulse is longer than kMaxPulseMs (then no port is
-    // written, not even the GPIO set-up).
+    // Pulse drawer 1 or 2 of the selected model (on a receipt printer: send
+    // its kick bytes); refused without one, and for a model whose pulse is
+    // longer than kMaxPulseMs (then nothing is written, not even the GPIO
+    // set-up).
     CommandResult OnOpenDrawer1();
     CommandResult OnOpenDrawer2();
     // Done with "Status: Open" or "Status: Close"; failed when the status
-    // port cannot be read; refused without a selected model.
+    // port (or the printer's status byte) cannot be read; refused without a
+    // selected model.
     CommandResult OnGetStatus();
     void OnSelchangeModel();
     CommandResult OnOpenPort();
@@ -74,6 +80,11 @@ public:
     const DrawerModel* selectedModel(CommandResult& refusal) const;
     // The message for a status port that could not be read.
     static CommandResult statusUnreadable(const DrawerModel& model);
+    // Opens drawer 1 or 2 of the given model: the port pulse, or the kick
+    // bytes of a printer model. Refused over kMaxPulseMs, failed when the
+    // printer was not reached; done when the pulse was cut short (the close
+    // value is out all the same).
+    CommandResult openDrawer(const DrawerModel& model, int drawer);
 
     // The pulse itself, for a given model and open value: GPIO set-up
     // writes, open value, wait, close value. The close value is written on
@@ -83,8 +94,13 @@ public:
     // is written at all.
     bool pulse(const DrawerModel& model, std::uint16_t openValue);
 
-    // The status byte test: nullopt when the port could not be read.
-    std::optional<bool> readStatus(const DrawerModel& model);
+    // The status test, of the status port or of a receipt printer: nullopt
+    // when nothing could be read, with *failure (when given) saying why.
+    std::optional<bool> readStatus(const DrawerModel& model, CommandResult* failure = nullptr);
+
+    // Where receipt-printer models are reached (real, simulated, traced);
+    // without it they are refused. Not owned.
+    void setPrinterLinks(PrinterLinkFactory* links) { m_printer.setLinks(links); }
 
 private:
     static CommandResult runNow(const PreparedCommand& command);
@@ -93,6 +109,7 @@ private:
     ModelList& m_list;
     PortAccess& m_ports;
     Wait& m_wait;
+    PrinterDrawer m_printer;
 };
 
 // The GPIO set-up writes of a model as (port, value) pairs, parsed from its

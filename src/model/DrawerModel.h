@@ -24,6 +24,19 @@ struct DrawerModel {
     std::uint16_t closeValue = 0;
     std::uint16_t statusMask = 0;    // bits that must all be set for "open"
 
+    // A drawer on a receipt printer's kick-out connector (connection
+    // "printer") opens by a command sent to the printer instead of port
+    // writes. Every one of these keys is optional in the file.
+    QString connection = QStringLiteral("ports");  // "ports" or "printer"
+    QString device;                  // /dev/... or tcp:HOST:PORT
+    std::uint32_t baud = 9600;       // serial speed; 8 data bits, no parity, 1 stop bit
+    QString flow = QStringLiteral("none");  // "none", "rtscts" or "xonxoff"
+    std::uint32_t pulseOffMs = 500;  // off-time of the default kick
+    QString kick1;                   // hex bytes sent for drawer 1; empty: the default kick
+    QString kick2;
+    QString statusQuery;             // hex bytes that ask for status; empty: DLE EOT 1
+    std::int32_t statusInvert = 0;   // non-zero: the status test's answer is swapped
+
     bool operator==(const DrawerModel&) const = default;
 };
 

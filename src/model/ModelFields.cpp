@@ -1,6 +1,8 @@
 #include "model/ModelFields.h"
 
+#include "model/ByteText.h"
 #include "model/NumberText.h"
+#include "model/PrinterSettings.h"
 
 #include <array>
 #include <cstring>
@@ -14,10 +16,31 @@ constexpr std::array kFields{
     ModelField{"open1", &DrawerModel::open1Value, FieldForm::Hex16},
     ModelField{"close", &DrawerModel::closeValue, FieldForm::Hex16},
     ModelField{"status", &DrawerModel::statusAddr, FieldForm::Hex16},
-    ModelField{"statusmask", &DrawerModel::statusMask, FieldForm::Hex16},
+    ModelField{.key = "statusmask", .member = &DrawerModel::statusMask, .form = FieldForm::Hex16,
+               .printerDefault = "4"},
     ModelField{"sleep", &DrawerModel::sleepMs, FieldForm::Decimal},
     ModelField{"open2", &DrawerModel::open2Value, FieldForm::Hex16, FieldUse::WithoutGpio, "open1"},
     ModelField{"initGPIO", &DrawerModel::gpioInit, FieldForm::HexList, FieldUse::WithGpio},
+    // Receipt-printer drawers; none of these keys is needed for a port model.
+    ModelField{.key = "connection", .member = &DrawerModel::connection, .form = FieldForm::Choice,
+               .use = FieldUse::Printer, .choices = kConnectionWords},
+    ModelField{.key = "device", .member = &DrawerModel::device, .form = FieldForm::Text,
+               .use = FieldUse::Printer},
+    ModelField{.key = "baud", .member = &DrawerModel::baud, .form = FieldForm::Unsigned,
+               .use = FieldUse::Printer},
+    ModelField{.key = "flow", .member = &DrawerModel::flow, .form = FieldForm::Choice,
+               .use = FieldUse::Printer, .choices = kFlowWords},
+    ModelField{.key = "pulseoff", .member = &DrawerModel::pulseOffMs, .form = FieldForm::Unsigned,
+               .use = FieldUse::Printer},
+    ModelField{.key = "kick1", .member = &DrawerModel::kick1, .form = FieldForm::HexBytes,
+               .use = FieldUse::Printer},
+    ModelField{.key = "kick2", .member = &DrawerModel::kick2, .form = FieldForm::HexBytes,
+               .use = FieldUse::Printer},
+    ModelField{.key = "statusquery", .member = &DrawerModel::statusQuery, .form = FieldForm::HexBytes,
+               .use = FieldUse::Printer},
+    // Swaps the status answer of any model, port or printer.
+    ModelField{.key = "statusinvert", .member = &DrawerModel::statusInvert, .form = FieldForm::Flag,
+               .use = FieldUse::Printer},
 };
 
 template <typename T>
@@ -43,6 +66,35 @@ QStringList typedList(const QString& text)
         items.append(item);
     }
     return items;
+}
+
+// A model with every field at its default, to tell which printer keys a
+// model has changed.
+const DrawerModel& defaultModel()
+{
+    static const DrawerModel model;
+    return model;
+}
+
+// The word of a choice field that text names (any case), or text as typed
+// when it names none: the settings check then says what is wrong with it.
+QString choiceWord(const ModelField& field, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return defaultChoice(field);
+    for (const char* word : field.choices) {
+        if (t.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+            return QLatin1String(word);
+    }
+    return t;
+}
+
+// Byte text in its one form ("1B 70 00"), or as typed when it is not bytes.
+QString bytesText(const QString& text)
+{
+    const std::optional<QByteArray> bytes = parseHexBytes(text);
+    return bytes ? hexBytesText(*bytes) : text.trimmed();
 }
 
 } // namespace
@@ -88,6 +140,8 @@ bool fieldApplies(const ModelField& field, const DrawerModel& model)
     case FieldUse::Always: return true;
     case FieldUse::WithGpio: return model.useGpio != 0;
     case FieldUse::WithoutGpio: return model.useGpio == 0;
+    case FieldUse::Printer:
+        return isPrinterModel(model) || savedText(field, model) != savedText(field, defaultModel());
     }
     return true;
 }
@@ -97,6 +151,11 @@ bool fieldIsRead(const ModelField& field, const DrawerModel& model)
     return field.use != FieldUse::WithGpio || model.useGpio != 0;
 }
 
+QString defaultChoice(const ModelField& field)
+{
+    return field.choices.empty() ? QString() : QLatin1String(field.choices.front());
+}
+
 QString savedText(const ModelField& field, const DrawerModel& model)
 {
     switch (field.form) {
@@ -104,6 +163,10 @@ QString savedText(const ModelField& field, const DrawerModel& model)
     case FieldForm::Hex16: return hexUpper(member<std::uint16_t>(field, model));
     case FieldForm::Decimal: return signedDecimal(member<std::uint32_t>(field, model));
     case FieldForm::HexList: return listValue(field, model).join(QLatin1Char(','));
+    case FieldForm::Unsigned: return unsignedDecimal(member<std::uint32_t>(field, model));
+    case FieldForm::Text:
+    case FieldForm::Choice:
+    case FieldForm::HexBytes: return member<QString>(field, model);
     }
     return {};
 }
@@ -132,15 +195,46 @@ void storeShownText(const ModelField& field, DrawerModel& model, const QString& 
     case FieldForm::HexList:
         listValue(field, model) = typedList(text);
         break;
+    case FieldForm::Unsigned:
+        if (const auto v = scanUnsigned(text))
+            member<std::uint32_t>(field, model) = *v;
+        break;
+    case FieldForm::Text:
+        member<QString>(field, model) = text.trimmed();
+        break;
+    case FieldForm::Choice:
+        member<QString>(field, model) = choiceWord(field, text);
+        break;
+    case FieldForm::HexBytes:
+        member<QString>(field, model) = bytesText(text);
+        break;
     }
 }
 
 void storeNumberSetting(const ModelField& field, DrawerModel& model, QStringView value)
 {
-    if (field.form == FieldForm::Hex16)
+    switch (field.form) {
+    case FieldForm::Hex16:
         member<std::uint16_t>(field, model) = static_cast<std::uint16_t>(settingNumber(value, 16));
-    else if (field.form == FieldForm::Decimal)
+        break;
+    case FieldForm::Decimal:
         member<std::uint32_t>(field, model) = settingNumber(value, 10);
+        break;
+    case FieldForm::Unsigned:
+        if (const auto v = scanUnsigned(value))
+            member<std::uint32_t>(field, model) = *v;
+        break;
+    case FieldForm::Text:
+    case FieldForm::Choice:
+    case FieldForm::HexBytes:
+        // As written: a save writes it back unchanged, and the settings
+        // check names what is wrong with it.
+        member<QString>(field, model) = value.toString();
+        break;
+    case FieldForm::Flag:
+    case FieldForm::HexList:
+        break;
+    }
 }
 
 bool flagValue(const ModelField& field, const DrawerModel& model)

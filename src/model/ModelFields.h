@@ -23,6 +23,10 @@ enum class FieldForm {
     Hex16,    // 16 bits: "%X" in the file, "%x" in the dialog, "%x" scan
     Decimal,  // 32 bits shown as signed "%d", "%d" scan
     HexList,  // hex text items joined by "," (the GPIO set-up writes)
+    Unsigned, // 32 bits shown as unsigned "%u"; a minus sign is no number
+    Text,     // plain text, blanks around it removed (a device)
+    Choice,   // one of the row's words, in any case; empty: the first word
+    HexBytes, // hexadecimal bytes separated by blanks or commas; empty: the default bytes
 };
 
 // Which models a field belongs to, by their GPIO flag.
@@ -31,10 +35,15 @@ enum class FieldUse {
     WithGpio,     // read, written and shown only for a GPIO model
     WithoutGpio,  // written and shown only without GPIO, but read for every
                   // model: a GPIO model's second drawer still opens with it
+    Printer,      // a receipt-printer key: read when present (absent: the
+                  // default), written and shown for a printer model, and for
+                  // any other model only when it is not the default. A model
+                  // without these keys is saved exactly as before them.
 };
 
 using FieldMember = std::variant<std::int32_t DrawerModel::*, std::uint16_t DrawerModel::*,
-                                 std::uint32_t DrawerModel::*, QStringList DrawerModel::*>;
+                                 std::uint32_t DrawerModel::*, QStringList DrawerModel::*,
+                                 QString DrawerModel::*>;
 
 struct ModelField {
     const char* key;     // the settings key
@@ -44,6 +53,11 @@ struct ModelField {
     // A key absent from the file takes the value of this field instead (the
     // second drawer opens with the first drawer's value); nullptr: none.
     const char* fallbackKey = nullptr;
+    // Choice fields: the words, the default first.
+    std::span<const char* const> choices = {};
+    // A key absent from the file of a printer model reads as this text
+    // (the status mask); nullptr: as for any other model.
+    const char* printerDefault = nullptr;
 };
 
 // Every field, in the order a save writes them and `show` lists them.
@@ -76,9 +90,14 @@ QString shownText(const ModelField& field, const DrawerModel& model);
 // replaced by its items up to the first empty one.
 void storeShownText(const ModelField& field, DrawerModel& model, const QString& text);
 
-// Stores a value read from the settings file, by the file's number rules.
-// (Flags and lists are read by CIni's own rules.)
+// Stores a value read from the settings file, by the file's number rules;
+// text, choice and byte fields take the value as it stands, an unsigned
+// field without a number keeps its value. (Flags and lists are read by
+// CIni's own rules.)
 void storeNumberSetting(const ModelField& field, DrawerModel& model, QStringView value);
+
+// The first word of a choice field, the one an empty text stands for.
+QString defaultChoice(const ModelField& field);
 
 // The flag's value (Flag fields only) and setting it.
 bool flagValue(const ModelField& field, const DrawerModel& model);

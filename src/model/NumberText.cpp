@@ -82,6 +82,14 @@ std::optional<std::uint32_t> scanDec(QStringView text)
     return negateIf(s.negative, s.low);
 }
 
+std::optional<std::uint32_t> scanUnsigned(QStringView text)
+{
+    const Scanned s = scan(text, 10);
+    if (!s.any || s.negative)
+        return std::nullopt;
+    return s.overflow ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(s.magnitude);
+}
+
 std::uint32_t settingNumber(QStringView value, int base)
 {
     const Scanned s = scan(value.left(64), base);
@@ -118,6 +126,11 @@ QString hexLower(std::uint16_t v)
 QString signedDecimal(std::uint32_t v)
 {
     return QString::number(static_cast<std::int32_t>(v));
+}
+
+QString unsignedDecimal(std::uint32_t v)
+{
+    return QString::number(v);
 }
 
 } // namespace kestrune

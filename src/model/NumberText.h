@@ -21,6 +21,12 @@ std::optional<std::uint32_t> scanHex(QStringView text);
 // The dialog's "%d" scan: as scanHex, but decimal and with no prefix.
 std::optional<std::uint32_t> scanDec(QStringView text);
 
+// An unsigned count (a serial speed, an off-time): leading white space
+// skipped, an optional "+", decimal digits up to the first other character.
+// nullopt when no digit is read or the number is negative; beyond 32 bits
+// gives 0xFFFFFFFF. The settings file and the dialog read these alike.
+std::optional<std::uint32_t> scanUnsigned(QStringView text);
+
 // A numeric key of the settings file (base 16 or 10): only the first 64
 // characters count; white space skipped, optional sign (minus negates modulo
 // 2^32), for base 16 an optional 0x/0X prefix, then digits. No digits give 0;
@@ -37,5 +43,7 @@ QString hexUpper(std::uint16_t v);
 QString hexLower(std::uint16_t v);
 // "%d" of the pulse length: the 32 bits read as signed.
 QString signedDecimal(std::uint32_t v);
+// An unsigned count in decimal.
+QString unsignedDecimal(std::uint32_t v);
 
 } // namespace kestrune

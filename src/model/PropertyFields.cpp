@@ -1,16 +1,21 @@
 #include "model/PropertyFields.h"
 
+#include "model/NumberText.h"
+#include "model/PrinterSettings.h"
 #include "model/PulseLimit.h"
 
 namespace kestrune {
 namespace {
 
-// The text a field compares by: a clear check box may be absent or "0".
+// The text a field compares by: a clear check box may be absent or "0", a
+// choice at its first word absent or that word.
 QString comparable(const ModelField& field, const PropertyFields& f)
 {
     const QString text = f[fieldKey(field)];
     if (field.form == FieldForm::Flag)
         return f.flag(fieldKey(field)) ? QStringLiteral("1") : QStringLiteral("0");
+    if (field.form == FieldForm::Choice && text.isEmpty())
+        return defaultChoice(field);
     return text;
 }
 
@@ -54,15 +59,26 @@ QString fieldsRefusal(const DrawerModel& record, const PropertyFields& fields)
 
 void StoreFields(DrawerModel& model, const PropertyFields& fields)
 {
+    const bool wasPrinter = isPrinterModel(model);
     model.name = trimModelName(fields.name);
     // Flags first: they decide which of the other fields apply.
     for (const ModelField& field : modelFields()) {
         if (field.form == FieldForm::Flag)
             storeShownText(field, model, fields.flag(fieldKey(field)) ? QStringLiteral("1") : QString());
     }
+    // The printer fields are always stored: whether they apply depends on
+    // the connection, which is one of them.
     for (const ModelField& field : modelFields()) {
-        if (field.form != FieldForm::Flag && fieldApplies(field, model))
+        if (field.form != FieldForm::Flag && (field.use == FieldUse::Printer || fieldApplies(field, model)))
             storeShownText(field, model, fields[fieldKey(field)]);
+    }
+    // A model that becomes a printer model with the status mask left
+    // without a number takes the printer's mask, not the old model's.
+    if (!wasPrinter && isPrinterModel(model)) {
+        for (const ModelField& field : modelFields()) {
+            if (field.printerDefault && !scanHex(fields[fieldKey(field)]))
+                storeNumberSetting(field, model, QString::fromLatin1(field.printerDefault));
+        }
     }
 }
 

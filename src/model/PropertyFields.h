@@ -48,7 +48,11 @@ QString fieldsRefusal(const DrawerModel& record, const PropertyFields& fields);
 // Stores the fields into model: name (trimmed; the caller has checked it is
 // not empty), the flags, the hex fields and the pulse length (a field without
 // a number leaves the model's value as it was), then the GPIO list when the
-// box is ticked, the drawer-2 value when it is not.
+// box is ticked, the drawer-2 value when it is not. The printer fields are
+// stored as typed (an empty choice is its first word, empty bytes the
+// default bytes; speed and off-time without a number stay); a model that
+// becomes a printer model with no number in the status mask gets mask 04.
+// The caller then checks the result with printerSettingsProblem.
 void StoreFields(DrawerModel& model, const PropertyFields& fields);
 
 // Replaces model.gpioInit with the items of text between commas, as typed;

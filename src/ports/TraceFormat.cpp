@@ -2,12 +2,15 @@
 
 namespace kestrune {
 
+QString formatTraceSeconds(std::chrono::nanoseconds at)
+{
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(at).count();
+    return QStringLiteral("%1.%2").arg(us / 1000000).arg(us % 1000000, 6, 10, QLatin1Char('0'));
+}
+
 QString formatTraceLine(const PortAccessRecord& r)
 {
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(r.at).count();
-    const QString seconds = QStringLiteral("%1.%2")
-                                .arg(us / 1000000)
-                                .arg(us % 1000000, 6, 10, QLatin1Char('0'));
+    const QString seconds = formatTraceSeconds(r.at);
     const auto hex4 = [](std::uint32_t v) {
         return QStringLiteral("0x%1").arg(v, 4, 16, QLatin1Char('0')).toUpper().replace(
             QStringLiteral("0X"), QStringLiteral("0x"));

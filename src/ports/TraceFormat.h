@@ -25,4 +25,9 @@ struct PortAccessRecord {
 // One trace line, without the line break.
 QString formatTraceLine(const PortAccessRecord& r);
 
+// The time of a trace line: seconds since start with six decimals. Every
+// kind of trace line (ports here, printer traffic in drawer/printer) starts
+// with it, so lines of one trace sort by time.
+QString formatTraceSeconds(std::chrono::nanoseconds at);
+
 } // namespace kestrune

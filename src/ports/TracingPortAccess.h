@@ -1,40 +1,34 @@
 #pragma once
 // A port-access layer that makes one record of every access and passes the
-// access on to the layer beneath. The record becomes a line of the trace
-// device (in the simulated bus's trace format) and goes to every observer
-// (a live monitor), so both show the same time for the same access. --trace
-// uses it over either back end, so a trace of real ports reads the same as
-// one of the simulated bus.
+// access on to the layer beneath. The record becomes a line of the trace (in
+// the simulated bus's trace format) and goes to every observer (a live
+// monitor), so both show the same time for the same access. --trace uses it
+// over either back end, so a trace of real ports reads the same as one of the
+// simulated bus.
 
 #include "ports/PortAccess.h"
+#include "ports/RecordObservers.h"
 #include "ports/TraceFormat.h"
+#include "ports/TraceSink.h"
 
-#include <chrono>
-#include <functional>
-#include <map>
-#include <mutex>
-
-class QIODevice;
+#include <memory>
 
 namespace kestrune {
 
 class TracingPortAccess final : public PortAccess {
 public:
-    using Observer = std::function<void(const PortAccessRecord&)>;
+    using Observer = RecordObservers<PortAccessRecord>::Observer;
 
-    // Neither is owned. Times in the records count from construction.
-    TracingPortAccess(PortAccess& inner, QIODevice& trace);
-    // Records without a trace device until setTrace gives one.
+    // Neither is owned. Times in the records are the sink's, shared with
+    // whatever else traces to it.
+    TracingPortAccess(PortAccess& inner, TraceSink& trace);
+    // Records on a clock of its own, written nowhere (for observers only).
     explicit TracingPortAccess(PortAccess& inner);
 
-    // The device every access is written to from now on (nullptr: none).
-    void setTrace(QIODevice* trace);
-
-    // observer is called after every access with its record, on the thread
-    // that made the access, one access at a time. Returns an id for
-    // removeObserver.
-    int addObserver(Observer observer);
-    void removeObserver(int id);
+    // observer is called after every access with its record. Returns an id
+    // for removeObserver.
+    int addObserver(Observer observer) { return m_observers.add(std::move(observer)); }
+    void removeObserver(int id) { m_observers.remove(id); }
 
     bool InitializeWinIo() override { return m_inner.InitializeWinIo(); }
     bool ShutdownWinIo() override { return m_inner.ShutdownWinIo(); }
@@ -43,17 +37,12 @@ public:
     PortStartFailure startFailure() const override { return m_inner.startFailure(); }
 
 private:
-    std::chrono::nanoseconds sinceStart() const;
     void publish(const PortAccessRecord& record);
 
     PortAccess& m_inner;
-    std::chrono::steady_clock::time_point m_start;
-    // The window's pulse runs on a worker thread while the monitor is
-    // attached or removed on the window's thread.
-    std::mutex m_mutex;
-    QIODevice* m_trace = nullptr;
-    std::map<int, Observer> m_observers;
-    int m_nextObserver = 1;
+    std::unique_ptr<TraceSink> m_ownSink;
+    TraceSink& m_trace;
+    RecordObservers<PortAccessRecord> m_observers;
 };
 
 } // namespace kestrune

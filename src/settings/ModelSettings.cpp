@@ -1,6 +1,7 @@
 #include "settings/ModelSettings.h"
 
 #include "model/ModelFields.h"
+#include "model/PrinterSettings.h"
 
 namespace kestrune {
 
@@ -22,8 +23,21 @@ DrawerModel readModel(const CIni& ini, const QString& name)
             ini.ReadList(name, key, listValue(field, m));
         } else if (field.fallbackKey && ini.ReadValue(name, key, marker) == marker) {
             copyFieldValue(m, field, fallbackField(field));
+        } else if (field.use == FieldUse::Printer) {
+            // An absent printer key keeps its default.
+            const QString value = ini.ReadValue(name, key, marker);
+            if (value != marker)
+                storeNumberSetting(field, m, value);
         } else {
             storeNumberSetting(field, m, ini.ReadValue(name, key));
+        }
+    }
+    // Printer models have their own defaults for some absent keys; the
+    // connection is known only now.
+    if (isPrinterModel(m)) {
+        for (const ModelField& field : modelFields()) {
+            if (field.printerDefault && ini.ReadValue(name, fieldKey(field), marker) == marker)
+                storeNumberSetting(field, m, QString::fromLatin1(field.printerDefault));
         }
     }
     return m;

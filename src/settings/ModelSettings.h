@@ -12,14 +12,19 @@ namespace kestrune {
 inline constexpr char16_t kOpen2AbsentMarker[] = u"{63788286-AE30-4D6B-95DF-3B451C1C79F9}";
 
 // Reads the section `name` into a model. "initGPIO" is read only for a GPIO
-// model; a missing "open2" falls back to the "open1" value.
+// model; a missing "open2" falls back to the "open1" value. The receipt-
+// printer keys are optional: an absent one keeps its default, and a printer
+// model without "statusmask" gets mask 04.
 DrawerModel readModel(const CIni& ini, const QString& name);
 
 // Writes every key of the model to its own section, in the order GPIO,
 // openaddr, open1, close, status, statusmask, sleep, then initGPIO (GPIO
-// model) or open2, all in one replacement of the file, so the file holds
-// either the whole old or the whole new model. False when the write failed,
-// with the reason in ini.lastError().
+// model) or open2, then the printer keys (connection, device, baud, flow,
+// pulseoff, kick1, kick2, statusquery, statusinvert): all of them for a
+// printer model, for any other model only those not at their default, so a
+// port model's section is what it always was. All in one replacement of the
+// file, so the file holds either the whole old or the whole new model. False
+// when the write failed, with the reason in ini.lastError().
 bool writeModel(CIni& ini, const DrawerModel& model);
 
 } // namespace kestrune

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void parse_data();
     void parse();
     void settingsAndCodePage();
+    void simulatedPortsWithRealPrinters_data();
+    void simulatedPortsWithRealPrinters();
 };
 
 void StartOptionsTest::realPorts_data()
@@ -29,6 +31,7 @@ void StartOptionsTest::realPorts_data()
                                   << true;
     QTest::newRow("--trace=FILE") << QStringList{QStringLiteral("--trace=t.log")} << true;
     QTest::newRow("--simulate") << QStringList{QStringLiteral("--simulate")} << false;
+    QTest::newRow("--simulate-ports") << QStringList{QStringLiteral("--simulate-ports")} << false;
     QTest::newRow("--trace with --simulate")
         << QStringList{QStringLiteral("--trace"), QStringLiteral("t.log"), QStringLiteral("--simulate")}
         << false;
@@ -139,6 +142,30 @@ void StartOptionsTest::parse()
     } else {
         QVERIFY(!o.output.isEmpty());
     }
+}
+
+void StartOptionsTest::simulatedPortsWithRealPrinters_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("simulate");
+    QTest::addColumn<bool>("simulatePorts");
+    QTest::newRow("ports only") << QStringList{QStringLiteral("--simulate-ports")} << false << true;
+    QTest::newRow("with a trace") << QStringList{QStringLiteral("--trace=t.log"), QStringLiteral("--simulate-ports")}
+                                  << false << true;
+    // --simulate simulates the printers as well, whatever else is given.
+    QTest::newRow("both") << QStringList{QStringLiteral("--simulate-ports"), QStringLiteral("--simulate")} << true
+                          << false;
+}
+
+void StartOptionsTest::simulatedPortsWithRealPrinters()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, simulate);
+    QFETCH(bool, simulatePorts);
+    const StartOptions o = parseStartOptions(QStringList{QStringLiteral("kestrune")} + args);
+    QVERIFY(!o.exitStatus);
+    QCOMPARE(o.simulate, simulate);
+    QCOMPARE(o.simulatePorts, simulatePorts);
 }
 
 QTEST_GUILESS_MAIN(StartOptionsTest)

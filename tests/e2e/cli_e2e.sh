@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # End-to-end tests of kestrunectl against the fixture settings files, always on
-# the simulated bus. Usage: cli_e2e.sh GROUP KESTRUNECTL FIXTURE_DIR
+# the simulated bus. Usage: cli_e2e.sh GROUP KESTRUNECTL FIXTURE_DIR [PRINTER_PEER]
 # Each group is a table of rows; every row runs the program once in a scratch
 # copy of the fixtures and checks exit status, standard output (trace times
 # masked as T) and standard error (a glob pattern; "" means nothing).
+# The printer groups reach real kernel objects, never a device of the
+# machine: PRINTER_PEER holds a pseudo-terminal or a loopback TCP port and
+# answers as a receipt printer (--simulate-ports keeps the ports simulated).
 set -u
 
 group=$1
 bin=$2
 fixtures=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+peer_bin=${4:-}
+simulate=--simulate
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# Test printers still running (a group that failed half-way) end with it.
+trap 'jobs=$(jobs -p); [[ -n $jobs ]] && kill $jobs 2>/dev/null; rm -rf "$work"' EXIT
 cp "$fixtures"/*.ini "$work"/
 cd "$work" || exit 1
 
@@ -32,9 +38,9 @@ fail() {
 # Variables put into the program's environment only (env VAR=VALUE ...).
 envs=()
 
-# Runs kestrunectl on the simulated bus; sets rc, out and err.
+# Runs kestrunectl on the simulated bus ($simulate); sets rc, out and err.
 run() {
-    out=$(env "${envs[@]}" "$bin" --simulate "$@" 2>"$work/stderr.txt")
+    out=$(env "${envs[@]}" "$bin" "$simulate" "$@" 2>"$work/stderr.txt")
     rc=$?
     err=$(cat "$work/stderr.txt")
 }
@@ -61,6 +67,39 @@ expect_file() {
 }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# start_peer NAME pty|tcp BEHAVIOUR...: a test printer in the background; sets
+# peer_NAME_pid and prints nothing; its device text goes to NAME.dev, the
+# bytes it receives to NAME.log.
+start_peer() {
+    local name=$1
+    shift
+    rm -f "$name.dev" "$name.log"
+    "$peer_bin" "$@" "$name.log" >"$name.dev" &
+    printf -v "peer_${name}_pid" %s $!
+    for _ in $(seq 100); do
+        [[ -s $name.dev ]] && return
+        sleep 0.05
+    done
+    fail "printer peer $name did not start"
+}
+stop_peer() {
+    local pid_var="peer_${1}_pid"
+    kill "${!pid_var}" 2>/dev/null
+    wait "${!pid_var}" 2>/dev/null
+}
+# The bytes a peer received, after the last command had time to reach it.
+peer_log() {
+    sleep 0.2
+    cat "$1.log" 2>/dev/null
+}
+# set_device MODEL DEVICE: points a model of printers.ini at a device.
+set_device() {
+    awk -v model="[$1]" -v device="$2" '
+        /^\[/ { here = ($0 == model) }
+        here && /^device=/ { $0 = "device=" device }
+        { print }' printers.ini >printers.tmp && mv printers.tmp printers.ini
+}
 
 no_model='No model is selected. Choose a model in the list (or add one with Add Model) first.'
 usage='kestrunectl: *'$'\n'"Try 'kestrunectl --help'."
@@ -325,6 +364,154 @@ verify | cycle | json | log | cycle_signal)
     # shellcheck source=tests/e2e/cli_e2e_checks.sh
     source "$here/cli_e2e_checks.sh"
     "check_$group"
+    ;;
+printer_sim)
+    # Simulated printers: every kick and query in the trace, the answer 16
+    # unless --input printer=BYTE says otherwise; no port is touched.
+    usb=(--settings printers.ini --model "Drawer USB")
+    expect "printer model: its keys after the others" 0 \
+        $'GPIO=0\nopenaddr=0\nopen1=0\nclose=0\nstatus=0\nstatusmask=4\nsleep=100\nopen2=0\ninitGPIO=\nconnection=printer\ndevice=/dev/usb/lp0\nbaud=9600\nflow=none\npulseoff=500\nkick1=\nkick2=\nstatusquery=\nstatusinvert=0' \
+        "" "${usb[@]}" show
+    expect "port model: as ever" 0 \
+        $'GPIO=0\nopenaddr=378\nopen1=1\nclose=0\nstatus=379\nstatusmask=40\nsleep=150\nopen2=2\ninitGPIO=' "" \
+        --settings printers.ini --model Plain show
+    expect "kick of drawer 1" 0 "T send /dev/usb/lp0 1B 70 00 32 FA" "" "${usb[@]}" --trace - open 1
+    expect "kick of drawer 2" 0 "T send /dev/usb/lp0 1B 70 01 32 FA" "" "${usb[@]}" --trace - open 2
+    expect "status: 16 is open" 0 $'T send /dev/usb/lp0 10 04 01\nT recv /dev/usb/lp0 16\nStatus: Open' "" \
+        "${usb[@]}" --trace - status
+    expect "status: 12 is closed" 0 "Status: Close" "" "${usb[@]}" --input printer=12 status
+    expect "statusinvert swaps" 0 "Status: Close" "" --settings printers.ini --model "Drawer net" status
+    expect "statusinvert swaps back" 0 "Status: Open" "" --settings printers.ini --model "Drawer net" \
+        --input PRINTER=0x12 status
+    expect "not a status byte" 1 "" \
+        $'The status could not be read. /dev/usb/lp0 answered 0x41, which is not a printer status byte.\n*' \
+        "${usb[@]}" --input printer=41 status
+    expect "wait-close asks the printer" 0 "Status: Close" "" "${usb[@]}" --input printer=12 wait-close --timeout 1
+    expect "trace to a file" 0 "" "" "${usb[@]}" --trace trace.txt open 1
+    [[ $(mask <trace.txt) == "T send /dev/usb/lp0 1B 70 00 32 FA" ]] || fail "trace file: $(cat trace.txt)"
+
+    # add and set take the printer keys as fields, and refuse what cannot work.
+    cp printers.ini before.ini
+    expect "add without a device" 1 "" "A receipt-printer model needs a device*" \
+        --settings printers.ini add Kitchen connection=printer
+    expect_file printers.ini before.ini "refused add leaves the file"
+    expect "set bytes that are not bytes" 1 "" 'kick1 "1B zz" is not a list of hexadecimal bytes*' \
+        "${usb[@]}" set "kick1=1B zz"
+    expect_file printers.ini before.ini "refused set leaves the file"
+    expect "add a network printer" 0 "" "" --settings printers.ini --model Plain add Kitchen \
+        connection=PRINTER device=tcp:10.0.0.5:9100 flow=XonXoff "kick1=1b,70,0,19,fa" statusinvert=yes
+    expect "added model shown" 0 \
+        $'GPIO=0\nopenaddr=378\nopen1=1\nclose=0\nstatus=379\nstatusmask=4\nsleep=150\nopen2=2\ninitGPIO=\nconnection=printer\ndevice=tcp:10.0.0.5:9100\nbaud=9600\nflow=xonxoff\npulseoff=500\nkick1=1B 70 00 19 FA\nkick2=\nstatusquery=\nstatusinvert=1' \
+        "" --settings printers.ini --model Kitchen show
+    expect "its own kick" 0 "T send tcp:10.0.0.5:9100 1B 70 00 19 FA" "" \
+        --settings printers.ini --model Kitchen --trace - open 1
+    expect "set a port model's statusinvert" 0 "" "" --settings printers.ini --model Plain set statusinvert=1
+    expect "port model shows the key it changed" 0 \
+        $'GPIO=0\nopenaddr=378\nopen1=1\nclose=0\nstatus=379\nstatusmask=40\nsleep=150\nopen2=2\ninitGPIO=\nstatusinvert=1' \
+        "" --settings printers.ini --model Plain show
+    expect "inverted port status" 0 "Status: Close" "" --settings printers.ini --model Plain --input 379=40 status
+
+    for row in "set connection=serial" "set flow=dtr" "--input printer=100 status" "--input printer status" \
+        "scan extra"; do
+        read -ra args <<<"$row"
+        expect "usage: $row" 2 "" "$usage" --settings printers.ini "${args[@]}"
+    done
+    simulate=--simulate-ports
+    expect "usage: printer input without simulated printers" 2 "" "$usage" \
+        --settings printers.ini --input printer=16 status
+    ;;
+printer_pty)
+    # A pseudo-terminal pair as the serial printer; the ports stay simulated.
+    simulate=--simulate-ports
+    start_peer answering pty answer 16
+    dev=$(head -n 1 answering.dev)
+    set_device "Drawer USB" "$dev"
+    usb=(--settings printers.ini --model "Drawer USB")
+    expect "status over the port" 0 "T send $dev 10 04 01"$'\n'"T recv $dev 16"$'\nStatus: Open' "" \
+        "${usb[@]}" --trace - status
+    expect "kick over the port" 0 "T send $dev 1B 70 01 32 FA" "" "${usb[@]}" --trace - open 2
+    [[ $(peer_log answering) == "10 04 01 1B 70 01 32 FA" ]] || fail "the printer got: $(peer_log answering)"
+    stop_peer answering
+
+    start_peer silent pty silent
+    dev=$(head -n 1 silent.dev)
+    set_device "Drawer USB" "$dev"
+    start=$(now_ms)
+    expect "silent printer" 1 "" "The status could not be read. $dev sent no status byte within 1 s."$'\n*' \
+        "${usb[@]}" status
+    elapsed=$(($(now_ms) - start))
+    ((elapsed >= 900 && elapsed < 3000)) || fail "silent printer answered after $elapsed ms, expected 1 to 3 s"
+    stop_peer silent
+
+    set_device "Drawer USB" /nonexistent/ttyUSB9
+    expect "no such device" 1 "" \
+        $'Drawer 1 was not opened. Cannot open /nonexistent/ttyUSB9: No such file or directory.\n*kestrunectl scan*' \
+        "${usb[@]}" open 1
+    ;;
+printer_tcp)
+    # A loopback TCP server as the network printer.
+    simulate=--simulate-ports
+    start_peer net tcp answer 12
+    dev=$(head -n 1 net.dev)
+    set_device "Drawer net" "$dev"
+    net=(--settings printers.ini --model "Drawer net")
+    expect "status over the network, inverted" 0 \
+        "T send $dev 10 04 01"$'\n'"T recv $dev 12"$'\nStatus: Open' "" "${net[@]}" --trace - status
+    expect "kick over the network" 0 "" "" "${net[@]}" open 2
+    [[ $(peer_log net) == "10 04 01 1B 70 01 64 32" ]] || fail "the printer got: $(peer_log net)"
+    stop_peer net
+    start=$(now_ms)
+    expect "nobody listens any more" 1 "" "Drawer 2 was not opened. Cannot connect to ${dev#tcp:}: Connection refused."$'\n*' \
+        "${net[@]}" open 2
+    elapsed=$(($(now_ms) - start))
+    ((elapsed < 3000)) || fail "refusal took $elapsed ms"
+    ;;
+scan)
+    # A made-up machine: the scan lists, and only --probe writes, there.
+    root=$PWD/machine
+    mkdir -p "$root/dev/usb" "$root/sys/class/tty/ttyS0" "$root/sys/class/tty/ttyS1" \
+        "$root/sys/devices/usb1/1-1/1-1:1.0" "$root/sys/class/usbmisc/lp0"
+    ln -s /dev/null "$root/dev/usb/lp0"
+    ln -s /dev/null "$root/dev/ttyS0"
+    ln -s /dev/null "$root/dev/ttyS1"
+    printf '04b8\n' >"$root/sys/devices/usb1/1-1/idVendor"
+    printf '0202\n' >"$root/sys/devices/usb1/1-1/idProduct"
+    printf 'EPSON\n' >"$root/sys/devices/usb1/1-1/manufacturer"
+    printf 'TM-T88V\n' >"$root/sys/devices/usb1/1-1/product"
+    ln -s "$root/sys/devices/usb1/1-1/1-1:1.0" "$root/sys/class/usbmisc/lp0/device"
+    printf '4\n' >"$root/sys/class/tty/ttyS0/type"
+    printf '0x000002F8\n' >"$root/sys/class/tty/ttyS0/port"
+    printf '3\n' >"$root/sys/class/tty/ttyS0/irq"
+    printf '0\n' >"$root/sys/class/tty/ttyS1/type"
+    export KESTRUNE_DEV_ROOT=$root/dev KESTRUNE_SYS_ROOT=$root/sys
+    lp=$root/dev/usb/lp0
+    s0=$root/dev/ttyS0
+    w=${#lp}
+    listing=$(printf "%-${w}s  %-11s  %s\n" "$lp" "USB printer" "04b8:0202 EPSON TM-T88V" "$s0" "serial port" \
+        "I/O 0x2F8, IRQ 3" | sed 's/ *$//')
+    expect "lists, with what sysfs knows" 0 "$listing" "" scan
+    expect "simulated probe touches nothing" 0 \
+        "$(sed 's/$/  status byte 16/' <<<"$listing")" "" --input printer=16 scan --probe
+    export KESTRUNE_DEV_ROOT=$root/empty
+    expect "nothing there" 0 "" "No printer-like devices found." scan
+
+    # Probing real kernel objects: two pseudo-terminals, one answering.
+    simulate=--simulate-ports
+    rm -f "$root"/dev/usb/lp0 "$root"/dev/ttyS*
+    start_peer answering pty answer 16
+    start_peer silent pty silent
+    ln -s "$(head -n 1 answering.dev)" "$root/dev/ttyUSB0"
+    ln -s "$(head -n 1 silent.dev)" "$root/dev/ttyUSB1"
+    export KESTRUNE_DEV_ROOT=$root/dev
+    u0=$root/dev/ttyUSB0
+    u1=$root/dev/ttyUSB1
+    expect "probe asks each for its status" 0 \
+        "$u0  USB serial  status byte 16"$'\n'"$u1  USB serial  no status byte: $u1 sent no status byte within 0.5 s." \
+        "" scan --probe
+    [[ $(peer_log answering) == "10 04 01" && $(peer_log silent) == "10 04 01" ]] ||
+        fail "probes sent: $(peer_log answering) / $(peer_log silent)"
+    stop_peer answering
+    stop_peer silent
     ;;
 *)
     fail "unknown group"

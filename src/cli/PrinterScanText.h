@@ -1,0 +1,25 @@
+#pragma once
+// kestrunectl scan: the printer-like devices present, one line each
+//   PATH  KIND  DESCRIPTION
+// and with --probe the answer to a status query after it, asked of one
+// device at a time. The roots of /dev and /sys come from KESTRUNE_DEV_ROOT
+// and KESTRUNE_SYS_ROOT when set (tests scan a made-up machine).
+
+#include "core/UserMessages.h"
+#include "drawer/printer/PrinterLink.h"
+#include "model/CommandResult.h"
+
+#include <chrono>
+
+class QIODevice;
+
+namespace kestrune::cli {
+
+// How long a probed device has to answer the status query.
+inline constexpr std::chrono::milliseconds kProbeAnswerTime{500};
+
+// Lists (and probes through links) to out; "No printer-like devices found."
+// goes to notes. Done in either case.
+CommandResult scanPrinters(PrinterLinkFactory& links, bool probe, QIODevice& out, UserMessages& notes);
+
+} // namespace kestrune::cli

@@ -1,0 +1,129 @@
+#include "drawer/printer/FdLink.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace kestrune {
+
+QString errnoText(int errnum)
+{
+    return QString::fromStdString(std::generic_category().message(errnum));
+}
+
+int msUntil(Deadline deadline)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - PrinterClock::now());
+    return left.count() <= 0 ? 0 : static_cast<int>(std::min<long long>(left.count(), 60'000));
+}
+
+int pollUntil(int fd, short events, Deadline deadline)
+{
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, msUntil(deadline));
+        if (n > 0)
+            return p.revents;
+        if (n == 0) {
+            if (PrinterClock::now() >= deadline)
+                return 0;
+            continue;  // woken early by rounding: wait out the rest
+        }
+        if (errno != EINTR)
+            return -1;
+        if (PrinterClock::now() >= deadline)
+            return 0;
+    }
+}
+
+FdLink::FdLink(int fd, QString device) : m_fd(fd), m_device(std::move(device)) {}
+
+FdLink::~FdLink()
+{
+    closeFd();
+}
+
+void FdLink::closeFd()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+long FdLink::writeSome(const char* data, std::size_t size)
+{
+    return ::write(m_fd, data, size);
+}
+
+LinkStatus FdLink::send(const QByteArray& bytes, Deadline deadline)
+{
+    const auto timedOut = [this] {
+        return LinkStatus::failed(
+            QStringLiteral("%1 did not take the bytes in time (is the printer offline, out of paper, "
+                           "or held back by flow control?).")
+                .arg(m_device),
+            ETIMEDOUT);
+    };
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const long n = writeSome(bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            const int e = errno;
+            return LinkStatus::failed(QStringLiteral("Cannot write to %1: %2.").arg(m_device, errnoText(e)), e);
+        }
+        // A device that keeps saying "writable" but takes nothing must not
+        // hold the command past its deadline either.
+        if (PrinterClock::now() >= deadline)
+            return timedOut();
+        const int events = pollUntil(m_fd, POLLOUT, deadline);
+        if (events == 0)
+            return timedOut();
+        if (events < 0) {
+            const int e = errno;
+            return LinkStatus::failed(QStringLiteral("Cannot write to %1: %2.").arg(m_device, errnoText(e)), e);
+        }
+        // POLLERR or POLLHUP: the next write says what is wrong.
+    }
+    return afterWrite(deadline);
+}
+
+LinkStatus FdLink::receive(std::uint8_t& byte, Deadline deadline)
+{
+    // Poll first: a raw tty reads 0 bytes when nothing has come yet, so only
+    // poll can tell "nothing yet" from "the other end is gone".
+    for (;;) {
+        const int events = pollUntil(m_fd, POLLIN, deadline);
+        if (events == 0)
+            return LinkStatus::failed(QStringLiteral("%1 sent no answer in time.").arg(m_device), ETIMEDOUT);
+        if (events < 0) {
+            const int e = errno;
+            return LinkStatus::failed(QStringLiteral("Cannot read from %1: %2.").arg(m_device, errnoText(e)), e);
+        }
+        char c = 0;
+        const long n = ::read(m_fd, &c, 1);
+        if (n == 1) {
+            byte = static_cast<std::uint8_t>(c);
+            return LinkStatus::done();
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            if (PrinterClock::now() >= deadline)
+                return LinkStatus::failed(QStringLiteral("%1 sent no answer in time.").arg(m_device), ETIMEDOUT);
+            continue;
+        }
+        // Readable but nothing to read, or the other end gone (a tty reads
+        // EIO then, a socket ECONNRESET).
+        if (n == 0 || errno == EIO || errno == ECONNRESET)
+            return LinkStatus::failed(QStringLiteral("%1 %2 without answering.").arg(m_device, hangUpText()), EPIPE);
+        const int e = errno;
+        return LinkStatus::failed(QStringLiteral("Cannot read from %1: %2.").arg(m_device, errnoText(e)), e);
+    }
+}
+
+} // namespace kestrune

@@ -1,0 +1,52 @@
+#pragma once
+// The part of every real printer link that is a non-blocking file
+// descriptor: writes and reads that wait with poll() up to a deadline, and
+// error texts that name the device and the errno text. SerialLink,
+// DeviceLink and TcpLink build on it.
+
+#include "drawer/printer/PrinterLink.h"
+
+namespace kestrune {
+
+// The errno text of errnum ("Permission denied").
+QString errnoText(int errnum);
+
+// Milliseconds from now to the deadline for poll(), rounded up; 0 when it
+// has passed.
+int msUntil(Deadline deadline);
+
+// Waits until fd has one of events or the deadline passes; poll() calls cut
+// short by a signal are repeated. Returns the events seen, 0 when the
+// deadline passed, -1 on an error (errno set).
+int pollUntil(int fd, short events, Deadline deadline);
+
+class FdLink : public PrinterLink {
+public:
+    // Takes over fd (non-blocking); device names it in messages.
+    FdLink(int fd, QString device);
+    ~FdLink() override;
+    FdLink(const FdLink&) = delete;
+    FdLink& operator=(const FdLink&) = delete;
+
+    LinkStatus send(const QByteArray& bytes, Deadline deadline) override;
+    LinkStatus receive(std::uint8_t& byte, Deadline deadline) override;
+
+protected:
+    int fd() const { return m_fd; }
+    const QString& device() const { return m_device; }
+    // One write(2) of up to size bytes (a socket avoids SIGPIPE here).
+    virtual long writeSome(const char* data, std::size_t size);
+    // After every byte is written: wait until they have left, if the
+    // transport can tell.
+    virtual LinkStatus afterWrite(Deadline) { return LinkStatus::done(); }
+    // How the other end going away reads: "hung up".
+    virtual QString hangUpText() const { return QStringLiteral("hung up"); }
+    // Closes the descriptor now (subclasses that must undo settings first).
+    void closeFd();
+
+private:
+    int m_fd;
+    QString m_device;
+};
+
+} // namespace kestrune

@@ -1,0 +1,138 @@
+#include "drawer/printer/PrinterDrawer.h"
+
+#include "drawer/StatusTest.h"
+#include "drawer/printer/EscPos.h"
+#include "model/PrinterSettings.h"
+#include "ports/Wait.h"
+
+#include <cerrno>
+
+namespace kestrune {
+namespace {
+
+QString seconds(std::chrono::milliseconds ms)
+{
+    return QString::number(static_cast<double>(ms.count()) / 1000.0);
+}
+
+// What a user can do about a failure, by its errno.
+QString hint(const PrinterEndpoint& endpoint, int errnum)
+{
+    const bool network = endpoint.address.kind == PrinterAddress::Kind::Tcp;
+    switch (errnum) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral(
+            "USB printers (/dev/usb/lp*) belong to the group lp and serial ports (/dev/ttyS*, /dev/ttyUSB*, "
+            "/dev/ttyACM*) to the group dialout: join the group (sudo adduser $USER dialout) and log in again.");
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return QStringLiteral("Is the printer connected and switched on? \"kestrunectl scan\" lists the printer "
+                              "devices present.");
+    case EBUSY:
+        return QStringLiteral("Close the other program; a print spooler such as CUPS may be holding the printer.");
+    case ECONNREFUSED:
+        return QStringLiteral("Is this the printer's address, and is its raw printing port (usually 9100) on?");
+    case ETIMEDOUT:
+        return network ? QStringLiteral("Is the printer switched on and online, and is this its address?")
+                       : QStringLiteral("Is the printer switched on and online, and are the speed (baud) and flow "
+                                        "control those the printer is set to?");
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+        return QStringLiteral("Check the printer's address and this computer's network connection.");
+    }
+    return QString();
+}
+
+} // namespace
+
+PrinterEndpoint endpointOf(const DrawerModel& model)
+{
+    PrinterEndpoint e;
+    e.device = model.device.trimmed();
+    e.address = parsePrinterAddress(model.device).value_or(PrinterAddress{});
+    e.baud = model.baud;
+    e.flow = flowOf(model).value_or(SerialFlow::None);
+    return e;
+}
+
+LinkStatus queryStatusByte(PrinterLinkFactory& links, const PrinterEndpoint& endpoint, const QByteArray& query,
+                           std::chrono::milliseconds answerTime, std::uint8_t& byte)
+{
+    const Deadline start = PrinterClock::now();
+    std::unique_ptr<PrinterLink> link;
+    LinkStatus status = links.open(endpoint, start + kPrinterOpenTime, link);
+    if (!status.ok())
+        return status;
+    status = link->send(query, start + kPrinterSendTime);
+    if (!status.ok())
+        return status;
+    const Deadline answerBy = std::min(PrinterClock::now() + answerTime, start + kPrinterCommandTime);
+    status = link->receive(byte, answerBy);
+    if (status.errnum == ETIMEDOUT) {
+        status.error = QStringLiteral("%1 sent no status byte within %2 s.").arg(endpoint.device, seconds(answerTime));
+    }
+    return status;
+}
+
+std::optional<CommandResult> PrinterDrawer::refusal(const DrawerModel& model) const
+{
+    if (const QString problem = printerSettingsProblem(model); !problem.isEmpty())
+        return CommandResult::refused(QStringLiteral("The printer settings of \"%1\" cannot be used: %2")
+                                          .arg(model.name, problem));
+    if (!m_links)
+        return CommandResult::failed(QStringLiteral("Receipt printers cannot be reached from here."));
+    return std::nullopt;
+}
+
+CommandResult PrinterDrawer::open(const DrawerModel& model, int drawer)
+{
+    if (std::optional<CommandResult> refused = refusal(model))
+        return *refused;
+    const PrinterEndpoint endpoint = endpointOf(model);
+    const Deadline start = PrinterClock::now();
+    // A stop signal is held back until the kick is out or has failed, so
+    // the printer never gets half a command; every step has a deadline.
+    StopSignalDeferral deferStop;
+    std::unique_ptr<PrinterLink> link;
+    LinkStatus status = m_links->open(endpoint, start + kPrinterOpenTime, link);
+    if (status.ok())
+        status = link->send(escpos::kickBytes(model, drawer), start + kPrinterSendTime);
+    link.reset();  // closed (and a serial port put back) before the result is shown
+    if (!status.ok()) {
+        return CommandResult::failed(QStringLiteral("Drawer %1 was not opened. %2").arg(drawer).arg(status.error),
+                                     hint(endpoint, status.errnum));
+    }
+    return CommandResult::done();
+}
+
+std::optional<bool> PrinterDrawer::status(const DrawerModel& model, CommandResult* failure)
+{
+    const auto fail = [&](const CommandResult& result) -> std::optional<bool> {
+        if (failure)
+            *failure = result;
+        return std::nullopt;
+    };
+    if (std::optional<CommandResult> refused = refusal(model))
+        return fail(*refused);
+    const PrinterEndpoint endpoint = endpointOf(model);
+    const QByteArray query = escpos::statusQueryBytes(model);
+    std::uint8_t byte = 0;
+    const LinkStatus status = queryStatusByte(*m_links, endpoint, query, kPrinterAnswerTime, byte);
+    if (!status.ok()) {
+        return fail(CommandResult::failed(QStringLiteral("The status could not be read. %1").arg(status.error),
+                                          hint(endpoint, status.errnum)));
+    }
+    if (escpos::isRealTimeStatusQuery(query) && !escpos::isStatusByte(byte)) {
+        return fail(CommandResult::failed(
+            QStringLiteral("The status could not be read. %1 answered 0x%2, which is not a printer status byte.")
+                .arg(endpoint.device)
+                .arg(byte, 2, 16, QLatin1Char('0')),
+            QStringLiteral("Check the speed (baud) of a serial printer; a printer of another command set may need "
+                           "its own statusquery bytes.")));
+    }
+    return statusReadsOpen(byte, model);
+}
+
+} // namespace kestrune

@@ -1,0 +1,53 @@
+#pragma once
+// The drawer commands of a model on a receipt printer: OPEN sends the kick
+// bytes (the printer times the pulse: no set-up writes, no close write), GET
+// STATUS sends the status query and reads one byte. Each command ends within
+// kPrinterCommandTime whatever the printer does; a failure says which device
+// failed and why, with a hint on what to do.
+
+#include "drawer/printer/PrinterLink.h"
+#include "model/CommandResult.h"
+#include "model/DrawerModel.h"
+
+#include <chrono>
+#include <optional>
+
+namespace kestrune {
+
+// Time limits of one command, counted from its start.
+inline constexpr std::chrono::milliseconds kPrinterOpenTime{1200};     // device open or connect
+inline constexpr std::chrono::milliseconds kPrinterSendTime{1700};     // bytes written (and sent)
+inline constexpr std::chrono::milliseconds kPrinterAnswerTime{1000};   // the status byte, after the query
+inline constexpr std::chrono::milliseconds kPrinterCommandTime{2800};  // everything
+
+// The endpoint of a printer model whose settings check passed.
+PrinterEndpoint endpointOf(const DrawerModel& model);
+
+// Sends query to the endpoint and reads one byte, within the time limits
+// above (the answer within answerTime of the query). A byte that cannot be a
+// status byte is returned all the same; the caller decides.
+LinkStatus queryStatusByte(PrinterLinkFactory& links, const PrinterEndpoint& endpoint, const QByteArray& query,
+                           std::chrono::milliseconds answerTime, std::uint8_t& byte);
+
+class PrinterDrawer {
+public:
+    // links: where printers are reached (real, simulated, traced); without
+    // them printer models are refused.
+    void setLinks(PrinterLinkFactory* links) { m_links = links; }
+    PrinterLinkFactory* links() const { return m_links; }
+
+    // Drawer 1 or 2: done, refused (the model's printer settings are not
+    // usable) or failed (the printer), naming the device and the reason.
+    CommandResult open(const DrawerModel& model, int drawer);
+    // Whether the drawer reads open by the model's mask (and statusinvert);
+    // nullopt with *failure set when no status byte was read.
+    std::optional<bool> status(const DrawerModel& model, CommandResult* failure);
+
+private:
+    // Refused when the model cannot be sent to: bad settings, no links.
+    std::optional<CommandResult> refusal(const DrawerModel& model) const;
+
+    PrinterLinkFactory* m_links = nullptr;
+};
+
+} // namespace kestrune

@@ -1,0 +1,58 @@
+#pragma once
+// A connection to a receipt printer and the factory that opens one. The real
+// transports (serial port, USB printer device, TCP) and the simulated printer
+// implement these. Every operation has a deadline: none waits for ever, and
+// a failure comes back as a sentence that names the device and the reason.
+
+#include "model/PrinterSettings.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+namespace kestrune {
+
+using PrinterClock = std::chrono::steady_clock;
+using Deadline = PrinterClock::time_point;
+
+// Where and how to reach one printer.
+struct PrinterEndpoint {
+    QString device;            // as the model writes it; names the printer in messages and traces
+    PrinterAddress address;
+    std::uint32_t baud = 9600; // serial ports only
+    SerialFlow flow = SerialFlow::None;
+};
+
+// What a link operation did: empty error when it succeeded.
+struct LinkStatus {
+    QString error;   // a sentence naming the device and the reason
+    int errnum = 0;  // the errno behind it, where there is one
+
+    bool ok() const { return error.isEmpty(); }
+    static LinkStatus done() { return {}; }
+    static LinkStatus failed(QString error, int errnum = 0) { return {std::move(error), errnum}; }
+};
+
+class PrinterLink {
+public:
+    virtual ~PrinterLink() = default;
+    // Writes every byte before the deadline; a serial port also waits until
+    // they have left the port.
+    virtual LinkStatus send(const QByteArray& bytes, Deadline deadline) = 0;
+    // Reads one byte before the deadline.
+    virtual LinkStatus receive(std::uint8_t& byte, Deadline deadline) = 0;
+};
+
+class PrinterLinkFactory {
+public:
+    virtual ~PrinterLinkFactory() = default;
+    // Opens a link to the endpoint before the deadline; on failure `link`
+    // stays empty.
+    virtual LinkStatus open(const PrinterEndpoint& endpoint, Deadline deadline,
+                            std::unique_ptr<PrinterLink>& link) = 0;
+};
+
+} // namespace kestrune

@@ -1,0 +1,138 @@
+#include "drawer/printer/SerialLink.h"
+
+#include <QStringList>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <thread>
+
+namespace kestrune {
+namespace {
+
+struct Speed {
+    std::uint32_t baud;
+    speed_t constant;
+};
+constexpr std::array<Speed, 13> kSpeeds{{
+    {1200, B1200}, {2400, B2400}, {4800, B4800}, {9600, B9600}, {19200, B19200},
+    {38400, B38400}, {57600, B57600}, {115200, B115200}, {230400, B230400},
+    {460800, B460800}, {500000, B500000}, {921600, B921600}, {1000000, B1000000},
+}};
+
+QString speedList()
+{
+    QStringList list;
+    for (const Speed& s : kSpeeds)
+        list.append(QString::number(s.baud));
+    return list.join(QStringLiteral(", "));
+}
+
+// Raw bytes both ways: no echo, no line editing, no character translation,
+// reads that return at once (the link polls).
+termios rawSettings(const termios& previous, speed_t speed, SerialFlow flow)
+{
+    termios t = previous;
+    ::cfmakeraw(&t);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    t.c_cflag |= CS8 | CLOCAL | CREAD;
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    if (flow == SerialFlow::RtsCts)
+        t.c_cflag |= CRTSCTS;
+    else if (flow == SerialFlow::XonXoff)
+        t.c_iflag |= IXON | IXOFF;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    ::cfsetispeed(&t, speed);
+    ::cfsetospeed(&t, speed);
+    return t;
+}
+
+} // namespace
+
+speed_t SerialLink::speedOf(std::uint32_t baud)
+{
+    for (const Speed& s : kSpeeds) {
+        if (s.baud == baud)
+            return s.constant;
+    }
+    return B0;
+}
+
+SerialLink::SerialLink(int fd, const QString& device, const termios& previous)
+    : FdLink(fd, device), m_previous(previous)
+{
+}
+
+SerialLink::~SerialLink()
+{
+    // Output still queued (a send that timed out) is dropped, so neither
+    // the restore nor the close waits on it.
+    if (m_outputPending)
+        ::tcflush(fd(), TCOFLUSH);
+    ::tcsetattr(fd(), TCSANOW, &m_previous);
+    closeFd();
+}
+
+LinkStatus SerialLink::setUp(int fd, const PrinterEndpoint& endpoint, std::unique_ptr<PrinterLink>& link)
+{
+    const QString& device = endpoint.device;
+    termios previous{};
+    if (::tcgetattr(fd, &previous) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return LinkStatus::failed(
+            QStringLiteral("Cannot read the serial settings of %1: %2.").arg(device, errnoText(e)), e);
+    }
+    // From here the link owns fd and restores the settings when it goes.
+    std::unique_ptr<SerialLink> serial(new SerialLink(fd, device, previous));
+    const speed_t speed = speedOf(endpoint.baud);
+    if (speed == B0) {
+        return LinkStatus::failed(QStringLiteral("%1: baud %2 is not a serial speed (one of %3).")
+                                      .arg(device)
+                                      .arg(endpoint.baud)
+                                      .arg(speedList()),
+                                  EINVAL);
+    }
+    const termios raw = rawSettings(previous, speed, endpoint.flow);
+    if (::tcsetattr(fd, TCSANOW, &raw) != 0) {
+        const int e = errno;
+        return LinkStatus::failed(
+            QStringLiteral("Cannot set up the serial port %1: %2.").arg(device, errnoText(e)), e);
+    }
+    // tcsetattr succeeds when any of the settings took: check the speed.
+    termios now{};
+    if (::tcgetattr(fd, &now) != 0 || ::cfgetospeed(&now) != speed) {
+        return LinkStatus::failed(
+            QStringLiteral("The serial port %1 does not take the speed %2.").arg(device).arg(endpoint.baud),
+            EINVAL);
+    }
+    // Bytes that arrived before this command are no answer to it.
+    ::tcflush(fd, TCIFLUSH);
+    link = std::move(serial);
+    return LinkStatus::done();
+}
+
+LinkStatus SerialLink::afterWrite(Deadline deadline)
+{
+    m_outputPending = true;
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(fd(), TIOCOUTQ, &queued) != 0 || queued <= 0)
+            break;
+        if (PrinterClock::now() >= deadline) {
+            return LinkStatus::failed(
+                QStringLiteral("%1 did not send the bytes in time (is flow control holding them back?).")
+                    .arg(device()),
+                ETIMEDOUT);
+        }
+        // At 9600 baud a byte takes about 1 ms.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    m_outputPending = false;
+    return LinkStatus::done();
+}
+
+} // namespace kestrune

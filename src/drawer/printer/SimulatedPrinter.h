@@ -1,0 +1,44 @@
+#pragma once
+// Receipt printers without hardware, for --simulate: every link opens, the
+// bytes sent are recorded, and a read returns the status byte set for the
+// simulation (0x16 unless set: bits 1 and 4 always set, bit 2 the drawer
+// switch high, so a model with the printer's mask 04 reads open).
+
+#include "drawer/printer/PrinterLink.h"
+#include "drawer/printer/PrinterTrace.h"
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace kestrune {
+
+class SimulatedPrinter final : public PrinterLinkFactory {
+public:
+    using Clock = std::function<std::chrono::nanoseconds()>;
+    static constexpr std::uint8_t kDefaultAnswer = 0x16;
+
+    // clock: time since start for the records; share the trace's clock so
+    // they interleave with the port records. By default: from construction.
+    explicit SimulatedPrinter(Clock clock = {});
+
+    LinkStatus open(const PrinterEndpoint& endpoint, Deadline deadline,
+                    std::unique_ptr<PrinterLink>& link) override;
+
+    void setAnswer(std::uint8_t byte);
+    std::uint8_t answer() const;
+
+    std::vector<PrinterTrafficRecord> records() const;
+    void clearRecords();
+
+private:
+    friend class SimulatedPrinterLink;
+    void record(PrinterTrafficRecord::Kind kind, const QString& device, const QByteArray& bytes);
+
+    Clock m_clock;
+    mutable std::mutex m_mutex;  // the monitor sets the answer while a command runs
+    std::uint8_t m_answer = kDefaultAnswer;
+    std::vector<PrinterTrafficRecord> m_records;
+};
+
+} // namespace kestrune

@@ -1,0 +1,60 @@
+#include "drawer/printer/SystemPrinterLinks.h"
+
+#include "drawer/printer/DeviceLink.h"
+#include "drawer/printer/SerialLink.h"
+#include "drawer/printer/TcpLink.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kestrune {
+namespace {
+
+LinkStatus openDevice(const PrinterEndpoint& endpoint, std::unique_ptr<PrinterLink>& link)
+{
+    const QString& device = endpoint.device;
+    // O_NONBLOCK: a serial port without carrier does not hold up the open,
+    // and every later read and write waits through poll() with a deadline.
+    // O_NOCTTY: the port never becomes this process's controlling terminal.
+    const int fd = ::open(QFile::encodeName(endpoint.address.path).constData(),
+                          O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        return LinkStatus::failed(QStringLiteral("Cannot open %1: %2.").arg(device, errnoText(e)), e);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+        ::close(fd);
+        return LinkStatus::failed(
+            QStringLiteral("%1 is not a printer device or serial port (not a character device).").arg(device),
+            ENODEV);
+    }
+    // Another program talking to the same printer would mix its bytes with
+    // ours; the lock goes with the descriptor.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        return LinkStatus::failed(QStringLiteral("%1 is in use by another program.").arg(device), EBUSY);
+    }
+    if (::isatty(fd))
+        return SerialLink::setUp(fd, endpoint, link);
+    link = std::make_unique<DeviceLink>(fd, device);
+    return LinkStatus::done();
+}
+
+} // namespace
+
+LinkStatus SystemPrinterLinks::open(const PrinterEndpoint& endpoint, Deadline deadline,
+                                    std::unique_ptr<PrinterLink>& link)
+{
+    if (endpoint.address.kind == PrinterAddress::Kind::Tcp)
+        return TcpLink::connectTo(endpoint, deadline, link);
+    return openDevice(endpoint, link);
+}
+
+} // namespace kestrune

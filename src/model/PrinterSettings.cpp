@@ -1,0 +1,139 @@
+#include "model/PrinterSettings.h"
+
+#include "model/ByteText.h"
+
+#include <QStringList>
+
+namespace kestrune {
+namespace {
+
+// The index of text among words (any case, blanks around ignored), or -1.
+template <std::size_t N>
+int wordIndex(const std::array<const char*, N>& words, const QString& text)
+{
+    const QString t = text.trimmed();
+    for (std::size_t i = 0; i < N; ++i) {
+        if (t.compare(QLatin1String(words[i]), Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+template <std::size_t N>
+QString wordList(const std::array<const char*, N>& words)
+{
+    QStringList list;
+    for (const char* w : words)
+        list.append(QLatin1String(w));
+    return list.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+std::optional<Connection> connectionOf(const DrawerModel& model)
+{
+    if (model.connection.trimmed().isEmpty())
+        return Connection::Ports;
+    switch (wordIndex(kConnectionWords, model.connection)) {
+    case 0: return Connection::Ports;
+    case 1: return Connection::Printer;
+    }
+    return std::nullopt;
+}
+
+bool usesPrinter(const DrawerModel& model)
+{
+    return connectionOf(model) != Connection::Ports;
+}
+
+bool isPrinterModel(const DrawerModel& model)
+{
+    return connectionOf(model) == Connection::Printer;
+}
+
+std::optional<SerialFlow> flowOf(const DrawerModel& model)
+{
+    if (model.flow.trimmed().isEmpty())
+        return SerialFlow::None;
+    switch (wordIndex(kFlowWords, model.flow)) {
+    case 0: return SerialFlow::None;
+    case 1: return SerialFlow::RtsCts;
+    case 2: return SerialFlow::XonXoff;
+    }
+    return std::nullopt;
+}
+
+std::optional<PrinterAddress> parsePrinterAddress(QStringView device)
+{
+    const QStringView text = device.trimmed();
+    if (text.startsWith(u'/') && text.size() > 1)
+        return PrinterAddress{PrinterAddress::Kind::Device, text.toString(), {}, 0};
+    if (!text.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive))
+        return std::nullopt;
+    QStringView rest = text.mid(4);
+    QStringView host;
+    QStringView port;
+    if (rest.startsWith(u'[')) {
+        // [IPv6]:PORT: the brackets keep the address's colons apart from the port.
+        const qsizetype close = rest.indexOf(u']');
+        if (close < 0)
+            return std::nullopt;
+        host = rest.mid(1, close - 1);
+        rest = rest.mid(close + 1);
+        if (!rest.isEmpty() && !rest.startsWith(u':'))
+            return std::nullopt;
+        port = rest.mid(1);
+    } else {
+        const qsizetype colon = rest.lastIndexOf(u':');
+        host = colon < 0 ? rest : rest.left(colon);
+        port = colon < 0 ? QStringView() : rest.mid(colon + 1);
+        if (host.contains(u':'))
+            return std::nullopt;  // an IPv6 address needs its brackets
+    }
+    if (host.isEmpty() || host.contains(u' '))
+        return std::nullopt;
+    std::uint16_t portNumber = kRawPrintingPort;
+    if (!port.isEmpty() || rest.endsWith(u':')) {
+        bool ok = false;
+        const uint n = port.toUInt(&ok, 10);
+        if (!ok || n == 0 || n > 65535 || port.startsWith(u'+'))
+            return std::nullopt;
+        portNumber = static_cast<std::uint16_t>(n);
+    }
+    return PrinterAddress{PrinterAddress::Kind::Tcp, {}, host.toString(), portNumber};
+}
+
+QString printerSettingsProblem(const DrawerModel& model)
+{
+    if (!connectionOf(model)) {
+        return QStringLiteral("connection \"%1\" is neither \"ports\" nor \"printer\".")
+            .arg(model.connection);
+    }
+    if (!flowOf(model)) {
+        return QStringLiteral("flow \"%1\" is not one of %2.").arg(model.flow, wordList(kFlowWords));
+    }
+    const struct {
+        const char* key;
+        const QString& text;
+    } byteKeys[] = {{"kick1", model.kick1}, {"kick2", model.kick2}, {"statusquery", model.statusQuery}};
+    for (const auto& k : byteKeys) {
+        if (!parseHexBytes(k.text)) {
+            return QStringLiteral("%1 \"%2\" is not a list of hexadecimal bytes (such as 1B 70 00 19 FA, "
+                                  "separated by blanks or commas).")
+                .arg(QLatin1String(k.key), k.text);
+        }
+    }
+    if (!isPrinterModel(model))
+        return QString();
+    if (model.device.trimmed().isEmpty()) {
+        return QStringLiteral("A receipt-printer model needs a device: a serial or USB printer device "
+                              "such as /dev/ttyUSB0 or /dev/usb/lp0, or tcp:HOST:PORT.");
+    }
+    if (!parsePrinterAddress(model.device)) {
+        return QStringLiteral("device \"%1\" is neither a device path (/dev/...) nor tcp:HOST:PORT.")
+            .arg(model.device);
+    }
+    return QString();
+}
+
+} // namespace kestrune

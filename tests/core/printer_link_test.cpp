@@ -1,0 +1,458 @@
+// Printer drawers against real kernel objects: a pseudo-terminal pair stands
+// in for a serial printer, a TCP server on 127.0.0.1 for a network printer.
+// The real transports are used unchanged; what is checked is what arrives at
+// the printer, what the commands make of its answers, that the serial
+// port's settings come back, and that every failure is told (naming the
+// device) within the time limit.
+
+#include "drawer/DrawerCommands.h"
+#include "drawer/printer/PrinterDrawer.h"
+#include "drawer/printer/SimulatedPrinter.h"
+#include "drawer/printer/SystemPrinterLinks.h"
+#include "drawer/printer/TracingPrinterLinks.h"
+#include "FakeOutside.h"
+#include "PrinterPeers.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace kestrune;
+using namespace kestrune::testing;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Every command must end within this, whatever the printer does.
+constexpr auto kCommandLimit = 3s;
+
+// A printer model on one device, selected in a drawer-command set over a
+// simulated bus (which must stay untouched) and the real printer links.
+struct Rig {
+    explicit Rig(const QString& device, const std::function<void(DrawerModel&)>& change = {})
+        : commands(table, list, bus, wait)
+    {
+        DrawerModel m;
+        m.name = QStringLiteral("Receipt");
+        m.connection = QStringLiteral("printer");
+        m.device = device;
+        m.sleepMs = 200;
+        m.statusMask = kPrinterStatusMask;
+        if (change)
+            change(m);
+        table.setLoaded(0, m.name, m);
+        list.addItem(m.name);
+        list.selectPosition(0);
+        commands.setPrinterLinks(&links);
+    }
+
+    // Runs a command and checks it kept to the time limit and off the ports.
+    CommandResult timed(const std::function<CommandResult()>& command)
+    {
+        const auto start = Clock::now();
+        CommandResult r = command();
+        elapsed = Clock::now() - start;
+        EXPECT_LT(elapsed, kCommandLimit) << r.message.toStdString();
+        EXPECT_TRUE(bus.records().empty());
+        return r;
+    }
+    CommandResult open(int drawer)
+    {
+        return timed([&] { return drawer == 1 ? commands.OnOpenDrawer1() : commands.OnOpenDrawer2(); });
+    }
+    CommandResult status() { return timed([&] { return commands.OnGetStatus(); }); }
+
+    SimulatedPortAccess bus;
+    FakeWait wait;
+    ModelTable table;
+    SortedModelList list;
+    SystemPrinterLinks links;
+    DrawerCommands commands;
+    Clock::duration elapsed{};
+};
+
+std::string text(const CommandResult& r)
+{
+    return (r.message + QStringLiteral(" | ") + r.detail).toStdString();
+}
+
+bool sameSettings(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag
+           && cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b)
+           && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
+// --- serial: bytes, settings, restore ---------------------------------------
+
+// The real links, with a look at the pseudo-terminal's settings at the
+// moment the bytes are sent (after that the port is put back at once).
+class SettingsAtSend final : public PrinterLinkFactory {
+public:
+    explicit SettingsAtSend(PtyPrinter& printer) : m_printer(printer) {}
+    LinkStatus open(const PrinterEndpoint& endpoint, Deadline deadline, std::unique_ptr<PrinterLink>& link) override
+    {
+        std::unique_ptr<PrinterLink> inner;
+        LinkStatus status = m_real.open(endpoint, deadline, inner);
+        if (inner)
+            link = std::make_unique<Link>(std::move(inner), *this);
+        return status;
+    }
+    std::optional<termios> seen;
+
+private:
+    struct Link final : PrinterLink {
+        Link(std::unique_ptr<PrinterLink> inner, SettingsAtSend& owner) : inner(std::move(inner)), owner(owner) {}
+        LinkStatus send(const QByteArray& bytes, Deadline deadline) override
+        {
+            owner.seen = owner.m_printer.settingsNow();
+            return inner->send(bytes, deadline);
+        }
+        LinkStatus receive(std::uint8_t& byte, Deadline deadline) override { return inner->receive(byte, deadline); }
+        std::unique_ptr<PrinterLink> inner;
+        SettingsAtSend& owner;
+    };
+    PtyPrinter& m_printer;
+    SystemPrinterLinks m_real;
+};
+
+struct SerialCase {
+    const char* title;
+    std::uint32_t baud;
+    const char* flow;
+    speed_t speed;
+};
+
+class SerialKickTest : public ::testing::TestWithParam<SerialCase> {};
+
+TEST_P(SerialKickTest, SendsTheKickRawAtTheSpeedAndPutsThePortBack)
+{
+    const SerialCase& c = GetParam();
+    for (const int drawer : {1, 2}) {
+        PtyPrinter printer;
+        const termios before = printer.settingsNow();
+        Rig rig(printer.device(), [&](DrawerModel& m) {
+            m.baud = c.baud;
+            m.flow = QLatin1String(c.flow);
+        });
+        SettingsAtSend links(printer);
+        rig.commands.setPrinterLinks(&links);
+        const CommandResult r = rig.open(drawer);
+        ASSERT_TRUE(r.ok()) << c.title << ": " << text(r);
+        EXPECT_TRUE(r.message.isEmpty());
+        ASSERT_TRUE(printer.waitForBytes(5, 2s)) << c.title;
+        EXPECT_EQ(printer.received(), drawer == 1 ? QByteArray("\x1B\x70\x00\x64\xFA", 5)
+                                                  : QByteArray("\x1B\x70\x01\x64\xFA", 5));
+
+        const std::optional<termios> sent = links.seen;
+        ASSERT_TRUE(sent) << c.title;
+        EXPECT_EQ(cfgetospeed(&*sent), c.speed) << c.title;
+        EXPECT_EQ(sent->c_cflag & CSIZE, tcflag_t{CS8}) << c.title;
+        EXPECT_EQ(sent->c_cflag & (PARENB | CSTOPB), tcflag_t{0}) << c.title;
+        EXPECT_EQ(sent->c_lflag & (ICANON | ECHO | ISIG), tcflag_t{0}) << c.title;
+        EXPECT_EQ(sent->c_oflag & OPOST, tcflag_t{0}) << c.title;
+        EXPECT_EQ((sent->c_cflag & CRTSCTS) != 0, std::string_view(c.flow) == "rtscts") << c.title;
+        EXPECT_EQ((sent->c_iflag & (IXON | IXOFF)) == (IXON | IXOFF), std::string_view(c.flow) == "xonxoff")
+            << c.title;
+        EXPECT_TRUE(sameSettings(printer.settingsNow(), before)) << c.title << ": settings not put back";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, SerialKickTest, ::testing::Values(
+    SerialCase{"default", 9600, "none", B9600},
+    SerialCase{"fast, RTS/CTS", 115200, "rtscts", B115200},
+    SerialCase{"slow, XON/XOFF", 2400, "xonxoff", B2400}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(SerialKick, TheModelsOwnBytesGoOutAsTheyAre)
+{
+    PtyPrinter printer;
+    Rig rig(printer.device(), [](DrawerModel& m) { m.kick2 = QStringLiteral("07"); });
+    ASSERT_TRUE(rig.open(2).ok());
+    ASSERT_TRUE(printer.waitForBytes(1, 2s));
+    EXPECT_EQ(printer.received(), QByteArray("\x07", 1));
+}
+
+// --- status over both transports --------------------------------------------
+
+struct StatusCase {
+    const char* title;
+    std::uint8_t answer;
+    std::int32_t invert;
+    const char* query;  // the model's statusquery ("" for the default)
+    const char16_t* shown;
+    const char* sent;
+};
+
+class PrinterStatusTest : public ::testing::TestWithParam<std::tuple<bool, StatusCase>> {};
+
+TEST_P(PrinterStatusTest, QueryThenOneByteByTheMask)
+{
+    const auto& [network, c] = GetParam();
+    std::unique_ptr<PrinterPeer> printer;
+    if (network)
+        printer = std::make_unique<LoopbackPrinter>(PeerBehaviour::Answer, c.answer);
+    else
+        printer = std::make_unique<PtyPrinter>(PeerBehaviour::Answer, c.answer);
+    Rig rig(printer->device(), [&](DrawerModel& m) {
+        m.statusInvert = c.invert;
+        m.statusQuery = QLatin1String(c.query);
+    });
+    const CommandResult r = rig.status();
+    ASSERT_TRUE(r.ok()) << c.title << ": " << text(r);
+    EXPECT_EQ(r.message, QString::fromUtf16(c.shown)) << c.title;
+    EXPECT_EQ(printer->received(), QByteArray::fromHex(c.sent)) << c.title;
+    EXPECT_LT(rig.elapsed, 500ms) << c.title << ": an answering printer is quick";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PrinterStatusTest, ::testing::Combine(::testing::Bool(), ::testing::Values(
+    StatusCase{"pin 3 high: open", 0x16, 0, "", kStatusOpen, "100401"},
+    StatusCase{"pin 3 low: closed", 0x12, 0, "", kStatusClose, "100401"},
+    StatusCase{"inverted, high", 0x16, 1, "", kStatusClose, "100401"},
+    StatusCase{"inverted, low", 0x12, 1, "", kStatusOpen, "100401"},
+    StatusCase{"other real-time query", 0x1E, 0, "10 04 04", kStatusOpen, "100404"})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) ? "tcp" : "pty") + std::to_string(info.index);
+    });
+
+TEST(NetworkKick, SendsTheKickOverOneConnection)
+{
+    LoopbackPrinter printer;
+    Rig rig(printer.device(), [](DrawerModel& m) { m.pulseOffMs = 100; });
+    ASSERT_TRUE(rig.open(1).ok());
+    ASSERT_TRUE(printer.waitForBytes(5, 2s));
+    EXPECT_EQ(printer.received(), QByteArray("\x1B\x70\x00\x64\x32", 5));
+    EXPECT_EQ(printer.connections(), 1);
+}
+
+TEST(NetworkKick, AHostNameIsLookedUp)
+{
+    LoopbackPrinter printer;
+    Rig rig(QStringLiteral("tcp:localhost:%1").arg(printer.port()));
+    const CommandResult r = rig.status();
+    // localhost may resolve to ::1 first, where nobody listens; 127.0.0.1 follows.
+    ASSERT_TRUE(r.ok()) << text(r);
+    EXPECT_EQ(r.message, QString::fromUtf16(kStatusClose));
+}
+
+// --- failures: the message names the device and the reason, in time ----------
+
+struct FailureCase {
+    const char* title;
+    std::function<std::unique_ptr<PrinterPeer>()> peer;  // nullptr: no peer
+    std::function<QString(PrinterPeer*)> device;
+    bool status;                 // the command: status, else open 1
+    std::vector<const char*> says;  // parts of the message, "@" stands for the device
+    const char* hint;            // a part of the detail, or nullptr
+    std::chrono::milliseconds atLeast;
+    bool portGoesAway = false;   // a hung-up pseudo-terminal has no settings left to put back
+};
+
+class PrinterFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(PrinterFailureTest, FailsNamingTheDeviceAndTheReasonInTime)
+{
+    const FailureCase& c = GetParam();
+    std::unique_ptr<PrinterPeer> peer = c.peer ? c.peer() : nullptr;
+    const QString device = c.device(peer.get());
+    auto* pty = dynamic_cast<PtyPrinter*>(peer.get());
+    const std::optional<termios> before = pty ? std::optional(pty->settingsNow()) : std::nullopt;
+    Rig rig(device);
+    const CommandResult r = c.status ? rig.status() : rig.open(1);
+    EXPECT_EQ(r.status, CommandResult::Status::Failed) << c.title << ": " << text(r);
+    for (const char* part : c.says) {
+        const QString expected = QString::fromLatin1(part).replace(QLatin1Char('@'), device);
+        EXPECT_TRUE(r.message.contains(expected)) << c.title << ": \"" << text(r) << "\" lacks \""
+                                                   << expected.toStdString() << "\"";
+    }
+    if (c.hint) {
+        EXPECT_TRUE(r.detail.contains(QLatin1String(c.hint))) << c.title << ": " << text(r);
+    }
+    EXPECT_GE(rig.elapsed, c.atLeast) << c.title;
+    if (pty && !c.portGoesAway) {
+        EXPECT_TRUE(sameSettings(pty->settingsNow(), *before)) << c.title << ": settings not put back";
+    }
+}
+
+std::function<std::unique_ptr<PrinterPeer>()> pty(PeerBehaviour b)
+{
+    return [b] { return std::make_unique<PtyPrinter>(b); };
+}
+std::function<std::unique_ptr<PrinterPeer>()> tcp(PeerBehaviour b)
+{
+    return [b] { return std::make_unique<LoopbackPrinter>(b); };
+}
+const auto peerDevice = [](PrinterPeer* p) { return p->device(); };
+QString fixed(const char* device)
+{
+    return QString::fromLatin1(device);
+}
+// A regular file: writing a kick into it would be wrong.
+QString plainFile()
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("not-a-printer"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, PrinterFailureTest, ::testing::Values(
+    FailureCase{"serial printer stays silent", pty(PeerBehaviour::Silent), peerDevice, true,
+                {"The status could not be read.", "@ sent no status byte within 1 s."}, "speed (baud)", 900ms},
+    FailureCase{"serial printer never reads", pty(PeerBehaviour::NeverRead), peerDevice, true,
+                {"@ sent no status byte within 1 s."}, nullptr, 900ms},
+    FailureCase{"serial printer answers garbage", pty(PeerBehaviour::Garbage), peerDevice, true,
+                {"@ answered 0x41, which is not a printer status byte."}, "speed (baud)", 0ms},
+    FailureCase{"serial printer hangs up", pty(PeerBehaviour::CloseEarly), peerDevice, true,
+                {"@ hung up without answering."}, nullptr, 0ms, true},
+    FailureCase{"no such device", nullptr, [](PrinterPeer*) { return fixed("/nonexistent/ttyUSB9"); }, false,
+                {"Drawer 1 was not opened.", "Cannot open @: No such file or directory."}, "kestrunectl scan", 0ms},
+    FailureCase{"not a device", nullptr, [](PrinterPeer*) { return plainFile(); }, false,
+                {"@ is not a printer device or serial port"}, nullptr, 0ms},
+    FailureCase{"a folder", nullptr, [](PrinterPeer*) { return fixed("/tmp"); }, true,
+                {"Cannot open @: Is a directory."}, nullptr, 0ms},
+    FailureCase{"network printer refuses", nullptr, [](PrinterPeer*) { return refusedTcpDevice(); }, false,
+                {"Drawer 1 was not opened. Cannot connect to 127.0.0.1:", ": Connection refused."}, "9100", 0ms},
+    FailureCase{"network printer refuses the query", nullptr, [](PrinterPeer*) { return refusedTcpDevice(); },
+                true, {"The status could not be read. Cannot connect to 127.0.0.1:"}, nullptr, 0ms},
+    FailureCase{"network printer silent", tcp(PeerBehaviour::Silent), peerDevice, true,
+                {"@ sent no status byte within 1 s."}, "this its address", 900ms},
+    FailureCase{"network printer never reads", tcp(PeerBehaviour::NeverRead), peerDevice, true,
+                {"@ sent no status byte within 1 s."}, nullptr, 900ms},
+    FailureCase{"network printer hangs up", tcp(PeerBehaviour::CloseEarly), peerDevice, true,
+                {"@ closed the connection without answering."}, nullptr, 0ms},
+    FailureCase{"network printer answers garbage", tcp(PeerBehaviour::Garbage), peerDevice, true,
+                {"@ answered 0x41"}, nullptr, 0ms}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(PrinterFailure, ANetworkPeerThatNeverAnswersTheHandshake)
+{
+    SilentListener silent;
+    for (const bool status : {false, true}) {
+        Rig rig(silent.device());
+        const CommandResult r = status ? rig.status() : rig.open(1);
+        EXPECT_EQ(r.status, CommandResult::Status::Failed);
+        EXPECT_TRUE(r.message.contains(QStringLiteral(": no answer in time."))) << text(r);
+        EXPECT_GE(rig.elapsed, 1s);  // it waited for the connection, not less
+    }
+}
+
+TEST(PrinterFailure, AnUnknownNameIsToldInTime)
+{
+    Rig rig(QStringLiteral("tcp:no-such-printer.invalid:9100"));
+    const CommandResult r = rig.open(1);
+    EXPECT_EQ(r.status, CommandResult::Status::Failed);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("Cannot connect to no-such-printer.invalid:9100"))) << text(r);
+}
+
+TEST(PrinterFailure, ASpeedTheTermiosCannotSayIsRefusedAndThePortPutBack)
+{
+    PtyPrinter printer;
+    const termios before = printer.settingsNow();
+    Rig rig(printer.device(), [](DrawerModel& m) { m.baud = 12345; });
+    const CommandResult r = rig.open(1);
+    EXPECT_EQ(r.status, CommandResult::Status::Failed);
+    EXPECT_TRUE(r.message.contains(printer.device() + QStringLiteral(": baud 12345 is not a serial speed")))
+        << text(r);
+    EXPECT_TRUE(printer.received().isEmpty());
+    EXPECT_TRUE(sameSettings(printer.settingsNow(), before));
+}
+
+TEST(PrinterFailure, APrinterThatTakesNoBytesHoldsNothingUp)
+{
+    // More bytes than the pseudo-terminal buffers, to a printer that never
+    // reads: the write runs into its deadline, the queued bytes are dropped
+    // so closing does not wait on them, and the port is put back.
+    PtyPrinter printer(PeerBehaviour::NeverRead);
+    const termios before = printer.settingsNow();
+    QString many;
+    for (int i = 0; i < 20000; ++i)
+        many += QStringLiteral("00 ");
+    Rig rig(printer.device(), [&](DrawerModel& m) { m.kick1 = many; });
+    const CommandResult r = rig.open(1);
+    EXPECT_EQ(r.status, CommandResult::Status::Failed);
+    EXPECT_TRUE(r.message.contains(printer.device() + QStringLiteral(" did not take the bytes in time"))) << text(r);
+    EXPECT_TRUE(sameSettings(printer.settingsNow(), before));
+}
+
+TEST(PrinterFailure, UnusableSettingsAreRefusedBeforeAnythingIsOpened)
+{
+    PtyPrinter printer;
+    for (const auto& change : std::vector<std::function<void(DrawerModel&)>>{
+             [](DrawerModel& m) { m.device.clear(); },
+             [](DrawerModel& m) { m.kick1 = QStringLiteral("1B zz"); },
+             [](DrawerModel& m) { m.flow = QStringLiteral("dtrdsr"); },
+         }) {
+        Rig rig(printer.device(), change);
+        const CommandResult r = rig.open(1);
+        EXPECT_EQ(r.status, CommandResult::Status::Refused) << text(r);
+        EXPECT_TRUE(r.message.startsWith(QStringLiteral("The printer settings of \"Receipt\" cannot be used: ")))
+            << text(r);
+    }
+    EXPECT_FALSE(printer.waitForBytes(1, 100ms));
+}
+
+// --- trace and simulation ----------------------------------------------------
+
+TEST(PrinterTrace, SendAndRecvLinesOfTheRealTraffic)
+{
+    PtyPrinter printer(PeerBehaviour::Answer, 0x16);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TraceSink sink(buffer);
+    SystemPrinterLinks real;
+    TracingPrinterLinks traced(real, sink);
+    Rig rig(printer.device());
+    rig.commands.setPrinterLinks(&traced);
+    ASSERT_TRUE(rig.status().ok());
+    ASSERT_TRUE(rig.open(2).ok());
+    const QStringList lines = QString::fromLatin1(buffer.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << buffer.data().toStdString();
+    const QRegularExpression time(QStringLiteral("^\\d+\\.\\d{6} "));
+    const QStringList expected{QStringLiteral("send %1 10 04 01"), QStringLiteral("recv %1 16"),
+                               QStringLiteral("send %1 1B 70 01 64 FA")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(time.match(lines[i]).hasMatch()) << lines[i].toStdString();
+        EXPECT_EQ(QString(lines[i]).remove(time), expected[i].arg(printer.device()));
+    }
+}
+
+TEST(SimulatedPrinter, AnswersSixteenUnlessTold)
+{
+    FakeClock clock;
+    SimulatedPrinter simulated(clock.function());
+    Rig rig(QStringLiteral("/dev/usb/lp0"));
+    rig.commands.setPrinterLinks(&simulated);
+    EXPECT_EQ(rig.status().message, QString::fromUtf16(kStatusOpen));
+    simulated.setAnswer(0x12);
+    clock.now = 5ms;
+    EXPECT_EQ(rig.status().message, QString::fromUtf16(kStatusClose));
+    simulated.setAnswer(0x41);
+    EXPECT_TRUE(rig.status().message.contains(QStringLiteral("/dev/usb/lp0 answered 0x41")));
+    ASSERT_TRUE(rig.open(1).ok());
+    const std::vector<PrinterTrafficRecord> r = simulated.records();
+    ASSERT_EQ(r.size(), 7u);
+    EXPECT_EQ(formatTraceLine(r[0]), QStringLiteral("0.000000 send /dev/usb/lp0 10 04 01"));
+    EXPECT_EQ(formatTraceLine(r[1]), QStringLiteral("0.000000 recv /dev/usb/lp0 16"));
+    EXPECT_EQ(formatTraceLine(r[3]), QStringLiteral("0.005000 recv /dev/usb/lp0 12"));
+    EXPECT_EQ(formatTraceLine(r[6]), QStringLiteral("0.005000 send /dev/usb/lp0 1B 70 00 64 FA"));
+}
+
+TEST(PrinterDrawer, WithoutLinksAPrinterModelIsNotSentAnywhere)
+{
+    Rig rig(QStringLiteral("/dev/usb/lp0"));
+    rig.commands.setPrinterLinks(nullptr);
+    const CommandResult r = rig.open(1);
+    EXPECT_EQ(r.status, CommandResult::Status::Failed);
+    EXPECT_TRUE(rig.bus.records().empty());
+}
+
+} // namespace

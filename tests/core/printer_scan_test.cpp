@@ -1,0 +1,99 @@
+// The scan for printer-like devices, on a made-up machine: a /dev of
+// symbolic links to /dev/null (character devices that nothing here opens)
+// and a /sys with the files the kernel would show.
+
+#include "drawer/printer/PrinterScan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kestrune;
+
+namespace {
+
+class FakeMachine {
+public:
+    QString dev() const { return m_root.filePath(QStringLiteral("dev")); }
+    QString sys() const { return m_root.filePath(QStringLiteral("sys")); }
+
+    // A character device at dev/name (a link to /dev/null).
+    void device(const QString& name) const
+    {
+        const QString path = QDir(dev()).filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile::link(QStringLiteral("/dev/null"), path);
+    }
+    void file(const QString& path, const QByteArray& text) const
+    {
+        const QString full = m_root.filePath(path);
+        QDir().mkpath(QFileInfo(full).path());
+        QFile f(full);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+    }
+    // sys/class/CLASS/name/device -> the interface below a USB device with these files.
+    void usb(const QString& cls, const QString& name, const QString& usbDevice,
+             const QList<QPair<QString, QByteArray>>& files) const
+    {
+        const QString interface = QStringLiteral("sys/devices/usb1/%1/%1:1.0").arg(usbDevice);
+        QDir().mkpath(m_root.filePath(interface));
+        for (const auto& [file, text] : files)
+            this->file(QStringLiteral("sys/devices/usb1/%1/%2").arg(usbDevice, file), text + '\n');
+        const QString entry = m_root.filePath(QStringLiteral("sys/class/%1/%2").arg(cls, name));
+        QDir().mkpath(entry);
+        QFile::link(m_root.filePath(interface), entry + QStringLiteral("/device"));
+    }
+
+private:
+    QTemporaryDir m_root;
+};
+
+TEST(PrinterScan, ListsTheFamiliesInNumberOrderWithWhatSysfsKnows)
+{
+    FakeMachine m;
+    m.device(QStringLiteral("usb/lp0"));
+    m.usb(QStringLiteral("usbmisc"), QStringLiteral("lp0"), QStringLiteral("1-1"),
+          {{QStringLiteral("idVendor"), "04b8"}, {QStringLiteral("idProduct"), "0202"},
+           {QStringLiteral("manufacturer"), "EPSON"}, {QStringLiteral("product"), "TM-T88V"}});
+    for (const char* name : {"ttyUSB10", "ttyUSB2", "ttyUSB0", "ttyACM0", "ttyS0", "ttyS1", "ttyUSBx"})
+        m.device(QString::fromLatin1(name));
+    m.usb(QStringLiteral("tty"), QStringLiteral("ttyUSB0"), QStringLiteral("1-2"),
+          {{QStringLiteral("idVendor"), "0403"}, {QStringLiteral("idProduct"), "6001"},
+           {QStringLiteral("product"), "FT232R USB UART"}});
+    // ttyS0 has a UART; ttyS1 is a name without one (type 0).
+    m.file(QStringLiteral("sys/class/tty/ttyS0/type"), "4\n");
+    m.file(QStringLiteral("sys/class/tty/ttyS0/port"), "0x000003F8\n");
+    m.file(QStringLiteral("sys/class/tty/ttyS0/irq"), "4\n");
+    m.file(QStringLiteral("sys/class/tty/ttyS1/type"), "0\n");
+    // A plain file is no device.
+    m.file(QStringLiteral("dev/ttyUSB3"), "");
+
+    const QString dev = m.dev();
+    const std::vector<FoundPrinterDevice> expected{
+        {dev + QStringLiteral("/usb/lp0"), QStringLiteral("USB printer"), QStringLiteral("04b8:0202 EPSON TM-T88V")},
+        {dev + QStringLiteral("/ttyUSB0"), QStringLiteral("USB serial"), QStringLiteral("0403:6001 FT232R USB UART")},
+        {dev + QStringLiteral("/ttyUSB2"), QStringLiteral("USB serial"), QString()},
+        {dev + QStringLiteral("/ttyUSB10"), QStringLiteral("USB serial"), QString()},
+        {dev + QStringLiteral("/ttyACM0"), QStringLiteral("USB serial"), QString()},
+        {dev + QStringLiteral("/ttyS0"), QStringLiteral("serial port"), QStringLiteral("I/O 0x3F8, IRQ 4")},
+    };
+    const std::vector<FoundPrinterDevice> found = findPrinterDevices({m.dev(), m.sys()});
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i], expected[i]) << i << ": " << found[i].path.toStdString() << " "
+                                         << found[i].description.toStdString();
+    }
+}
+
+TEST(PrinterScan, AMachineWithoutThemListsNothing)
+{
+    FakeMachine m;
+    m.device(QStringLiteral("ttyS0"));  // no sysfs entry: no UART known
+    EXPECT_TRUE(findPrinterDevices({m.dev(), m.sys()}).empty());
+    EXPECT_TRUE(findPrinterDevices({QStringLiteral("/nonexistent/dev"), QStringLiteral("/nonexistent/sys")}).empty());
+}
+
+} // namespace

@@ -175,7 +175,6 @@ bool CPortMonitor::OnSetInput()
         return false;
     if (m_answers && m_port->text().trimmed().compare(QLatin1String("printer"), Qt::CaseInsensitive) == 0)
         return setPrinterAnswer();
-        return false;
     QString reason;
     const auto port = parseHexField(m_port->text(), 0xFFFF, QStringLiteral("port"), &reason);
     const auto value = port ? parseHexField(m_value->text(), 0xFF, QStringLiteral("byte"), &reason)

@@ -27,7 +27,7 @@ struct CommandName {
     std::string_view name;
     Command command;
 };
-constexpr std::array<CommandName, 9> kCommandNames{{
+constexpr std::array<CommandName, 10> kCommandNames{{
     {"list", Command::List},     {"show", Command::Show},          {"open", Command::Open},
     {"status", Command::Status}, {"open-port", Command::OpenPort}, {"add", Command::Add},
     {"set", Command::Set},       {"wait-close", Command::WaitClose}, {"cycle", Command::Cycle},

@@ -53,8 +53,11 @@ qsizetype KestruneCore::loadSections(bool printersOnly)
         m_list.addItem(name);
         m_table.setLoaded(slot++, name, std::move(model));
     }
-    // A load that port access stopped before any model counts as none.
+    // A load that port access stopped before any model counts as none, and
+    // leaves the current model unset.
     m_loaded = !printersOnly || slot > 0;
+    if (!m_loaded)
+        return names.size();
     m_list.selectPosition(0);
     g_pCurModel = m_table.slot(m_commands.FindSelectedModel());
     return names.size();

@@ -38,10 +38,6 @@ public:
     // Called after every access with its record (for a live monitor).
     void setObserver(std::function<void(const PortAccessRecord&)> observer);
 
-    // The clock of the records, for other simulated devices that share the
-    // bus's time (the simulated printer).
-    const Clock& clock() const { return m_clock; }
-
     std::vector<PortAccessRecord> records() const;
     void clearRecords();
     int startCount() const { return m_starts; }

@@ -8,10 +8,12 @@
 #include "app/CProp.h"
 #include "app/Templates.h"
 #include "drawer/printer/SimulatedPrinter.h"
+#include "drawer/printer/TracingPrinterLinks.h"
 #include "model/PrinterSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -215,19 +217,25 @@ void PrinterDialogTest::anUnknownConnectionWordStays()
 void PrinterDialogTest::portMonitorShowsPrinterTraffic()
 {
     DialogRig rig("printer-and-port.ini");  // "Receipt USB" is first by name
-    SimulatedPrinter printer(rig.ports.clock());
-    rig.dlg->core().commands().setPrinterLinks(&printer);
+    TraceSink clock;
+    SimulatedPrinter printer([&clock] { return clock.sinceStart(); });
+    TracingPrinterLinks traffic(printer, clock);
+    rig.dlg->core().commands().setPrinterLinks(&traffic);
     rig.start();
-    app::CPortMonitor monitor(rig.ports, rig.dlg.get());
-    monitor.watchPrinter(printer);
+    app::CPortMonitor monitor(rig.recorder, &rig.ports, rig.dlg.get());
+    monitor.watchPrinters(traffic, &printer);
     monitor.show();
 
+    // Printer commands run off the window's thread, like a pulse.
     QTest::mouseClick(rig.dlg->button(app::IDC_GET_STATUS), Qt::LeftButton);
+    rig.finishCommand();
     monitor.portField()->setText(QStringLiteral("printer"));
     monitor.valueField()->setText(QStringLiteral("12"));
     QVERIFY(monitor.OnSetInput());
     QTest::mouseClick(rig.dlg->button(app::IDC_GET_STATUS), Qt::LeftButton);
+    rig.finishCommand();
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER2), Qt::LeftButton);
+    rig.finishCommand();
     QCOMPARE(rig.messages.texts(), (QStringList{QString::fromUtf16(kStatusOpen), QString::fromUtf16(kStatusClose)}));
     QTRY_VERIFY(monitor.traceView()->toPlainText().endsWith(QStringLiteral("send /dev/usb/lp0 1B 70 01 32 FA")));
     const QStringList lines = monitor.traceView()->toPlainText().split(QLatin1Char('\n'));
@@ -235,6 +243,12 @@ void PrinterDialogTest::portMonitorShowsPrinterTraffic()
     QVERIFY(lines[1].endsWith(QStringLiteral(" recv /dev/usb/lp0 16")));
     QVERIFY(lines[3].endsWith(QStringLiteral(" recv /dev/usb/lp0 12")));
     QVERIFY(rig.ports.records().empty());  // not one port access
+
+    // A typo in the answer sets nothing and says why.
+    monitor.valueField()->setText(QStringLiteral("1g"));
+    QVERIFY(!monitor.OnSetInput());
+    QVERIFY(monitor.inputError()->text().contains(QStringLiteral("not a hexadecimal number")));
+    QCOMPARE(printer.answer(), std::uint8_t{0x12});
 }
 
 QTEST_MAIN(PrinterDialogTest)

@@ -16,18 +16,9 @@ using namespace kestrune::testing;
 
 namespace {
 
-struct Session {
-    explicit Session(const QByteArray& ini) : file(ini), core(bus, wait, list, messages) {}
-    ~Session() { g_pCurModel = nullptr; }
-    bool load() { return core.LoadModels(file.path()); }
+struct Session : FileCoreSession {
+    using FileCoreSession::FileCoreSession;
     const DrawerModel& slot(int i) { return *core.table().slot(i); }
-
-    TempSettings file;
-    SimulatedPortAccess bus;
-    FakeWait wait;
-    SortedModelList list;
-    RecordingMessages messages;
-    ShowingCore core;
 };
 
 DrawerModel loadOne(const QByteArray& body)

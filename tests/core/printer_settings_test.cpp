@@ -18,26 +18,9 @@ using namespace kestrune::testing;
 
 namespace {
 
-struct Session {
-    explicit Session(const QByteArray& ini) : file(ini), core(bus, wait, list, messages) {}
-    ~Session() { g_pCurModel = nullptr; }
-    bool load() { return core.LoadModels(file.path()); }
+struct Session : FileCoreSession {
+    using FileCoreSession::FileCoreSession;
     const DrawerModel& model(const QString& name) { return *core.table().slot(core.table().indexOfName(name)); }
-    // The property dialog's stand-in: OK with these fields typed over the record.
-    static KestruneCore::EditModel typed(const PropertyFields& fields)
-    {
-        return [fields](DrawerModel& record) {
-            StoreFields(record, fields);
-            return true;
-        };
-    }
-
-    TempSettings file;
-    SimulatedPortAccess bus;
-    FakeWait wait;
-    SortedModelList list;
-    RecordingMessages messages;
-    ShowingCore core;
 };
 
 const QByteArray kPortModel =
@@ -108,7 +91,7 @@ TEST(PrinterKeys, APortModelIsSavedExactlyAsBefore)
 {
     Session s(kPortModel);
     ASSERT_TRUE(s.load());
-    ASSERT_TRUE(s.core.OnSetting(Session::typed(FillFromModel(s.model(u"LPT"_qs)))));
+    ASSERT_TRUE(s.core.OnSetting(typedFields(FillFromModel(s.model(u"LPT"_qs)))));
     EXPECT_EQ(s.file.bytes(), kPortModel);
 }
 
@@ -118,7 +101,7 @@ TEST(PrinterKeys, APortModelWritesOnlyThePrinterKeysItChanged)
     ASSERT_TRUE(s.load());
     PropertyFields f = FillFromModel(s.model(u"LPT"_qs));
     f.setFlag(u"statusinvert", true);
-    ASSERT_TRUE(s.core.OnSetting(Session::typed(f)));
+    ASSERT_TRUE(s.core.OnSetting(typedFields(f)));
     EXPECT_EQ(s.file.bytes(), kPortModel + "statusinvert=1\r\n");
 }
 
@@ -132,7 +115,7 @@ TEST(PrinterKeys, APrinterModelWritesEveryKeyAfterTheOthers)
     f[u"device"] = u" tcp:10.0.0.5:9100 "_qs;
     f[u"flow"] = u"XonXoff"_qs;
     f[u"kick2"] = u"1b,70,1,32,fa"_qs;
-    ASSERT_TRUE(s.core.OnAddModel(Session::typed(f)));
+    ASSERT_TRUE(s.core.OnAddModel(typedFields(f)));
     // The copy of LPT keeps its numbers; the mask becomes the printer's.
     EXPECT_EQ(s.file.bytes(), kPortModel +
               "[Receipt]\r\nGPIO=0\r\nopenaddr=378\r\nopen1=1\r\nclose=0\r\nstatus=379\r\nstatusmask=4\r\n"

@@ -99,18 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, PulseLimitTest, ::testing::Values(
     LimitCase{static_cast<std::uint32_t>(-5), false, "-5 ms (taken as 4294967291 ms)"},
     LimitCase{0xFFFFFFFFu, false, "-1 ms (taken as 4294967295 ms)"}));
 
-struct FileSession {
-    explicit FileSession(const QByteArray& ini) : file(ini), core(bus, wait, list, messages)
-    {
-        core.LoadModels(file.path());
-    }
-    ~FileSession() { g_pCurModel = nullptr; }
-    TempSettings file;
-    SimulatedPortAccess bus;
-    FakeWait wait;
-    SortedModelList list;
-    RecordingMessages messages;
-    ShowingCore core;
+struct FileSession : FileCoreSession {
+    explicit FileSession(const QByteArray& ini) : FileCoreSession(ini) { load(); }
 };
 
 TEST(PulseLimitInAFile, ALongerStoredPulseIsKeptButNeverDriven)

@@ -17,28 +17,8 @@ using namespace kestrune::testing;
 
 namespace {
 
-struct Session {
-    explicit Session(const QByteArray& ini) : file(ini), core(bus, wait, list, messages)
-    {
-        core.LoadModels(file.path());
-    }
-    ~Session() { g_pCurModel = nullptr; }
-
-    // The property dialog's stand-in: OK with these fields.
-    static KestruneCore::EditModel typed(const PropertyFields& fields)
-    {
-        return [fields](DrawerModel& record) {
-            StoreFields(record, fields);
-            return true;
-        };
-    }
-
-    TempSettings file;
-    SimulatedPortAccess bus;
-    FakeWait wait;
-    SortedModelList list;
-    RecordingMessages messages;
-    ShowingCore core;
+struct Session : FileCoreSession {
+    explicit Session(const QByteArray& ini) : FileCoreSession(ini) { load(); }
 };
 
 const QByteArray kTwoModels =
@@ -73,7 +53,7 @@ PropertyFields newModelFields(const QString& name, bool gpio)
 TEST(AddModel, AppendsANewSectionInKeyOrderAndKeepsEveryOtherByte)
 {
     Session s(kTwoModels);
-    ASSERT_TRUE(s.core.OnAddModel(Session::typed(newModelFields(u"Gamma"_qs, false))));
+    ASSERT_TRUE(s.core.OnAddModel(typedFields(newModelFields(u"Gamma"_qs, false))));
     // Fields left empty keep the selected model's (Alpha's) values.
     EXPECT_EQ(s.file.bytes(), kTwoModels +
               "[Gamma]\r\nGPIO=0\r\nopenaddr=48F\r\nopen1=1\r\nclose=0\r\nstatus=0\r\n"
@@ -85,7 +65,7 @@ TEST(AddModel, AppendsANewSectionInKeyOrderAndKeepsEveryOtherByte)
 TEST(AddModel, GpioModelWritesItsListInsteadOfOpen2)
 {
     Session s("[A]\nopenaddr=1\n");
-    ASSERT_TRUE(s.core.OnAddModel(Session::typed(newModelFields(u"G"_qs, true))));
+    ASSERT_TRUE(s.core.OnAddModel(typedFields(newModelFields(u"G"_qs, true))));
     EXPECT_EQ(s.file.bytes(), QByteArray("[A]\nopenaddr=1\n"
                                          "[G]\nGPIO=1\nopenaddr=48F\nopen1=0\nclose=0\nstatus=0\n"
                                          "statusmask=0\nsleep=10000\ninitGPIO=2E,87,2E,07\n"));
@@ -95,7 +75,7 @@ TEST(AddModel, TheNewModelGetsItsOwnSlotAndTheSelectedOneIsUntouched)
 {
     Session s(kTwoModels);
     const DrawerModel alphaBefore = *g_pCurModel;
-    ASSERT_TRUE(s.core.OnAddModel(Session::typed(newModelFields(u"Gamma"_qs, false))));
+    ASSERT_TRUE(s.core.OnAddModel(typedFields(newModelFields(u"Gamma"_qs, false))));
     EXPECT_EQ(*g_pCurModel, alphaBefore);
     EXPECT_EQ(s.core.table().names().last(), u"Gamma"_qs);
 
@@ -113,7 +93,7 @@ TEST(AddModel, AnExistingNameInAnyCaseIsRefusedAndNothingChanges)
 {
     Session s(kTwoModels);
     const DrawerModel alphaBefore = *g_pCurModel;
-    EXPECT_FALSE(s.core.OnAddModel(Session::typed(newModelFields(u"zETA"_qs, false))));
+    EXPECT_FALSE(s.core.OnAddModel(typedFields(newModelFields(u"zETA"_qs, false))));
     EXPECT_EQ(s.messages.texts, QStringList{u"The Model is existed!!"_qs});
     EXPECT_EQ(s.file.bytes(), kTwoModels);
     EXPECT_EQ(s.list.count(), 2);
@@ -123,7 +103,7 @@ TEST(AddModel, AnExistingNameInAnyCaseIsRefusedAndNothingChanges)
 TEST(AddModel, InAnEmptyFileStartsFromAnEmptyModel)
 {
     Session s("");
-    ASSERT_TRUE(s.core.OnAddModel(Session::typed(newModelFields(u"First"_qs, false))));
+    ASSERT_TRUE(s.core.OnAddModel(typedFields(newModelFields(u"First"_qs, false))));
     EXPECT_EQ(s.file.bytes(), QByteArray("[First]\nGPIO=0\nopenaddr=48F\nopen1=0\nclose=0\nstatus=0\n"
                                          "statusmask=0\nsleep=10000\nopen2=A\n"));
     EXPECT_EQ(s.list.items(), QStringList{u"First"_qs});
@@ -147,7 +127,7 @@ TEST(Setting, RewritesTheKeysInPlaceAndAddsMissingOnes)
     f.setFlag(u"GPIO", true);
     f[u"initGPIO"] = u"2E,87,"_qs;
     f[u"sleep"] = u"250ms"_qs;
-    ASSERT_TRUE(s.core.OnSetting(Session::typed(f)));
+    ASSERT_TRUE(s.core.OnSetting(typedFields(f)));
     QByteArray expected = kTwoModels;
     expected.replace("openaddr = 200   \r\nopen1=1\r\nsleep=50\r\n",
                      "openaddr=200\r\nopen1=1\r\nsleep=250\r\nGPIO=1\r\nclose=0\r\nstatus=0\r\n"
@@ -162,7 +142,7 @@ TEST(Setting, TurningGpioOffWritesOpen2AndLeavesTheOldList)
     PropertyFields f = FillFromModel(*g_pCurModel);
     f.setFlag(u"GPIO", false);
     f[u"open2"] = u"3"_qs;
-    ASSERT_TRUE(s.core.OnSetting(Session::typed(f)));
+    ASSERT_TRUE(s.core.OnSetting(typedFields(f)));
     EXPECT_EQ(s.file.bytes(), QByteArray("[G]\nGPIO=0\ninitGPIO=2E,87\nopenaddr=0\nopen1=0\nclose=0\n"
                                          "status=0\nstatusmask=0\nsleep=0\nopen2=3\n"));
 }
@@ -185,7 +165,7 @@ TEST(Save, KeepsUtf16AndTheFileAsItWas)
     Session s(utf16);
     ASSERT_EQ(s.list.items(), QStringList{u"Caixa é"_qs});
     PropertyFields f = FillFromModel(*g_pCurModel);
-    ASSERT_TRUE(s.core.OnSetting(Session::typed(f)));
+    ASSERT_TRUE(s.core.OnSetting(typedFields(f)));
     const QByteArray bytes = s.file.bytes();
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
     const QString after = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
@@ -200,7 +180,7 @@ TEST(Save, AFailedWriteIsReportedAndAddsNothing)
     // The settings path now names a folder, which cannot be replaced by a file.
     QFile::remove(s.file.path());
     ASSERT_EQ(::mkdir(s.file.path().toLocal8Bit().constData(), 0755), 0);
-    EXPECT_FALSE(s.core.OnAddModel(Session::typed(newModelFields(u"Gamma"_qs, false))));
+    EXPECT_FALSE(s.core.OnAddModel(typedFields(newModelFields(u"Gamma"_qs, false))));
     ASSERT_EQ(s.messages.texts.size(), 1);
     EXPECT_EQ(s.messages.texts[0], u"The model \"Gamma\" could not be saved."_qs);
     EXPECT_TRUE(s.messages.details[0].contains(s.file.path())) << s.messages.details[0].toStdString();

@@ -4,9 +4,11 @@
 // would see.
 
 #include "FakeOutside.h"
+#include "TempSettings.h"
 #include "core/KestruneCore.h"
 #include "core/UserMessages.h"
 #include "model/ModelList.h"
+#include "model/PropertyFields.h"
 
 namespace kestrune::testing {
 
@@ -38,5 +40,21 @@ struct CoreSession {
     RecordingMessages messages;
     ShowingCore core;
 };
+
+// A CoreSession on a settings file made of the given bytes.
+struct FileCoreSession : CoreSession {
+    explicit FileCoreSession(const QByteArray& ini) : file(ini) {}
+    bool load() { return core.LoadModels(file.path()); }
+    TempSettings file;
+};
+
+// The property dialog's stand-in: OK with these fields typed over the record.
+inline KestruneCore::EditModel typedFields(const PropertyFields& fields)
+{
+    return [fields](DrawerModel& record) {
+        StoreFields(record, fields);
+        return true;
+    };
+}
 
 } // namespace kestrune::testing

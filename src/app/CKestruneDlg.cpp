@@ -207,7 +207,7 @@ void CKestruneDlg::runCommand(const PreparedCommand& command)
         m_messages.show(command.refusal);
         return;
     }
-    if (command.pulseMs == 0) {
+    if (command.pulseMs == 0 && !command.waitsForDevice) {
         const CommandResult result = command.run();  // nothing waits: done at once
         m_messages.show(result);
         if (command.opensDrawer && m_reportOpen)

@@ -3,11 +3,13 @@
 // OK refuses and stores) and their traffic in the port monitor.
 
 #include "AppTestSupport.h"
+#include "PrinterPeers.h"
 
 #include "app/CPortMonitor.h"
 #include "app/CProp.h"
 #include "app/Templates.h"
 #include "drawer/printer/SimulatedPrinter.h"
+#include "drawer/printer/SystemPrinterLinks.h"
 #include "drawer/printer/TracingPrinterLinks.h"
 #include "model/PrinterSettings.h"
 
@@ -79,6 +81,8 @@ private Q_SLOTS:
     void okStoresAPrinterModel();
     void anUnknownConnectionWordStays();
     void portMonitorShowsPrinterTraffic();
+    void aSilentPrinterLeavesTheWindowAnswering();
+    void aPrinterKickIsNotFollowedByStatusQueries();
 };
 
 void PrinterDialogTest::sectionFollowsTheConnection_data()
@@ -249,6 +253,52 @@ void PrinterDialogTest::portMonitorShowsPrinterTraffic()
     QVERIFY(!monitor.OnSetInput());
     QVERIFY(monitor.inputError()->text().contains(QStringLiteral("not a hexadecimal number")));
     QCOMPARE(printer.answer(), std::uint8_t{0x12});
+}
+
+// A status query the printer never answers takes its full second: the
+// window keeps answering meanwhile, and clicks start nothing more.
+void PrinterDialogTest::aSilentPrinterLeavesTheWindowAnswering()
+{
+    testing::PtyPrinter silent(testing::PeerBehaviour::Silent);
+    DialogRig rig("printer-and-port.ini");  // "Receipt USB" is first by name
+    SystemPrinterLinks links;
+    rig.dlg->core().commands().setPrinterLinks(&links);
+    rig.start();
+    rig.dlg->core().commands().selectedModel()->device = silent.device();
+
+    QTest::mouseClick(rig.dlg->button(app::IDC_GET_STATUS), Qt::LeftButton);
+    QVERIFY(rig.dlg->commandRunning());
+    bool answeredMeanwhile = false;
+    QTimer::singleShot(100, rig.dlg.get(), [&] { answeredMeanwhile = rig.dlg->commandRunning(); });
+    QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);  // ignored
+    rig.finishCommand();
+    QVERIFY(answeredMeanwhile);
+    QCOMPARE(rig.messages.texts().size(), 1);
+    QVERIFY2(rig.messages.texts()[0].contains(QStringLiteral("sent no status byte within 1 s")),
+             qPrintable(rig.messages.texts()[0]));
+    QCOMPARE(silent.received(), QByteArray::fromHex("100401"));  // the query, and no kick
+}
+
+// The line that tells whether the drawer reported open polls a port model's
+// status; a printer model is not polled from the window.
+void PrinterDialogTest::aPrinterKickIsNotFollowedByStatusQueries()
+{
+    testing::PtyPrinter printer(testing::PeerBehaviour::Answer, 0x16);
+    DialogRig rig("printer-and-port.ini");
+    SystemPrinterLinks links;
+    rig.dlg->core().commands().setPrinterLinks(&links);
+    rig.dlg->setReportOpen(true);
+    rig.start();
+    rig.dlg->core().commands().selectedModel()->device = printer.device();
+
+    QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
+    rig.finishCommand();
+    QVERIFY(printer.waitForBytes(5, std::chrono::milliseconds(2000)));
+    QTest::qWait(300);
+    QCOMPARE(printer.received(), QByteArray::fromHex("1B700032FA"));
+    auto* line = rig.dlg->findChild<QLabel*>(QStringLiteral("reportedOpen"));
+    QVERIFY(line);
+    QVERIFY(!line->isVisible());
 }
 
 QTEST_MAIN(PrinterDialogTest)

@@ -387,6 +387,12 @@ printer_sim)
         $'The status could not be read. /dev/usb/lp0 answered 0x41, which is not a printer status byte.\n*' \
         "${usb[@]}" --input printer=41 status
     expect "wait-close asks the printer" 0 "Status: Close" "" "${usb[@]}" --input printer=12 wait-close --timeout 1
+    expect "verify: the printer's drawer stays shut" 4 "" "The drawer did not report open within 100 ms*" \
+        "${usb[@]}" --input printer=12 open 1 --verify --within 100
+    expect "verify: the printer is named when its answer is no status" 1 "" \
+        $'The status could not be read. /dev/usb/lp0 answered 0x41, which is not a printer status byte.\n*' \
+        "${usb[@]}" --input printer=41 open 1 --verify
+    expect "status as JSON" 0 '{"model":"Drawer USB","open":false}' "" "${usb[@]}" --input printer=12 --json status
     expect "trace to a file" 0 "" "" "${usb[@]}" --trace trace.txt open 1
     [[ $(mask <trace.txt) == "T send /dev/usb/lp0 1B 70 00 32 FA" ]] || fail "trace file: $(cat trace.txt)"
 

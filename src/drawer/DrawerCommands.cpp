@@ -7,6 +7,7 @@
 #include "ports/Wait.h"
 
 #include <array>
+#include <chrono>
 
 namespace kestrune {
 namespace {
@@ -113,8 +114,11 @@ bool DrawerCommands::pulse(const DrawerModel& model, std::uint16_t openValue)
     // A stop signal during the pulse is held back until the close value is out.
     StopSignalDeferral deferStop;
     m_ports.SetPortVal(model.openAddr, openValue, kWriteWidth);
+    // The pulse is timed from the moment the open value is out: whatever
+    // holds the thread up before the wait begins must not lengthen it.
+    const Wait::TimePoint closeAt = m_wait.now() + std::chrono::milliseconds(model.sleepMs);
     CloseOnExit close(m_ports, model.openAddr, model.closeValue);
-    return m_wait.waitMs(model.sleepMs);
+    return m_wait.waitUntil(closeAt);
 }
 
 CommandResult DrawerCommands::runNow(const PreparedCommand& command)

@@ -87,8 +87,10 @@ public:
     CommandResult openDrawer(const DrawerModel& model, int drawer);
 
     // The pulse itself, for a given model and open value: GPIO set-up
-    // writes, open value, wait, close value. The close value is written on
-    // every path once the open value was (an exception, a stop signal).
+    // writes, open value, wait, close value. The close value is due sleepMs
+    // after the open write returned, however late the wait begins, and is
+    // written on every path once the open value was (an exception, a stop
+    // signal).
     // Returns false when the wait was cut short (a stop signal, a cancel of
     // the wait), and when the model's pulse is over kMaxPulseMs: then nothing
     // is written at all.

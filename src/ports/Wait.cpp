@@ -6,10 +6,12 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <limits>
 
 namespace kestrune {
 namespace {
@@ -63,6 +65,13 @@ timespec plusMs(timespec t, std::uint32_t ms)
         t.tv_nsec -= 1000000000L;
     }
     return t;
+}
+
+timespec toTimespec(Wait::TimePoint t)
+{
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch());
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
+    return {static_cast<time_t>(seconds.count()), static_cast<long>((sinceEpoch - seconds).count())};
 }
 
 timespec minus(timespec t, long ns)
@@ -126,15 +135,36 @@ bool MonotonicWait::stopOrCancel() const
     return StopSignalDeferral::stopRequested() || m_cancelled.load();
 }
 
+bool Wait::waitUntil(TimePoint deadline)
+{
+    const auto left = std::max(deadline - now(), TimePoint::duration::zero());
+    using Rep = std::chrono::milliseconds::rep;
+    const Rep ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    const Rep most = std::numeric_limits<std::uint32_t>::max();
+    return waitMs(static_cast<std::uint32_t>(std::min(ms, most)));
+}
+
+Wait::TimePoint MonotonicWait::now() const
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::seconds(t.tv_sec)
+                                                                     + std::chrono::nanoseconds(t.tv_nsec)));
+}
+
 bool MonotonicWait::waitMs(std::uint32_t ms)
 {
+    return waitUntil(now() + std::chrono::milliseconds(ms));
+}
+
+bool MonotonicWait::waitUntil(TimePoint deadline)
+{
     lowerTimerSlack();
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const timespec deadline = plusMs(now, ms);
+    timespec current{};
+    const timespec endAt = toTimespec(deadline);
     // Sleep to just before the deadline, then spin the last stretch: waking
     // takes tens of microseconds, reading the clock well under one.
-    const timespec wakeAt = minus(deadline, kSpinNs);
+    const timespec wakeAt = minus(endAt, kSpinNs);
     if (stopOrCancel())
         return false;
 
@@ -163,10 +193,10 @@ bool MonotonicWait::waitMs(std::uint32_t ms)
         for (;;) {
             if (stopOrCancel())
                 return false;
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            if (!before(now, wakeAt))
+            clock_gettime(CLOCK_MONOTONIC, &current);
+            if (!before(current, wakeAt))
                 break;
-            const timespec slice = plusMs(now, 10);
+            const timespec slice = plusMs(current, 10);
             const timespec until = before(slice, wakeAt) ? slice : wakeAt;
             clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
         }
@@ -174,8 +204,8 @@ bool MonotonicWait::waitMs(std::uint32_t ms)
     do {
         if (stopOrCancel())
             return false;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-    } while (before(now, deadline));
+        clock_gettime(CLOCK_MONOTONIC, &current);
+    } while (before(current, endAt));
     return true;
 }
 

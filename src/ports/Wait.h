@@ -3,17 +3,29 @@
 // clock instead of sleeping.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 namespace kestrune {
 
 class Wait {
 public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
     virtual ~Wait() = default;
     // Blocks for ms milliseconds. Returns false when the wait ended early
     // because the program was asked to stop (a signal) or the wait was
     // cancelled; the caller must still leave the hardware in a safe state.
     virtual bool waitMs(std::uint32_t ms) = 0;
+
+    // The clock that waitUntil's deadlines are on.
+    virtual TimePoint now() const { return std::chrono::steady_clock::now(); }
+    // Blocks until deadline (not at all when it has passed), and returns as
+    // waitMs does. A caller that times something from an earlier moment (a
+    // pulse from its open write) takes now() then, so that a delay before the
+    // wait begins (the thread preempted) does not lengthen what it times.
+    // This default waits the whole milliseconds left, rounded up.
+    virtual bool waitUntil(TimePoint deadline);
 
     // Callable from any thread: ends the wait in progress at once, and every
     // later one, until resetCancel(). A pulse's Stop button uses it while the
@@ -36,6 +48,9 @@ public:
     MonotonicWait& operator=(const MonotonicWait&) = delete;
 
     bool waitMs(std::uint32_t ms) override;
+    // Read from CLOCK_MONOTONIC itself, the clock the wait sleeps on.
+    TimePoint now() const override;
+    bool waitUntil(TimePoint deadline) override;
     void cancel() override;
     void resetCancel() override;
     bool cancelled() const { return m_cancelled.load(); }

@@ -44,9 +44,11 @@ public:
     std::vector<Shown> shown;
 };
 
-// Returns at once and remembers how long it was asked to wait.
+// Returns at once and remembers how long it was asked to wait. Its clock
+// stands still, so a deadline is always the whole wait away.
 class RecordingWait final : public Wait {
 public:
+    TimePoint now() const override { return TimePoint(); }
     bool waitMs(std::uint32_t ms) override
     {
         waits.push_back(ms);

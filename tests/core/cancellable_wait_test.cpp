@@ -1,6 +1,7 @@
 // The pulse's wait when the pulse runs on a worker thread: a cancel from
 // another thread, or a stop signal that the kernel hands to another thread,
-// ends it at once; a wait that nobody cuts short still lasts as long as asked.
+// ends it at once; a wait that nobody cuts short still lasts as long as asked,
+// and a wait to a deadline ends at the deadline, however late it began.
 
 #include "ports/Wait.h"
 
@@ -32,6 +33,38 @@ TEST(CancellableWait, AnUncutWaitLastsAsLongAsAsked)
     EXPECT_GE(Clock::now() - start, milliseconds(50));
 }
 
+TEST(CancellableWait, AWaitUntilADeadlineEndsAtTheDeadlineHoweverLateItBegins)
+{
+    MonotonicWait wait;
+    const auto start = wait.now();
+    const auto deadline = start + milliseconds(200);
+    std::this_thread::sleep_for(milliseconds(150));  // held up before the wait begins
+    EXPECT_TRUE(wait.waitUntil(deadline));
+    const auto end = wait.now();
+    EXPECT_GE(end, deadline);
+    // Counted from the call instead, it would end 150 ms later.
+    EXPECT_LT(end - start, milliseconds(300));
+}
+
+TEST(CancellableWait, AWaitUntilAPassedDeadlineReturnsAtOnce)
+{
+    MonotonicWait wait;
+    const auto start = wait.now();
+    EXPECT_TRUE(wait.waitUntil(start - milliseconds(500)));
+    EXPECT_LT(wait.now() - start, milliseconds(100));
+}
+
+TEST(CancellableWait, TheWaitsClockIsTheSteadyClock)
+{
+    // Callers may take a deadline from either.
+    MonotonicWait wait;
+    const auto before = Clock::now();
+    const auto mine = wait.now();
+    const auto after = Clock::now();
+    EXPECT_LE(before, mine);
+    EXPECT_LE(mine, after);
+}
+
 TEST(CancellableWait, ACancelFromAnotherThreadEndsTheWaitAtOnce)
 {
     MonotonicWait wait;
@@ -55,6 +88,8 @@ TEST(CancellableWait, ACancelHoldsUntilReset)
     const auto start = Clock::now();
     EXPECT_FALSE(wait.waitMs(5000));  // a cancel that came before the wait
     EXPECT_FALSE(wait.waitMs(5000));
+    EXPECT_FALSE(wait.waitUntil(wait.now() + milliseconds(5000)));
+    EXPECT_FALSE(wait.waitUntil(wait.now() - milliseconds(1)));  // even one already due
     EXPECT_LT(since(start), milliseconds(1000));
     wait.resetCancel();
     EXPECT_TRUE(wait.waitMs(20));

@@ -88,6 +88,54 @@ TEST_F(DrawerCommandsTest, PulseWritesOpenWaitsThenCloses)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
+// The close value is due sleepMs after the open write returned: a wait that
+// begins late (the thread preempted after the write) is shortened by as much,
+// and a slow open write is not counted against the pulse, which is never
+// shorter than asked for once the open value is out.
+struct PulseDeadlineCase {
+    const char* title;
+    std::uint32_t sleepMs;
+    int openWriteTakesMs;  // after the value is on the bus
+    int waitStartsLateMs;
+    int closeAfterOpenMs;  // from the open write's record to the close write's
+    std::uint32_t waited;
+};
+
+void PrintTo(const PulseDeadlineCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class PulseDeadlineTest : public DrawerCommandsTest, public ::testing::WithParamInterface<PulseDeadlineCase> {};
+
+TEST_P(PulseDeadlineTest, CloseIsDueSleepMsAfterTheOpenWriteReturned)
+{
+    const PulseDeadlineCase& c = GetParam();
+    DrawerModel m = model(QStringLiteral("A"));
+    m.sleepMs = c.sleepMs;
+    load({m});
+    bus.setObserver([this, &c](const PortAccessRecord& r) {
+        if (r.kind == Kind::Write && r.value == 0x01)
+            clock.now += std::chrono::milliseconds(c.openWriteTakesMs);
+    });
+    wait.startsLate = std::chrono::milliseconds(c.waitStartsLateMs);
+    messages.show(commands.OnOpenDrawer1());
+    const auto r = bus.records();
+    ASSERT_EQ(r.size(), 2u) << c.title;
+    EXPECT_EQ(r[1].value, 0x00u) << c.title;
+    EXPECT_EQ(r[1].at - r[0].at, std::chrono::milliseconds(c.closeAfterOpenMs)) << c.title;
+    EXPECT_EQ(wait.waits, std::vector<std::uint32_t>{c.waited}) << c.title;
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, PulseDeadlineTest, ::testing::Values(
+    PulseDeadlineCase{"no delay", 200, 0, 0, 200, 200},
+    PulseDeadlineCase{"wait begins late", 200, 0, 30, 200, 170},
+    PulseDeadlineCase{"wait begins after the deadline", 200, 0, 250, 250, 0},
+    PulseDeadlineCase{"slow open write", 200, 40, 0, 240, 200},
+    PulseDeadlineCase{"slow write and late wait", 200, 40, 30, 240, 170},
+    PulseDeadlineCase{"zero length, late wait", 0, 0, 5, 5, 0}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
 struct GpioCase {
     const char* title;
     std::int32_t useGpio;

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -24,19 +25,40 @@ struct FakeClock {
     }
 };
 
+// Without a FakeClock its clock stands still, so a deadline is always the
+// whole wait away.
 class FakeWait final : public Wait {
 public:
     explicit FakeWait(FakeClock* clock = nullptr) : m_clock(clock) {}
     bool waitMs(std::uint32_t ms) override
     {
+        beginLate();
         waits.push_back(ms);
-        if (m_clock)
-            m_clock->now += std::chrono::milliseconds(ms);
+        advance(std::chrono::milliseconds(ms));
+        return true;
+    }
+    TimePoint now() const override { return TimePoint(m_clock ? m_clock->now : std::chrono::nanoseconds(0)); }
+    bool waitUntil(TimePoint deadline) override
+    {
+        beginLate();
+        const auto left = std::max(deadline - now(), TimePoint::duration::zero());
+        waits.push_back(static_cast<std::uint32_t>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+        advance(left);
         return true;
     }
     std::vector<std::uint32_t> waits;
+    // Time that passes on the clock after each call before its wait begins,
+    // as when the thread is preempted on the way in.
+    std::chrono::milliseconds startsLate{0};
 
 private:
+    void beginLate() { advance(startsLate); }
+    void advance(std::chrono::nanoseconds by)
+    {
+        if (m_clock)
+            m_clock->now += by;
+    }
+
     FakeClock* m_clock;
 };
 

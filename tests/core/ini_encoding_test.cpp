@@ -61,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(IniEncodings, IniEncodingDetectTest, ::testing::Values(
     DetectCase{"[A]\nk=\xed\xa0\x80\n", TextEncoding::CodePage}, // encoded surrogate
     DetectCase{"[A]\nk=\xf4\x90\x80\x80\n", TextEncoding::CodePage}, // above U+10FFFF
     DetectCase{"[A]\nk=\xc3", TextEncoding::CodePage},           // cut at the end
+    DetectCase{"[A]\nk=\xe2\x82x\n", TextEncoding::CodePage},     // cut before more text
+    DetectCase{"[A]\nk=\x80\n", TextEncoding::CodePage},         // a lone continuation byte
+    DetectCase{"[A]\nk=\xf5\x80\x80\x80\n", TextEncoding::CodePage}, // no such lead byte
+    DetectCase{"[A]\nk=\xef\xbf\xbf\n", TextEncoding::Utf8},       // a non-character is still UTF-8
     DetectCase{"\xff\xfe[\0", TextEncoding::Utf16Le}));
 
 TEST(IniWindows1252, EveryByteDecodesAndEncodesBackToItself)

@@ -6,44 +6,6 @@ namespace kestrune::ini {
 
 namespace {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(QByteArrayView bytes)
-{
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        char32_t cp = 0;
-        char32_t min = 0;
-        if ((b & 0xE0) == 0xC0) {
-            extra = 1; cp = b & 0x1F; min = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2; cp = b & 0x0F; min = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3; cp = b & 0x07; min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + extra >= n) // sequence runs past the end
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(bytes[i + k]);
-            if ((c & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 bool isAscii(QByteArrayView bytes)
 {
     for (const char c : bytes) {
@@ -83,7 +45,9 @@ DetectedEncoding detectEncoding(QByteArrayView bytes, const LegacyEncoding& lega
         return {{TextEncoding::Utf8, {}}, QByteArray("\xEF\xBB\xBF", 3)};
     if (legacy.chosen && isAscii(bytes))
         return {{TextEncoding::CodePage, legacy.codePage}, {}};
-    if (isValidUtf8(bytes))
+    // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF,
+    // no sequence cut short.
+    if (bytes.isValidUtf8())
         return {{TextEncoding::Utf8, {}}, {}};
     return {{TextEncoding::CodePage, legacy.codePage}, {}};
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 
 namespace kestrune::ini {
@@ -60,6 +61,31 @@ QString normalised(QStringView name)
     return out;
 }
 
+// Whether word is one of the space-separated words; never for an empty word.
+bool listed(const char* words, const QString& word)
+{
+    return !word.isEmpty() && QString::fromLatin1(words).split(u' ', Qt::SkipEmptyParts).contains(word);
+}
+
+// The code page Windows gives the programs of a language, in some languages
+// only for some territories.
+struct LocaleCodePage {
+    const char* languages;    // lower case, space-separated
+    const char* territories;  // upper case, space-separated; empty: any
+    int number;
+};
+
+constexpr std::array<LocaleCodePage, 8> kLocaleCodePages{{
+    {"zh", "TW HK MO", 950},
+    {"zh", "CN SG", 936},
+    {"ja", "", 932},
+    {"ko", "", 949},
+    {"ru uk bg sr", "", 1251},
+    {"pl cs hu", "", 1250},
+    {"el", "", 1253},
+    {"tr", "", 1254},
+}};
+
 std::optional<int> numberOf(const QString& name)
 {
     for (const QStringView prefix : {u"", u"cp", u"windows", u"ms"}) {
@@ -76,20 +102,12 @@ std::optional<int> numberOf(const QString& name)
 
 bool isAscii(QByteArrayView bytes)
 {
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
+    return std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool isAscii(QStringView text)
 {
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
+    return std::ranges::all_of(text, [](QChar c) { return c.unicode() < 0x80; });
 }
 
 bool available(const KnownCodePage& k)
@@ -105,8 +123,7 @@ std::optional<CodePage> CodePage::named(QStringView name, QString* why)
     const KnownCodePage* found = nullptr;
     const std::optional<int> number = numberOf(n);
     for (const KnownCodePage& k : kCodePages) {
-        const QStringList aliases = QString::fromLatin1(k.aliases).split(u' ', Qt::SkipEmptyParts);
-        if ((number && *number == k.number) || (!n.isEmpty() && aliases.contains(n))) {
+        if ((number && *number == k.number) || listed(k.aliases, n)) {
             found = &k;
             break;
         }
@@ -143,23 +160,11 @@ CodePage CodePage::forLocale(QStringView locale)
     const QString territory = sep < 0 ? QString() : base.sliced(sep + 1).toString().toUpper();
 
     int number = 1252;
-    if (language == u"zh") {
-        if (territory == u"TW" || territory == u"HK" || territory == u"MO")
-            number = 950;
-        else if (territory == u"CN" || territory == u"SG")
-            number = 936;
-    } else if (language == u"ja") {
-        number = 932;
-    } else if (language == u"ko") {
-        number = 949;
-    } else if (language == u"ru" || language == u"uk" || language == u"bg" || language == u"sr") {
-        number = 1251;
-    } else if (language == u"pl" || language == u"cs" || language == u"hu") {
-        number = 1250;
-    } else if (language == u"el") {
-        number = 1253;
-    } else if (language == u"tr") {
-        number = 1254;
+    for (const LocaleCodePage& l : kLocaleCodePages) {
+        if (listed(l.languages, language) && (*l.territories == '\0' || listed(l.territories, territory))) {
+            number = l.number;
+            break;
+        }
     }
     // A Qt without ICU converts none of these; such a build reads as 1252.
     return available(known(number)) ? CodePage(number) : CodePage();

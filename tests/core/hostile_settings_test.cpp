@@ -13,6 +13,7 @@
 #include "settings/ini/IniDocument.h"
 #include "settings/ini/IniFile.h"
 #include "FakeOutside.h"
+#include "WithoutFileOverride.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,6 @@
 #include <optional>
 #include <random>
 
-#include <sys/capability.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,33 +90,6 @@ QByteArray garbage(std::size_t size, unsigned seed)
         bytes.append(static_cast<char>(random() & 0xFF));
     return bytes;
 }
-
-// Root may write wherever the permission bits forbid it (CAP_DAC_OVERRIDE).
-// While alive, this thread's effective set lacks that capability, so a
-// read-only file is read-only for root as well; the permitted set keeps it,
-// and the destructor raises it again.
-class WithoutDacOverride {
-public:
-    WithoutDacOverride()
-    {
-        m_saved = cap_get_proc();
-        cap_t lowered = cap_dup(m_saved);
-        const cap_value_t caps[] = {CAP_DAC_OVERRIDE};
-        cap_set_flag(lowered, CAP_EFFECTIVE, 1, caps, CAP_CLEAR);
-        m_ok = cap_set_proc(lowered) == 0;
-        cap_free(lowered);
-    }
-    ~WithoutDacOverride()
-    {
-        cap_set_proc(m_saved);
-        cap_free(m_saved);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    cap_t m_saved = nullptr;
-    bool m_ok = false;
-};
 
 // The Add Model request every case makes: all fields entered.
 PropertyFields addedFields()
@@ -213,11 +186,11 @@ TEST_P(HostileSettingsTest, LoadsSensiblyAndASaveLosesNothing)
     DrawerModel added;
     bool saved = false;
     {
-        const std::optional<WithoutDacOverride> rootReadOnly =
-            std::string_view(c.name) == "read-only file" ? std::make_optional<WithoutDacOverride>()
-                                                        : std::nullopt;
-        if (rootReadOnly) {
-            ASSERT_TRUE(rootReadOnly->ok() || ::geteuid() != 0) << "cannot lower CAP_DAC_OVERRIDE";
+        // Root would write the read-only file all the same.
+        std::optional<WithoutFileOverride> asUser;
+        if (std::string_view(c.name) == "read-only file") {
+            asUser.emplace();
+            ASSERT_TRUE(asUser->ok() || ::geteuid() != 0) << "cannot lower the file-override capabilities";
         }
         saved = first.core.OnAddModel([&](DrawerModel& record) {
             StoreFields(record, addedFields());

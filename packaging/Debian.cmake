@@ -7,11 +7,13 @@ set(CPACK_PACKAGE_NAME kestrune)
 set(CPACK_PACKAGE_VENDOR "Kestrune developers")
 set(CPACK_PACKAGE_CONTACT "Kestrune developers <maintainers@kestrune.example>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "open point-of-sale cash drawers through I/O ports")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "open point-of-sale cash drawers through I/O ports or receipt printers")
 set(CPACK_PACKAGE_DESCRIPTION
   "Kestrune is a tool for the technicians who install and repair point-of-sale
 terminals. Pick a cash-drawer model from a list and pulse drawer 1 or 2 open
-through the terminal's I/O ports, or read whether the drawer is open. The
+through the terminal's I/O ports or a receipt printer's drawer connector
+(ESC/POS over serial, USB or the network), or read whether the drawer is
+open. The
 models live in ~/.config/kestrune/cashdrawer.ini (or ./cashdrawer.ini of the
 working folder) and are edited in a property dialog. Settings files copied
 from Windows terminals read right in every locale's code page (Big5, GBK,

@@ -15,18 +15,11 @@
 
 #include <QFile>
 
-#include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <memory>
 
 namespace kestrune::cli {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Longer than any drawer is left open; beyond this a timeout means "never".
-constexpr double kLongestTimeoutSeconds = 1e9;
 
 // The port stack, the core over it, and the command.
 class CliSession {
@@ -202,7 +195,7 @@ private:
                 return storeOnOk(record, editModeFields(record, m_options.fields));
             }));
         case Command::WaitClose:
-            return waitClose();
+            return checks().waitClose();
         case Command::Cycle:
             return checks().cycle();
         case Command::Scan:
@@ -239,46 +232,6 @@ private:
             return refuse(failure);
         m_json.write(statusJson(model->name, *open));
         return CliOutcome::Done;
-    }
-
-    CliOutcome waitClose()
-    {
-        CommandResult refusal;
-        const DrawerModel* model = commands().selectedModel(refusal);
-        if (!model)
-            return refuse(refusal);
-        const std::optional<double> timeout = m_options.timeoutSeconds;
-        const bool bounded = timeout && *timeout < kLongestTimeoutSeconds;
-        const Clock::time_point deadline =
-            Clock::now() + (bounded ? std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(*timeout))
-                                    : Clock::duration::zero());
-        for (;;) {
-            CommandResult failure;
-            const std::optional<bool> open = commands().readStatus(*model, &failure);
-            if (!open)
-                return refuse(failure);
-            if (!*open) {
-                if (m_options.json)
-                    m_json.write(statusJson(model->name, false));
-                else
-                    writeLine(m_out, QString::fromUtf16(kStatusClose));
-                return CliOutcome::Done;
-            }
-            const Clock::time_point now = Clock::now();
-            if (bounded && now >= deadline) {
-                m_messages.showMessage(
-                    QStringLiteral("The drawer did not close within %1 s.").arg(*timeout));
-                return CliOutcome::TimedOut;
-            }
-            std::uint32_t pauseMs = m_options.intervalMs;
-            if (bounded) {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-                pauseMs = static_cast<std::uint32_t>(
-                    std::min<std::chrono::milliseconds::rep>(pauseMs, left.count()));
-            }
-            m_wait.waitMs(pauseMs);
-        }
     }
 
     const CliOptions& m_options;

@@ -9,8 +9,15 @@
 
 #include <QFile>
 
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
 namespace kestrune::cli {
 namespace {
+
+// Longer than any drawer is left open; beyond this a timeout means "never".
+constexpr double kLongestTimeoutSeconds = 1e9;
 
 // How a cycle run ended, for the exit status and the message.
 struct CycleEnding {
@@ -134,6 +141,35 @@ CliOutcome DrawerCheckCommands::verifyOpen()
         m_messages.show(check.failure);
         return CliOutcome::Refused;
     case OpenCheck::Outcome::Interrupted:
+        m_messages.showMessage(QStringLiteral("Interrupted."));
+        return CliOutcome::Interrupted;
+    }
+    return CliOutcome::Refused;
+}
+
+CliOutcome DrawerCheckCommands::waitClose()
+{
+    const std::optional<double> timeout = m_options.timeoutSeconds;
+    const bool bounded = timeout && *timeout < kLongestTimeoutSeconds;
+    const std::chrono::milliseconds limit =
+        bounded ? std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(*timeout))
+                : std::chrono::milliseconds(static_cast<std::int64_t>(kLongestTimeoutSeconds * 1000));
+    DrawerTest test(m_commands, m_wait);
+    const CloseCheck check = test.waitClosed(std::chrono::nanoseconds(0), limit, m_options.intervalMs);
+    switch (check.outcome) {
+    case CloseCheck::Outcome::Closed:
+        if (m_json)
+            m_json->write(statusJson(modelName(), false));
+        else
+            writeLine(m_out, QString::fromUtf16(kStatusClose));
+        return CliOutcome::Done;
+    case CloseCheck::Outcome::StayedOpen:
+        m_messages.showMessage(QStringLiteral("The drawer did not close within %1 s.").arg(*timeout));
+        return CliOutcome::TimedOut;
+    case CloseCheck::Outcome::Failed:
+        m_messages.show(check.failure);
+        return CliOutcome::Refused;
+    case CloseCheck::Outcome::Interrupted:
         m_messages.showMessage(QStringLiteral("Interrupted."));
         return CliOutcome::Interrupted;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// kestrunectl's drawer checks, `open --verify` and `cycle`. The core runs
+// kestrunectl's drawer checks, `open --verify`, `cycle` and `wait-close`. The core runs
 // them (core/DrawerTest, core/CycleRun); this words what they found, as text
 // or JSON lines, keeps the log, and says how the command ended.
 
@@ -26,6 +26,9 @@ public:
     // cycle 1|2. A stop signal ends the run after the step in progress; the
     // summary is printed and logged, then the process ends by the signal.
     CliOutcome cycle();
+    // wait-close: reads the status every --interval ms until it reads
+    // closed, for at most --timeout seconds (none: for ever).
+    CliOutcome waitClose();
 
 private:
     OpenCheckSettings openSettings() const;

@@ -28,17 +28,23 @@ QString wordList(const std::array<const char*, N>& words)
     return list.join(QStringLiteral(", "));
 }
 
+// The choice a key's text names: the enumerator at the word's index (the
+// words list them in the enumeration's order), the first, default, one for
+// empty text; nullopt for a word that is none of them.
+template <typename Choice, std::size_t N>
+std::optional<Choice> choiceOf(const std::array<const char*, N>& words, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return Choice{};
+    const int i = wordIndex(words, text);
+    return i < 0 ? std::nullopt : std::optional<Choice>(static_cast<Choice>(i));
+}
+
 } // namespace
 
 std::optional<Connection> connectionOf(const DrawerModel& model)
 {
-    if (model.connection.trimmed().isEmpty())
-        return Connection::Ports;
-    switch (wordIndex(kConnectionWords, model.connection)) {
-    case 0: return Connection::Ports;
-    case 1: return Connection::Printer;
-    }
-    return std::nullopt;
+    return choiceOf<Connection>(kConnectionWords, model.connection);
 }
 
 bool usesPrinter(const DrawerModel& model)
@@ -53,14 +59,7 @@ bool isPrinterModel(const DrawerModel& model)
 
 std::optional<SerialFlow> flowOf(const DrawerModel& model)
 {
-    if (model.flow.trimmed().isEmpty())
-        return SerialFlow::None;
-    switch (wordIndex(kFlowWords, model.flow)) {
-    case 0: return SerialFlow::None;
-    case 1: return SerialFlow::RtsCts;
-    case 2: return SerialFlow::XonXoff;
-    }
-    return std::nullopt;
+    return choiceOf<SerialFlow>(kFlowWords, model.flow);
 }
 
 std::optional<PrinterAddress> parsePrinterAddress(QStringView device)

@@ -18,7 +18,8 @@ namespace kestrune {
 enum class Connection { Ports, Printer };
 enum class SerialFlow { None, RtsCts, XonXoff };
 
-// The words of the two choice keys, the default first.
+// The words of the two choice keys, the default first, in the order of
+// their enumerations above.
 inline constexpr std::array<const char*, 2> kConnectionWords{"ports", "printer"};
 inline constexpr std::array<const char*, 3> kFlowWords{"none", "rtscts", "xonxoff"};
 

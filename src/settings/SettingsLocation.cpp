@@ -1,5 +1,6 @@
 #include "settings/SettingsLocation.h"
 
+#include "settings/ini/Ascii.h"
 #include "settings/ini/IniEncoding.h"
 
 #include <QDir>
@@ -24,15 +25,6 @@ QString absolute(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-bool isAscii(const QByteArray& bytes)
-{
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 // How the file's bytes read, in words.
 QString describeBytes(const QByteArray& bytes, const ini::CodePageChoice& choice)
 {
@@ -45,11 +37,11 @@ QString describeBytes(const QByteArray& bytes, const ini::CodePageChoice& choice
     case ini::TextEncoding::Utf8:
         if (!detected.byteOrderMark.isEmpty())
             return title + QStringLiteral(" with a byte-order mark");
-        return isAscii(bytes) ? title + QStringLiteral(" (ASCII only)") : title;
+        return ini::isAscii(bytes) ? title + QStringLiteral(" (ASCII only)") : title;
     case ini::TextEncoding::CodePage:
         return QStringLiteral("%1, %2; %3")
             .arg(title, choice.origin(),
-                 isAscii(bytes) ? QStringLiteral("ASCII only so far")
+                 ini::isAscii(bytes) ? QStringLiteral("ASCII only so far")
                                 : QStringLiteral("the file is not UTF-8"));
     }
     return title;

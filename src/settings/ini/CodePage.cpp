@@ -1,5 +1,6 @@
 #include "settings/ini/CodePage.h"
 
+#include "settings/ini/Ascii.h"
 #include "settings/ini/Windows1252.h"
 
 #include <QStringDecoder>
@@ -7,7 +8,6 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <algorithm>
 #include <array>
 
 namespace kestrune::ini {
@@ -98,16 +98,6 @@ std::optional<int> numberOf(const QString& name)
             return n;
     }
     return std::nullopt;
-}
-
-bool isAscii(QByteArrayView bytes)
-{
-    return std::ranges::all_of(bytes, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-bool isAscii(QStringView text)
-{
-    return std::ranges::all_of(text, [](QChar c) { return c.unicode() < 0x80; });
 }
 
 bool available(const KnownCodePage& k)

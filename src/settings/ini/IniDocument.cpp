@@ -1,10 +1,10 @@
 #include "settings/ini/IniDocument.h"
 
+#include "settings/ini/Ascii.h"
 #include "settings/ini/Blanks.h"
 #include "settings/ini/IniNames.h"
 
 #include <QVarLengthArray>
-
 
 namespace kestrune::ini {
 
@@ -40,15 +40,6 @@ size_t qHash(const FoldedName& key, size_t seed) noexcept
 }
 
 namespace {
-
-bool isAscii(const QByteArray& bytes)
-{
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
 
 // Why text cannot be written in the encoding: the first character that it
 // cannot hold.

@@ -1,19 +1,12 @@
 #include "settings/ini/IniEncoding.h"
 
+#include "settings/ini/Ascii.h"
+
 #include <QStringDecoder>
 
 namespace kestrune::ini {
 
 namespace {
-
-bool isAscii(QByteArrayView bytes)
-{
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
 
 bool hasUnpairedSurrogate(QStringView text)
 {

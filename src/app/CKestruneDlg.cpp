@@ -288,7 +288,6 @@ void CKestruneDlg::runProperty(int mode, DrawerModel record, const SaveModel& sa
 {
     CProp prop(this, mode, record, m_messages);
     prop.setSave(save);
-    m_prop = &prop;
     prop.exec();
 }
 

@@ -104,9 +104,6 @@ public:
     void showPortMonitor(bool activate = true);
     CPortMonitor* portMonitor() const { return m_monitor; }
 
-    // The property dialog while it is open (for tests and screenshots).
-    CProp* propertyDialog() const { return m_prop; }
-
     KestruneCore& core() { return m_core; }
     const DialogControls& controls() const { return m_controls; }
     QComboBox* modelBox() const;
@@ -140,7 +137,6 @@ private:
     bool m_closeWhenIdle = false;
     QPointer<CPortMonitor> m_monitor;
     QAction* m_monitorAction = nullptr;
-    QPointer<CProp> m_prop;
     QMenu* m_sysMenu = nullptr;
     ReportedOpenLine* m_reportedOpen = nullptr;  // made at the first OPEN
     bool m_initialized = false;

@@ -24,9 +24,6 @@ public:
     int count() const override;
     QStringList items() const override;
 
-    // The width the open list needs for its longest name, in pixels.
-    int popupWidth() const { return m_popupWidth; }
-
 private:
     void widenPopupFor(const QString& text);
 

@@ -39,7 +39,6 @@ public:
 
     TextEncoding encoding() const { return m_encoding.kind; }
     const FileEncoding& fileEncoding() const { return m_encoding; }
-    bool hasByteOrderMark() const { return !m_byteOrderMark.isEmpty(); }
 
     // The value of key in the first section called section, or nothing.
     // Names are matched without regard to case and with their blanks trimmed.

@@ -7,7 +7,9 @@
 #      reading and splitting the same file (bench/load_models_bench);
 #   3. printer kick: OPEN CASHDRAWER on a serial receipt printer, from the
 #      command to the last kick byte at the far end of a pseudo-terminal
-#      (bench/printer_kick_bench);
+#      (bench/printer_kick_bench); the same kick on a real USB printer driver
+#      (usblp), process start included, is measured in the guest of
+#      scripts/test-vm.sh (bench/vm/kick-timer.c, its check 8);
 #   4. start-up: kestrune --simulate to its shown main window (offscreen)
 #      beside a bare Qt dialog measured in the same run (bench/startup).
 #      Goal: kestrune within 1.3 times the bare dialog.
@@ -42,6 +44,7 @@ build/default/bench/load_models_bench --benchmark_counters_tabular=true 2>&1 | g
 echo
 echo "== 3. Printer kick (command to the last kick byte on a pseudo-terminal, microseconds; 200 kicks per speed)"
 build/default/bench/printer_kick_bench --benchmark_counters_tabular=true 2>&1 | grep -v '^\*\*\*'
+echo "(On the real usblp path, command to the last kick byte at the printer gadget: scripts/test-vm.sh, check 8.)"
 
 echo
 echo "== 4. Start-up to a shown main window (QT_QPA_PLATFORM=offscreen, $runs runs each, alternating)"

@@ -4,7 +4,10 @@
 # Debian's own kernel in QEMU (no KVM needed) with a small initramfs holding
 # busybox, the built kestrunectl and kestrune and the libraries ldd names,
 # runs scripts/vm/guest-init.sh there, and judges from QEMU's own record of
-# port accesses and from what the programs said. Nothing here touches the
+# port accesses and from what the programs said. Then receipt printers on
+# the kernel's own USB drivers: Debian's modules, a printer and a CDC-ACM
+# gadget on dummy_hcd, answered by scripts/vm/printer-responder.c
+# (scripts/vm/printers-guest.sh, judged by scripts/vm/printers-host.sh). Nothing here touches the
 # host's ports: the programs run without --simulate only inside the guest.
 #
 #   scripts/test-vm.sh      # one line per check, PASS/FAIL/SKIP, then a total
@@ -34,9 +37,11 @@ done
 cmake --build --preset default --target kestrunectl kestrune
 
 # --- The kernel: Debian's, unpacked, never installed ---------------------------
+# Its /boot, and the modules the printer checks load (with what they need).
+readonly PRINTER_MODULES="configfs libcomposite dummy_hcd usb_f_printer usb_f_acm usblp cdc-acm"
 mkdir -p "$vm"
 kernel=$vm/vmlinuz
-if [ ! -s "$kernel" ]; then
+if [ ! -s "$kernel" ] || [ ! -d "$vm/kernel/lib/modules" ]; then
   kernel_package() {
     apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-[0-9]/ { print $2; exit }'
   }
@@ -54,13 +59,36 @@ if [ ! -s "$kernel" ]; then
   fi
   rm -rf "$vm/kernel"
   mkdir -p "$vm/kernel"
-  # Only /boot of the package: the kernel runs without modules here.
-  dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$vm/kernel" ./boot
+  # /boot and the USB drivers: nothing else of the package is used.
+  dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$vm/kernel" ./boot --wildcards \
+    './lib/modules/*/kernel/fs/configfs/*' './lib/modules/*/kernel/drivers/usb/*'
   grep -q '^CONFIG_X86_IOPL_IOPERM=y' "$vm"/kernel/boot/config-* ||
     { echo "test-vm: $pkg has no CONFIG_X86_IOPL_IOPERM" >&2; exit 1; }
   cp "$vm"/kernel/boot/vmlinuz-* "$kernel.tmp"
   mv "$kernel.tmp" "$kernel"
 fi
+
+# NAME: the module's file in the package (names use - and _ alike).
+module_file() {
+  find "$vm/kernel/lib/modules" -name "$1.ko" -o -name "$(tr _ - <<<"$1").ko" -o -name "$(tr - _ <<<"$1").ko" |
+    head -n 1
+}
+# NAME...: the modules and all they depend on (their .modinfo "depends="),
+# each after its dependencies: the order insmod needs. The package has no
+# modules.dep (depmod makes it when the package is installed).
+module_order() {
+  local m f deps
+  for m in "$@"; do
+    grep -qx -- "$m" <<<"${ordered:-}" && continue
+    f=$(module_file "$m")
+    [ -n "$f" ] || { echo "test-vm: module $m is not in the kernel package" >&2; exit 1; }
+    deps=$(objcopy -O binary --only-section=.modinfo "$f" /dev/stdout | tr '\0' '\n' |
+      sed -n 's/^depends=//p' | tr ',' ' ')
+    # shellcheck disable=SC2086  # one word a module
+    [ -z "$deps" ] || module_order $deps
+    grep -qx -- "$m" <<<"${ordered:-}" || ordered+="$m"$'\n'
+  done
+}
 
 # --- The initramfs --------------------------------------------------------------
 rootfs=$vm/rootfs
@@ -107,6 +135,18 @@ cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$rootfs/usr/share/fonts/true
 cp scripts/vm/cashdrawer.ini "$rootfs/vm/cashdrawer.ini"
 cp scripts/vm/guest-init.sh "$rootfs/init"
 chmod 0755 "$rootfs/init"
+# The printer checks: the modules, the guest's own printer responder and
+# the kick benchmark.
+ordered=
+# shellcheck disable=SC2086
+module_order $PRINTER_MODULES
+mkdir -p "$rootfs/vm/modules"
+for m in $ordered; do cp "$(module_file "$m")" "$rootfs/vm/modules/$m.ko"; done
+printf '%s' "$ordered" >"$rootfs/vm/modules.list"
+cc -O2 -Wall -Wextra -o "$rootfs/vm/printer-responder" scripts/vm/printer-responder.c
+cc -O2 -Wall -Wextra -o "$rootfs/vm/kick-timer" bench/vm/kick-timer.c
+add_libraries "$rootfs/vm/printer-responder" "$rootfs/vm/kick-timer"
+cp scripts/vm/printers-guest.sh "$rootfs/vm/printers-guest.sh"
 ldconfig -r "$rootfs"  # /etc/ld.so.cache, so the loader does not search
 (cd "$rootfs" && find . | cpio -o -H newc -R 0:0 --quiet) >"$vm/initramfs.cpio"
 
@@ -117,7 +157,7 @@ rm -f "$vm/console.log" "$vm/results.log" "$vm/ports.log"
 echo "test-vm: booting Debian's kernel ($(basename "$(ls "$vm"/kernel/boot/vmlinuz-* 2>/dev/null || echo "$kernel")"), $accel) in QEMU"
 boot_started=$SECONDS
 qemu_status=0
-timeout 240 nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 1 \
+timeout 420 nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 1 \
   -nodefaults -display none -no-reboot \
   -kernel "$kernel" -initrd "$vm/initramfs.cpio" \
   -append "console=ttyS0 quiet loglevel=3 panic=-1" \
@@ -357,6 +397,10 @@ else
   problems+=("neither refused (exit $(r limit.exit): \"$(tr '\n' ' ' <<<"$limit_out")\") nor pulsed and closed (QEMU's record: \"$limit_writes\")")
   verdict "6. root, OPEN of a model over the pulse limit (sleep=10001)" ""
 fi
+
+# 7-8. Receipt printers on the real USB drivers, and the kick benchmark.
+# shellcheck source=scripts/vm/printers-host.sh
+. scripts/vm/printers-host.sh
 
 echo "test-vm: $passed passed, $failed failed, $skipped skipped"
 echo "test-vm: $((SECONDS - started)) s in all; logs in ${vm#"$root"/}/ (console.log, results.log, ports.log, ports-by-check.txt)"

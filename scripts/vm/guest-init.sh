@@ -224,6 +224,10 @@ dump limit.out /tmp/limit.out
 dump limit.trace /tmp/limit.trace
 
 mark 255
+
+# --- Receipt printers on the real USB drivers (no port I/O: after the marks) --
+. /vm/printers-guest.sh
+
 echo "END-OF-RESULTS" >&3
 exec 3>&-  # the last close waits until the serial port has sent everything
 poweroff -f

@@ -19,6 +19,8 @@ ScanRoots scanRoots()
         roots.dev = dev;
     if (const QString sys = qEnvironmentVariable("KESTRUNE_SYS_ROOT"); !sys.isEmpty())
         roots.sys = sys;
+    if (const QString proc = qEnvironmentVariable("KESTRUNE_PROC_ROOT"); !proc.isEmpty())
+        roots.proc = proc;
     return roots;
 }
 
@@ -58,8 +60,10 @@ CommandResult scanPrinters(PrinterLinkFactory& links, bool probing, QIODevice& o
     for (const FoundPrinterDevice& d : found) {
         QString line = d.path.leftJustified(pathWidth) + QStringLiteral("  ") + d.kind.leftJustified(kindWidth)
                        + QStringLiteral("  ") + d.description;
-        if (probing)
-            line = line.trimmed() + QStringLiteral("  ") + probe(links, d.path);
+        if (probing) {
+            line = line.trimmed() + QStringLiteral("  ")
+                   + (d.systemConsole ? QStringLiteral("not probed: the system console") : probe(links, d.path));
+        }
         writeLine(out, line.trimmed());
     }
     return CommandResult::done();

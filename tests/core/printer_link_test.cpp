@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
 
@@ -83,11 +87,15 @@ std::string text(const CommandResult& r)
     return (r.message + QStringLiteral(" | ") + r.detail).toStdString();
 }
 
-bool sameSettings(const termios& a, const termios& b)
+// The port's settings after a command are those before it, except that
+// echo stays off (a stray byte must never go back to the printer).
+bool putBack(const termios& after, const termios& before)
 {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag
-           && cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b)
-           && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+    const tcflag_t echo = ECHO | ECHONL;
+    return after.c_iflag == before.c_iflag && after.c_oflag == before.c_oflag && after.c_cflag == before.c_cflag
+           && after.c_lflag == (before.c_lflag & ~echo) && cfgetispeed(&after) == cfgetispeed(&before)
+           && cfgetospeed(&after) == cfgetospeed(&before) && after.c_cc[VMIN] == before.c_cc[VMIN]
+           && after.c_cc[VTIME] == before.c_cc[VTIME];
 }
 
 // --- serial: bytes, settings, restore ---------------------------------------
@@ -116,6 +124,7 @@ private:
             return inner->send(bytes, deadline);
         }
         LinkStatus receive(std::uint8_t& byte, Deadline deadline) override { return inner->receive(byte, deadline); }
+        void dropStaleInput(Deadline deadline) override { inner->dropStaleInput(deadline); }
         std::unique_ptr<PrinterLink> inner;
         SettingsAtSend& owner;
     };
@@ -161,7 +170,7 @@ TEST_P(SerialKickTest, SendsTheKickRawAtTheSpeedAndPutsThePortBack)
         EXPECT_EQ((sent->c_cflag & CRTSCTS) != 0, std::string_view(c.flow) == "rtscts") << c.title;
         EXPECT_EQ((sent->c_iflag & (IXON | IXOFF)) == (IXON | IXOFF), std::string_view(c.flow) == "xonxoff")
             << c.title;
-        EXPECT_TRUE(sameSettings(printer.settingsNow(), before)) << c.title << ": settings not put back";
+        EXPECT_TRUE(putBack(printer.settingsNow(), before)) << c.title << ": settings not put back";
     }
 }
 
@@ -222,6 +231,51 @@ INSTANTIATE_TEST_SUITE_P(Answers, PrinterStatusTest, ::testing::Combine(::testin
         return std::string(std::get<0>(info.param) ? "tcp" : "pty") + std::to_string(info.index);
     });
 
+// --- old input and echo -------------------------------------------------------
+
+// The real links, with bytes the printer sends unasked just after the port
+// is opened: a late answer to an earlier query, still on its way.
+class UnaskedAfterOpen final : public PrinterLinkFactory {
+public:
+    UnaskedAfterOpen(PtyPrinter& printer, QByteArray bytes) : m_printer(printer), m_bytes(std::move(bytes)) {}
+    LinkStatus open(const PrinterEndpoint& endpoint, Deadline deadline, std::unique_ptr<PrinterLink>& link) override
+    {
+        const LinkStatus status = m_real.open(endpoint, deadline, link);
+        if (status.ok())
+            m_printer.sendUnasked(m_bytes);
+        return status;
+    }
+
+private:
+    PtyPrinter& m_printer;
+    QByteArray m_bytes;
+    SystemPrinterLinks m_real;
+};
+
+TEST(PrinterStaleInput, ALateAnswerIsNoAnswerToTheNextQuery)
+{
+    PtyPrinter printer(PeerBehaviour::Answer, 0x16);  // reads open
+    Rig rig(printer.device());
+    UnaskedAfterOpen links(printer, QByteArray("\x12\x12", 2));  // would read closed
+    rig.commands.setPrinterLinks(&links);
+    const CommandResult r = rig.status();
+    ASSERT_TRUE(r.ok()) << text(r);
+    EXPECT_EQ(r.message, QString::fromUtf16(kStatusOpen));
+}
+
+TEST(PrinterStaleInput, AStrayByteAfterTheCommandIsNotEchoedToThePrinter)
+{
+    PtyPrinter printer;
+    Rig rig(printer.device());
+    ASSERT_TRUE(rig.open(1).ok());
+    ASSERT_TRUE(printer.waitForBytes(5, 2s));
+    EXPECT_EQ(printer.settingsNow().c_lflag & (ECHO | ECHONL), tcflag_t{0});
+    // The printer sends a byte later; with echo on, the line would send it
+    // straight back and the printer would print it.
+    printer.sendUnasked(QByteArray("^", 1));
+    EXPECT_FALSE(printer.waitForBytes(6, 200ms)) << printer.received().toHex(' ').toStdString();
+}
+
 TEST(NetworkKick, SendsTheKickOverOneConnection)
 {
     LoopbackPrinter printer;
@@ -277,7 +331,7 @@ TEST_P(PrinterFailureTest, FailsNamingTheDeviceAndTheReasonInTime)
     }
     EXPECT_GE(rig.elapsed, c.atLeast) << c.title;
     if (pty && !c.portGoesAway) {
-        EXPECT_TRUE(sameSettings(pty->settingsNow(), *before)) << c.title << ": settings not put back";
+        EXPECT_TRUE(putBack(pty->settingsNow(), *before)) << c.title << ": settings not put back";
     }
 }
 
@@ -363,7 +417,7 @@ TEST(PrinterFailure, ASpeedTheTermiosCannotSayIsRefusedAndThePortPutBack)
     EXPECT_TRUE(r.message.contains(printer.device() + QStringLiteral(": baud 12345 is not a serial speed")))
         << text(r);
     EXPECT_TRUE(printer.received().isEmpty());
-    EXPECT_TRUE(sameSettings(printer.settingsNow(), before));
+    EXPECT_TRUE(putBack(printer.settingsNow(), before));
 }
 
 TEST(PrinterFailure, APrinterThatTakesNoBytesHoldsNothingUp)
@@ -380,7 +434,44 @@ TEST(PrinterFailure, APrinterThatTakesNoBytesHoldsNothingUp)
     const CommandResult r = rig.open(1);
     EXPECT_EQ(r.status, CommandResult::Status::Failed);
     EXPECT_TRUE(r.message.contains(printer.device() + QStringLiteral(" did not take the bytes in time"))) << text(r);
-    EXPECT_TRUE(sameSettings(printer.settingsNow(), before));
+    EXPECT_TRUE(r.detail.contains(QStringLiteral("speed (baud)"))) << text(r);
+    EXPECT_TRUE(putBack(printer.settingsNow(), before));
+}
+
+TEST(PrinterHint, AForbiddenDeviceNamesTheGroupThatOwnsIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lp0"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    // A group of this machine that is not root's: the node's own, read back.
+    const gid_t gid = ::getgid() != 0 ? ::getgid() : 7;
+    const group* g = ::getgrgid(gid);
+    if (!g || ::chown(QFile::encodeName(path).constData(), static_cast<uid_t>(-1), gid) != 0)
+        GTEST_SKIP() << "no group to give the file";
+    ::chmod(QFile::encodeName(path).constData(), 0660);
+    const QString name = QString::fromLocal8Bit(g->gr_name);
+    EXPECT_EQ(deviceGroupHint(path), QStringLiteral("%1 belongs to the group %2: join it (sudo adduser $USER %2) and "
+                                                    "log in again.")
+                                         .arg(path, name));
+    ::chmod(QFile::encodeName(path).constData(), 0600);
+    EXPECT_TRUE(deviceGroupHint(path).startsWith(QStringLiteral("Only its owner may use ") + path));
+}
+
+TEST(PrinterHint, TheTimeoutHintFitsTheKindOfDevice)
+{
+    PrinterEndpoint device;
+    device.address.kind = PrinterAddress::Kind::Device;
+    PrinterEndpoint network;
+    network.address.kind = PrinterAddress::Kind::Tcp;
+    const LinkStatus serial = LinkStatus::failed(QStringLiteral("x"), ETIMEDOUT, true);
+    const LinkStatus usb = LinkStatus::failed(QStringLiteral("x"), ETIMEDOUT, false);
+    EXPECT_TRUE(printerHint(device, serial).contains(QStringLiteral("speed (baud) and flow control")));
+    for (const QString& hint : {printerHint(device, usb), printerHint(network, usb)}) {
+        EXPECT_TRUE(hint.contains(QStringLiteral("paper"))) << hint.toStdString();
+        EXPECT_FALSE(hint.contains(QStringLiteral("baud"))) << hint.toStdString();
+    }
 }
 
 TEST(PrinterFailure, UnusableSettingsAreRefusedBeforeAnythingIsOpened)

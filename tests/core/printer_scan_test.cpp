@@ -18,6 +18,8 @@ class FakeMachine {
 public:
     QString dev() const { return m_root.filePath(QStringLiteral("dev")); }
     QString sys() const { return m_root.filePath(QStringLiteral("sys")); }
+    QString proc() const { return m_root.filePath(QStringLiteral("proc")); }
+    ScanRoots roots() const { return {dev(), sys(), proc()}; }
 
     // A character device at dev/name (a link to /dev/null).
     void device(const QString& name) const
@@ -80,7 +82,7 @@ TEST(PrinterScan, ListsTheFamiliesInNumberOrderWithWhatSysfsKnows)
         {dev + QStringLiteral("/ttyACM0"), QStringLiteral("USB serial"), QString()},
         {dev + QStringLiteral("/ttyS0"), QStringLiteral("serial port"), QStringLiteral("I/O 0x3F8, IRQ 4")},
     };
-    const std::vector<FoundPrinterDevice> found = findPrinterDevices({m.dev(), m.sys()});
+    const std::vector<FoundPrinterDevice> found = findPrinterDevices(m.roots());
     ASSERT_EQ(found.size(), expected.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
         EXPECT_EQ(found[i], expected[i]) << i << ": " << found[i].path.toStdString() << " "
@@ -92,8 +94,45 @@ TEST(PrinterScan, AMachineWithoutThemListsNothing)
 {
     FakeMachine m;
     m.device(QStringLiteral("ttyS0"));  // no sysfs entry: no UART known
-    EXPECT_TRUE(findPrinterDevices({m.dev(), m.sys()}).empty());
-    EXPECT_TRUE(findPrinterDevices({QStringLiteral("/nonexistent/dev"), QStringLiteral("/nonexistent/sys")}).empty());
+    EXPECT_TRUE(findPrinterDevices(m.roots()).empty());
+    EXPECT_TRUE(findPrinterDevices({QStringLiteral("/nonexistent/dev"), QStringLiteral("/nonexistent/sys"),
+                                    QStringLiteral("/nonexistent/proc")})
+                    .empty());
+}
+
+// The active console, by sysfs or by /proc/consoles, is marked (a probe
+// must never write to it); the others are not.
+TEST(PrinterScan, MarksTheSystemConsole)
+{
+    struct Case {
+        const char* title;
+        const char* active;    // sys/class/tty/console/active, or nullptr
+        const char* consoles;  // proc/consoles, or nullptr
+        bool s0, s1, usb0;
+    };
+    for (const Case& c : {
+             Case{"none known", nullptr, nullptr, false, false, false},
+             Case{"by sysfs", "ttyS0\n", nullptr, true, false, false},
+             Case{"by sysfs, two", "tty0 ttyS1\n", nullptr, false, true, false},
+             Case{"by /proc", nullptr, "ttyUSB0              -W- (EC p a)  188:0\ntty0 -WU (E  p  ) 4:1\n", false,
+                  false, true},
+             Case{"both", "ttyS0\n", "ttyS1 -W- (E p a) 4:65\n", true, true, false},
+         }) {
+        FakeMachine m;
+        for (const char* name : {"ttyS0", "ttyS1", "ttyUSB0"})
+            m.device(QString::fromLatin1(name));
+        for (const char* port : {"ttyS0", "ttyS1"})
+            m.file(QStringLiteral("sys/class/tty/%1/type").arg(QLatin1String(port)), "4\n");
+        if (c.active)
+            m.file(QStringLiteral("sys/class/tty/console/active"), c.active);
+        if (c.consoles)
+            m.file(QStringLiteral("proc/consoles"), c.consoles);
+        const std::vector<FoundPrinterDevice> found = findPrinterDevices(m.roots());
+        ASSERT_EQ(found.size(), 3u) << c.title;
+        EXPECT_EQ(found[0].systemConsole, c.usb0) << c.title;  // ttyUSB0 comes first
+        EXPECT_EQ(found[1].systemConsole, c.s0) << c.title;
+        EXPECT_EQ(found[2].systemConsole, c.s1) << c.title;
+    }
 }
 
 } // namespace

@@ -489,7 +489,8 @@ scan)
     printf '0x000002F8\n' >"$root/sys/class/tty/ttyS0/port"
     printf '3\n' >"$root/sys/class/tty/ttyS0/irq"
     printf '0\n' >"$root/sys/class/tty/ttyS1/type"
-    export KESTRUNE_DEV_ROOT=$root/dev KESTRUNE_SYS_ROOT=$root/sys
+    mkdir -p "$root/proc"  # no consoles file: this machine's own console is not the made-up one's
+    export KESTRUNE_DEV_ROOT=$root/dev KESTRUNE_SYS_ROOT=$root/sys KESTRUNE_PROC_ROOT=$root/proc
     lp=$root/dev/usb/lp0
     s0=$root/dev/ttyS0
     w=${#lp}
@@ -498,6 +499,17 @@ scan)
     expect "lists, with what sysfs knows" 0 "$listing" "" scan
     expect "simulated probe touches nothing" 0 \
         "$(sed 's/$/  status byte 16/' <<<"$listing")" "" --input printer=16 scan --probe
+    # The system console (by sysfs, then by /proc/consoles) is never probed.
+    mkdir -p "$root/sys/class/tty/console"
+    printf 'ttyS0\n' >"$root/sys/class/tty/console/active"
+    expect "the console is not probed" 0 \
+        "$(sed '1s/$/  status byte 16/; 2s/$/  not probed: the system console/' <<<"$listing")" "" \
+        --input printer=16 scan --probe
+    printf 'ttyS0 -W- (EC p a) 4:64\n' >"$root/proc/consoles"
+    rm "$root/sys/class/tty/console/active"
+    expect "nor by /proc/consoles" 0 \
+        "$(sed '1s/$/  status byte 16/; 2s/$/  not probed: the system console/' <<<"$listing")" "" \
+        --input printer=16 scan --probe
     export KESTRUNE_DEV_ROOT=$root/empty
     expect "nothing there" 0 "" "No printer-like devices found." scan
 

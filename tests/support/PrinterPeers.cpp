@@ -141,6 +141,12 @@ termios PtyPrinter::settingsNow() const
     return t;
 }
 
+void PtyPrinter::sendUnasked(const QByteArray& bytes)
+{
+    if (::write(m_master, bytes.constData(), static_cast<std::size_t>(bytes.size())) != bytes.size())
+        throw std::runtime_error("cannot write to the pseudo-terminal's master");
+}
+
 void PtyPrinter::serveOnce()
 {
     if (m_master < 0 || behaviour() == PeerBehaviour::NeverRead) {

@@ -1,7 +1,9 @@
 #pragma once
 // A printer on a character device that is not a tty: a USB printer
-// (/dev/usb/lp*), which the kernel's printer driver makes a plain byte pipe
-// both ways. Nothing to set up; FdLink's deadlines do the rest.
+// (/dev/usb/lp*), which the kernel's printer driver makes a byte pipe both
+// ways. Its write returns once the transfer is queued, and closing the
+// device cancels a transfer still in flight, so a send waits until the
+// printer has taken the bytes.
 
 #include "drawer/printer/FdLink.h"
 
@@ -10,6 +12,19 @@ namespace kestrune {
 class DeviceLink final : public FdLink {
 public:
     DeviceLink(int fd, QString device) : FdLink(fd, std::move(device)) {}
+
+protected:
+    // Waits for POLLOUT: the printer driver reports it once the last
+    // transfer has finished.
+    LinkStatus afterWrite(Deadline deadline) override;
+    QString hangUpText() const override { return QStringLiteral("went away (unplugged?)"); }
+    QString stuckText() const override
+    {
+        return QStringLiteral("is the printer offline or out of paper, or its cable loose?");
+    }
+    // The driver asks the printer for input from the moment it is opened:
+    // old bytes still held by the printer come a few milliseconds later.
+    std::chrono::milliseconds staleInputQuiet() const override { return std::chrono::milliseconds{50}; }
 };
 
 } // namespace kestrune

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -58,15 +59,13 @@ long FdLink::writeSome(const char* data, std::size_t size)
     return ::write(m_fd, data, size);
 }
 
+LinkStatus FdLink::notTaken() const
+{
+    return fail(QStringLiteral("%1 did not take the bytes in time (%2).").arg(m_device, stuckText()), ETIMEDOUT);
+}
+
 LinkStatus FdLink::send(const QByteArray& bytes, Deadline deadline)
 {
-    const auto timedOut = [this] {
-        return LinkStatus::failed(
-            QStringLiteral("%1 did not take the bytes in time (is the printer offline, out of paper, "
-                           "or held back by flow control?).")
-                .arg(m_device),
-            ETIMEDOUT);
-    };
     qsizetype done = 0;
     while (done < bytes.size()) {
         const long n = writeSome(bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
@@ -76,18 +75,18 @@ LinkStatus FdLink::send(const QByteArray& bytes, Deadline deadline)
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
             const int e = errno;
-            return LinkStatus::failed(QStringLiteral("Cannot write to %1: %2.").arg(m_device, errnoText(e)), e);
+            return fail(QStringLiteral("Cannot write to %1: %2.").arg(m_device, errnoText(e)), e);
         }
         // A device that keeps saying "writable" but takes nothing must not
         // hold the command past its deadline either.
         if (PrinterClock::now() >= deadline)
-            return timedOut();
+            return notTaken();
         const int events = pollUntil(m_fd, POLLOUT, deadline);
         if (events == 0)
-            return timedOut();
+            return notTaken();
         if (events < 0) {
             const int e = errno;
-            return LinkStatus::failed(QStringLiteral("Cannot write to %1: %2.").arg(m_device, errnoText(e)), e);
+            return fail(QStringLiteral("Cannot write to %1: %2.").arg(m_device, errnoText(e)), e);
         }
         // POLLERR or POLLHUP: the next write says what is wrong.
     }
@@ -101,28 +100,46 @@ LinkStatus FdLink::receive(std::uint8_t& byte, Deadline deadline)
     for (;;) {
         const int events = pollUntil(m_fd, POLLIN, deadline);
         if (events == 0)
-            return LinkStatus::failed(QStringLiteral("%1 sent no answer in time.").arg(m_device), ETIMEDOUT);
+            return fail(QStringLiteral("%1 sent no answer in time.").arg(m_device), ETIMEDOUT);
         if (events < 0) {
             const int e = errno;
-            return LinkStatus::failed(QStringLiteral("Cannot read from %1: %2.").arg(m_device, errnoText(e)), e);
+            return fail(QStringLiteral("Cannot read from %1: %2.").arg(m_device, errnoText(e)), e);
         }
         char c = 0;
         const long n = ::read(m_fd, &c, 1);
         if (n == 1) {
             byte = static_cast<std::uint8_t>(c);
-            return LinkStatus::done();
+            LinkStatus done = LinkStatus::done();
+            done.serialLine = isSerialLine();  // for what the caller makes of the byte
+            return done;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
             if (PrinterClock::now() >= deadline)
-                return LinkStatus::failed(QStringLiteral("%1 sent no answer in time.").arg(m_device), ETIMEDOUT);
+                return fail(QStringLiteral("%1 sent no answer in time.").arg(m_device), ETIMEDOUT);
             continue;
         }
         // Readable but nothing to read, or the other end gone (a tty reads
         // EIO then, a socket ECONNRESET).
-        if (n == 0 || errno == EIO || errno == ECONNRESET)
-            return LinkStatus::failed(QStringLiteral("%1 %2 without answering.").arg(m_device, hangUpText()), EPIPE);
+        if (n == 0 || errno == EIO || errno == ECONNRESET || errno == ENODEV)
+            return fail(QStringLiteral("%1 %2 without answering.").arg(m_device, hangUpText()), EPIPE);
         const int e = errno;
-        return LinkStatus::failed(QStringLiteral("Cannot read from %1: %2.").arg(m_device, errnoText(e)), e);
+        return fail(QStringLiteral("Cannot read from %1: %2.").arg(m_device, errnoText(e)), e);
+    }
+}
+
+void FdLink::dropStaleInput(Deadline deadline)
+{
+    flushInput();
+    char buffer[256];
+    // Bounded by the deadline and by the number of reads: a device that
+    // keeps sending cannot hold the query up.
+    for (int reads = 0; reads < 64; ++reads) {
+        const Deadline quietUntil = std::min(PrinterClock::now() + staleInputQuiet(), deadline);
+        const int events = pollUntil(m_fd, POLLIN, quietUntil);
+        if (events <= 0 || !(events & POLLIN))
+            return;
+        if (::read(m_fd, buffer, sizeof buffer) <= 0)
+            return;  // nothing after all, or an error the query will meet and tell
     }
 }
 

@@ -30,17 +30,33 @@ public:
 
     LinkStatus send(const QByteArray& bytes, Deadline deadline) override;
     LinkStatus receive(std::uint8_t& byte, Deadline deadline) override;
+    // Reads and drops what has come, then what comes within
+    // staleInputQuiet() of the last byte (a driver that starts reading at
+    // open hands over the printer's old bytes a moment later).
+    void dropStaleInput(Deadline deadline) override;
 
 protected:
     int fd() const { return m_fd; }
     const QString& device() const { return m_device; }
     // One write(2) of up to size bytes (a socket avoids SIGPIPE here).
     virtual long writeSome(const char* data, std::size_t size);
-    // After every byte is written: wait until they have left, if the
-    // transport can tell.
+    // After every byte is written: wait until the device has taken them, if
+    // the transport can tell.
     virtual LinkStatus afterWrite(Deadline) { return LinkStatus::done(); }
     // How the other end going away reads: "hung up".
     virtual QString hangUpText() const { return QStringLiteral("hung up"); }
+    // Why a device may not take bytes, as a question for the message.
+    virtual QString stuckText() const { return QStringLiteral("is the printer offline or out of paper?"); }
+    // A serial line: its failures say so, for the hint.
+    virtual bool isSerialLine() const { return false; }
+    // Drops input the kernel holds before reading (a tty's input queue).
+    virtual void flushInput() {}
+    // How long dropStaleInput() waits for old bytes still on their way.
+    virtual std::chrono::milliseconds staleInputQuiet() const { return std::chrono::milliseconds{0}; }
+    // A failure of this link, naming its device.
+    LinkStatus fail(QString error, int errnum) const { return LinkStatus::failed(std::move(error), errnum, isSerialLine()); }
+    // "DEVICE did not take the bytes in time (QUESTION)".
+    LinkStatus notTaken() const;
     // Closes the descriptor now (subclasses that must undo settings first).
     void closeFd();
 

@@ -5,6 +5,11 @@
 #include "model/PrinterSettings.h"
 #include "ports/Wait.h"
 
+#include <QFile>
+
+#include <grp.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 
 namespace kestrune {
@@ -15,16 +20,30 @@ QString seconds(std::chrono::milliseconds ms)
     return QString::number(static_cast<double>(ms.count()) / 1000.0);
 }
 
-// What a user can do about a failure, by its errno.
-QString hint(const PrinterEndpoint& endpoint, int errnum)
+} // namespace
+
+QString deviceGroupHint(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("Check who may use %1 (ls -l %1).").arg(path);
+    const group* g = ::getgrgid(st.st_gid);
+    if (st.st_gid == 0 || !g || !(st.st_mode & S_IRWXG)) {
+        return QStringLiteral("Only its owner may use %1 (ls -l %1); a udev rule can give it a group of its own.")
+            .arg(path);
+    }
+    const QString name = QString::fromLocal8Bit(g->gr_name);
+    return QStringLiteral("%1 belongs to the group %2: join it (sudo adduser $USER %2) and log in again.")
+        .arg(path, name);
+}
+
+QString printerHint(const PrinterEndpoint& endpoint, const LinkStatus& failure)
 {
     const bool network = endpoint.address.kind == PrinterAddress::Kind::Tcp;
-    switch (errnum) {
+    switch (failure.errnum) {
     case EACCES:
     case EPERM:
-        return QStringLiteral(
-            "USB printers (/dev/usb/lp*) belong to the group lp and serial ports (/dev/ttyS*, /dev/ttyUSB*, "
-            "/dev/ttyACM*) to the group dialout: join the group (sudo adduser $USER dialout) and log in again.");
+        return network ? QString() : deviceGroupHint(endpoint.address.path);
     case ENOENT:
     case ENODEV:
     case ENXIO:
@@ -35,17 +54,20 @@ QString hint(const PrinterEndpoint& endpoint, int errnum)
     case ECONNREFUSED:
         return QStringLiteral("Is this the printer's address, and is its raw printing port (usually 9100) on?");
     case ETIMEDOUT:
-        return network ? QStringLiteral("Is the printer switched on and online, and is this its address?")
-                       : QStringLiteral("Is the printer switched on and online, and are the speed (baud) and flow "
-                                        "control those the printer is set to?");
+        if (network)
+            return QStringLiteral("Is the printer switched on, online and loaded with paper, and is this its "
+                                  "address?");
+        if (failure.serialLine)
+            return QStringLiteral("Is the printer switched on and online, and are the speed (baud) and flow "
+                                  "control those the printer is set to?");
+        return QStringLiteral("Is the printer switched on, online and loaded with paper, and is its cable "
+                              "plugged in?");
     case EHOSTUNREACH:
     case ENETUNREACH:
         return QStringLiteral("Check the printer's address and this computer's network connection.");
     }
     return QString();
 }
-
-} // namespace
 
 PrinterEndpoint endpointOf(const DrawerModel& model)
 {
@@ -65,6 +87,7 @@ LinkStatus queryStatusByte(PrinterLinkFactory& links, const PrinterEndpoint& end
     LinkStatus status = links.open(endpoint, start + kPrinterOpenTime, link);
     if (!status.ok())
         return status;
+    link->dropStaleInput(std::min(PrinterClock::now() + kStaleInputTime, start + kPrinterSendTime));
     status = link->send(query, start + kPrinterSendTime);
     if (!status.ok())
         return status;
@@ -102,7 +125,7 @@ CommandResult PrinterDrawer::open(const DrawerModel& model, int drawer)
     link.reset();  // closed (and a serial port put back) before the result is shown
     if (!status.ok()) {
         return CommandResult::failed(QStringLiteral("Drawer %1 was not opened. %2").arg(drawer).arg(status.error),
-                                     hint(endpoint, status.errnum));
+                                     printerHint(endpoint, status));
     }
     return CommandResult::done();
 }
@@ -122,15 +145,17 @@ std::optional<bool> PrinterDrawer::status(const DrawerModel& model, CommandResul
     const LinkStatus status = queryStatusByte(*m_links, endpoint, query, kPrinterAnswerTime, byte);
     if (!status.ok()) {
         return fail(CommandResult::failed(QStringLiteral("The status could not be read. %1").arg(status.error),
-                                          hint(endpoint, status.errnum)));
+                                          printerHint(endpoint, status)));
     }
     if (escpos::isRealTimeStatusQuery(query) && !escpos::isStatusByte(byte)) {
         return fail(CommandResult::failed(
             QStringLiteral("The status could not be read. %1 answered 0x%2, which is not a printer status byte.")
                 .arg(endpoint.device)
                 .arg(byte, 2, 16, QLatin1Char('0')),
-            QStringLiteral("Check the speed (baud) of a serial printer; a printer of another command set may need "
-                           "its own statusquery bytes.")));
+            status.serialLine
+                ? QStringLiteral("Check the speed (baud) of the serial line; a printer of another command set may "
+                                 "need its own statusquery bytes.")
+                : QStringLiteral("A printer of another command set may need its own statusquery bytes.")));
     }
     return statusReadsOpen(byte, model);
 }

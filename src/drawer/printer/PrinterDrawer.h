@@ -19,13 +19,24 @@ inline constexpr std::chrono::milliseconds kPrinterOpenTime{1200};     // device
 inline constexpr std::chrono::milliseconds kPrinterSendTime{1700};     // bytes written (and sent)
 inline constexpr std::chrono::milliseconds kPrinterAnswerTime{1000};   // the status byte, after the query
 inline constexpr std::chrono::milliseconds kPrinterCommandTime{2800};  // everything
+inline constexpr std::chrono::milliseconds kStaleInputTime{300};       // old input dropped before a query
 
 // The endpoint of a printer model whose settings check passed.
 PrinterEndpoint endpointOf(const DrawerModel& model);
 
+// What a user can do about a failure of the endpoint: by the errno, and by
+// the kind of device (a serial line, a USB printer, a network printer).
+QString printerHint(const PrinterEndpoint& endpoint, const LinkStatus& failure);
+
+// "DEVICE belongs to the group G: ..." for a device this user may not open,
+// with the group read from the device node itself.
+QString deviceGroupHint(const QString& path);
+
 // Sends query to the endpoint and reads one byte, within the time limits
-// above (the answer within answerTime of the query). A byte that cannot be a
-// status byte is returned all the same; the caller decides.
+// above (the answer within answerTime of the query). What the printer sent
+// before the query is dropped first, so a late answer to an earlier query
+// is never taken for this one. A byte that cannot be a status byte is
+// returned all the same; the caller decides.
 LinkStatus queryStatusByte(PrinterLinkFactory& links, const PrinterEndpoint& endpoint, const QByteArray& query,
                            std::chrono::milliseconds answerTime, std::uint8_t& byte);
 

@@ -28,22 +28,31 @@ struct PrinterEndpoint {
 
 // What a link operation did: empty error when it succeeded.
 struct LinkStatus {
-    QString error;   // a sentence naming the device and the reason
-    int errnum = 0;  // the errno behind it, where there is one
+    QString error;            // a sentence naming the device and the reason
+    int errnum = 0;           // the errno behind it, where there is one
+    bool serialLine = false;  // it failed on a serial line (speed and flow control matter)
 
     bool ok() const { return error.isEmpty(); }
     static LinkStatus done() { return {}; }
-    static LinkStatus failed(QString error, int errnum = 0) { return {std::move(error), errnum}; }
+    static LinkStatus failed(QString error, int errnum = 0, bool serialLine = false)
+    {
+        return {std::move(error), errnum, serialLine};
+    }
 };
 
 class PrinterLink {
 public:
     virtual ~PrinterLink() = default;
-    // Writes every byte before the deadline; a serial port also waits until
-    // they have left the port.
+    // Returns once the device has taken every byte, before the deadline: a
+    // serial port has sent them, a USB printer has acknowledged the transfer.
+    // Closing a link earlier could cancel bytes still on their way.
     virtual LinkStatus send(const QByteArray& bytes, Deadline deadline) = 0;
     // Reads one byte before the deadline.
     virtual LinkStatus receive(std::uint8_t& byte, Deadline deadline) = 0;
+    // Drops whatever the printer sent before now (such as a late answer to
+    // an earlier query), so that the next byte read answers the next query.
+    // Returns by the deadline at the latest.
+    virtual void dropStaleInput(Deadline deadline) = 0;
 };
 
 class PrinterLinkFactory {

@@ -94,8 +94,25 @@ QString uartDescription(const QString& entry, bool& exists)
 
 } // namespace
 
+QStringList systemConsoles(const ScanRoots& roots)
+{
+    QStringList names = readText(QDir(roots.sys).filePath(QStringLiteral("class/tty/console/active")))
+                            .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // /proc/consoles: one console a line, its name first ("ttyS0 -W- (EC p a) 4:64").
+    QFile consoles(QDir(roots.proc).filePath(QStringLiteral("consoles")));
+    if (consoles.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : consoles.read(4096).split('\n')) {
+            const QString name = QString::fromUtf8(line).section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+            if (!name.isEmpty() && !names.contains(name))
+                names.append(name);
+        }
+    }
+    return names;
+}
+
 std::vector<FoundPrinterDevice> findPrinterDevices(const ScanRoots& roots)
 {
+    const QStringList consoles = systemConsoles(roots);
     std::vector<FoundPrinterDevice> found;
     for (const Family& family : kFamilies) {
         const QString dir = QDir(roots.dev).filePath(QLatin1String(family.devDir));
@@ -122,7 +139,7 @@ std::vector<FoundPrinterDevice> findPrinterDevices(const ScanRoots& roots)
             } else {
                 description = usbDescription(entry, roots.sys);
             }
-            found.push_back({path, QLatin1String(family.kind), description});
+            found.push_back({path, QLatin1String(family.kind), description, consoles.contains(name)});
         }
     }
     return found;

@@ -2,11 +2,13 @@
 
 #include <QStringList>
 
-#include <sys/ioctl.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace kestrune {
@@ -50,6 +52,47 @@ termios rawSettings(const termios& previous, speed_t speed, SerialFlow flow)
     return t;
 }
 
+// The outcome of one tcdrain(), shared with the thread that waits in it.
+struct Drain {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    int error = 0;
+};
+
+// tcdrain() on a descriptor of its own, on a thread of its own: true when
+// it finished before the deadline (error set when it failed). A drain that
+// is still waiting at the deadline is left to end on its own: when the
+// caller flushes the output, when the port goes away, or with the process.
+bool drainBy(int fd, Deadline deadline, int& error)
+{
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        error = errno;
+        return true;
+    }
+    auto drain = std::make_shared<Drain>();
+    std::thread([drain, own] {
+        int result = 0;
+        while (::tcdrain(own) != 0) {
+            if (errno != EINTR) {
+                result = errno;
+                break;
+            }
+        }
+        ::close(own);
+        std::lock_guard lock(drain->mutex);
+        drain->done = true;
+        drain->error = result;
+        drain->finished.notify_all();
+    }).detach();
+    std::unique_lock lock(drain->mutex);
+    if (!drain->finished.wait_until(lock, deadline, [&] { return drain->done; }))
+        return false;
+    error = drain->error;
+    return true;
+}
+
 } // namespace
 
 speed_t SerialLink::speedOf(std::uint32_t baud)
@@ -72,7 +115,9 @@ SerialLink::~SerialLink()
     // the restore nor the close waits on it.
     if (m_outputPending)
         ::tcflush(fd(), TCOFLUSH);
-    ::tcsetattr(fd(), TCSANOW, &m_previous);
+    termios restored = m_previous;
+    restored.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+    ::tcsetattr(fd(), TCSANOW, &restored);
     closeFd();
 }
 
@@ -84,7 +129,7 @@ LinkStatus SerialLink::setUp(int fd, const PrinterEndpoint& endpoint, std::uniqu
         const int e = errno;
         ::close(fd);
         return LinkStatus::failed(
-            QStringLiteral("Cannot read the serial settings of %1: %2.").arg(device, errnoText(e)), e);
+            QStringLiteral("Cannot read the serial settings of %1: %2.").arg(device, errnoText(e)), e, true);
     }
     // From here the link owns fd and restores the settings when it goes.
     std::unique_ptr<SerialLink> serial(new SerialLink(fd, device, previous));
@@ -94,20 +139,20 @@ LinkStatus SerialLink::setUp(int fd, const PrinterEndpoint& endpoint, std::uniqu
                                       .arg(device)
                                       .arg(endpoint.baud)
                                       .arg(speedList()),
-                                  EINVAL);
+                                  EINVAL, true);
     }
     const termios raw = rawSettings(previous, speed, endpoint.flow);
     if (::tcsetattr(fd, TCSANOW, &raw) != 0) {
         const int e = errno;
         return LinkStatus::failed(
-            QStringLiteral("Cannot set up the serial port %1: %2.").arg(device, errnoText(e)), e);
+            QStringLiteral("Cannot set up the serial port %1: %2.").arg(device, errnoText(e)), e, true);
     }
     // tcsetattr succeeds when any of the settings took: check the speed.
     termios now{};
     if (::tcgetattr(fd, &now) != 0 || ::cfgetospeed(&now) != speed) {
         return LinkStatus::failed(
             QStringLiteral("The serial port %1 does not take the speed %2.").arg(device).arg(endpoint.baud),
-            EINVAL);
+            EINVAL, true);
     }
     // Bytes that arrived before this command are no answer to it.
     ::tcflush(fd, TCIFLUSH);
@@ -118,21 +163,21 @@ LinkStatus SerialLink::setUp(int fd, const PrinterEndpoint& endpoint, std::uniqu
 LinkStatus SerialLink::afterWrite(Deadline deadline)
 {
     m_outputPending = true;
-    for (;;) {
-        int queued = 0;
-        if (::ioctl(fd(), TIOCOUTQ, &queued) != 0 || queued <= 0)
-            break;
-        if (PrinterClock::now() >= deadline) {
-            return LinkStatus::failed(
-                QStringLiteral("%1 did not send the bytes in time (is flow control holding them back?).")
-                    .arg(device()),
-                ETIMEDOUT);
-        }
-        // At 9600 baud a byte takes about 1 ms.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    int error = 0;
+    if (!drainBy(fd(), deadline, error))
+        return notTaken();
+    if (error != 0) {
+        if (error == EIO)
+            return fail(QStringLiteral("%1 %2 before the bytes were sent.").arg(device(), hangUpText()), EPIPE);
+        return fail(QStringLiteral("Cannot send to %1: %2.").arg(device(), errnoText(error)), error);
     }
     m_outputPending = false;
     return LinkStatus::done();
+}
+
+void SerialLink::flushInput()
+{
+    ::tcflush(fd(), TCIFLUSH);
 }
 
 } // namespace kestrune

@@ -22,6 +22,9 @@ public:
         return LinkStatus::done();
     }
 
+    // The simulated printer answers only when asked: nothing is ever stale.
+    void dropStaleInput(Deadline) override {}
+
 private:
     SimulatedPrinter& m_printer;
     QString m_device;

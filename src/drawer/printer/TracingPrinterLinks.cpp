@@ -30,6 +30,9 @@ public:
         return status;
     }
 
+    // Dropped bytes are no answer to anything: they go untraced.
+    void dropStaleInput(Deadline deadline) override { m_inner->dropStaleInput(deadline); }
+
 private:
     void record(PrinterTrafficRecord::Kind kind, const QByteArray& bytes)
     {

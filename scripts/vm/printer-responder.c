@@ -1,0 +1,213 @@
+/* The printer's side of the USB gadgets in the guest of scripts/test-vm.sh.
+ *
+ *   printer-responder serve DEVICE MODEFILE LOG
+ *       DEVICE is the gadget's end of a printer: /dev/g_printer0 (the host
+ *       sees a USB printer, /dev/usb/lp0) or /dev/ttyGS0 (the host sees a
+ *       CDC-ACM serial line, /dev/ttyACM0; made raw here). Appends every
+ *       chunk read to LOG as "NANOSECONDS HEX HEX ..." (CLOCK_MONOTONIC) and
+ *       answers each status query (10 04 n) as MODEFILE says now:
+ *         answer HH     the byte HH at once
+ *         garbage       0x41, not a status byte
+ *         silent        nothing
+ *         late MS HH    the byte HH, MS milliseconds after the query
+ *         stall         reads nothing (keeps the device open): once the
+ *                       gadget's buffers are full, the printer takes no bytes
+ *       Gone devices (the gadget unbound) are opened again when they come
+ *       back. Runs until SIGTERM.
+ *   printer-responder fill DEVICE
+ *       The host's side: writes until the device has taken nothing for
+ *       300 ms. A USB printer is then closed (the driver cancels the last
+ *       transfer); a serial line is held open until SIGTERM, since closing
+ *       it would wait for the output.
+ *   printer-responder now
+ *       CLOCK_MONOTONIC in milliseconds.
+ *
+ * Only for the guest: it opens the devices named and nothing else. */
+#define _GNU_SOURCE
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+static volatile sig_atomic_t stopping;
+
+static void on_term(int sig)
+{
+    (void)sig;
+    stopping = 1;
+}
+
+static long long now_ns(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+static void read_mode(const char *path, char *mode, size_t size)
+{
+    FILE *f = fopen(path, "r");
+    mode[0] = '\0';
+    if (!f)
+        return;
+    if (!fgets(mode, (int)size, f))
+        mode[0] = '\0';
+    fclose(f);
+    mode[strcspn(mode, "\n")] = '\0';
+}
+
+static int open_device(const char *path)
+{
+    int fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    struct termios t;
+    if (fd >= 0 && isatty(fd) && tcgetattr(fd, &t) == 0) {
+        cfmakeraw(&t);
+        t.c_cc[VMIN] = 0;
+        t.c_cc[VTIME] = 0;
+        tcsetattr(fd, TCSANOW, &t);
+    }
+    return fd;
+}
+
+static void put_byte(int fd, unsigned char byte)
+{
+    if (write(fd, &byte, 1) != 1)
+        fprintf(stderr, "printer-responder: answer not written: %s\n", strerror(errno));
+}
+
+static int serve(const char *device, const char *mode_path, const char *log_path)
+{
+    int fd = -1;
+    unsigned char last[2] = {0, 0};
+    long long late_at = 0;
+    unsigned late_byte = 0;
+    char mode[64];
+    while (!stopping) {
+        read_mode(mode_path, mode, sizeof mode);
+        if (fd < 0) {
+            fd = open_device(device);
+            if (fd < 0) {
+                usleep(20000);
+                continue;
+            }
+        }
+        if (late_at && now_ns() >= late_at) {
+            put_byte(fd, (unsigned char)late_byte);
+            late_at = 0;
+        }
+        if (strcmp(mode, "stall") == 0) {
+            usleep(20000);
+            continue;
+        }
+        struct pollfd p = {fd, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0)
+            continue;
+        unsigned char buffer[4096];
+        const ssize_t n = (p.revents & POLLIN) ? read(fd, buffer, sizeof buffer) : -1;
+        if (n <= 0) {
+            if (n < 0 && (errno == EAGAIN || errno == EINTR))
+                continue;
+            /* Unbound or hung up: open it again once it is back. */
+            close(fd);
+            fd = -1;
+            usleep(20000);
+            continue;
+        }
+        const long long at = now_ns();
+        FILE *log = fopen(log_path, "a");
+        if (log) {
+            fprintf(log, "%lld", at);
+            for (ssize_t i = 0; i < n; ++i)
+                fprintf(log, " %02X", buffer[i]);
+            fputc('\n', log);
+            fclose(log);
+        }
+        for (ssize_t i = 0; i < n; ++i) {
+            const int query = last[0] == 0x10 && last[1] == 0x04;
+            last[0] = last[1];
+            last[1] = buffer[i];
+            if (!query)
+                continue;
+            last[0] = last[1] = 0;
+            read_mode(mode_path, mode, sizeof mode);
+            unsigned byte = 0;
+            unsigned ms = 0;
+            if (sscanf(mode, "answer %x", &byte) == 1)
+                put_byte(fd, (unsigned char)byte);
+            else if (strcmp(mode, "garbage") == 0)
+                put_byte(fd, 0x41);
+            else if (sscanf(mode, "late %u %x", &ms, &byte) == 2) {
+                late_at = now_ns() + (long long)ms * 1000000LL;
+                late_byte = byte;
+            }
+        }
+    }
+    return 0;
+}
+
+static int fill(const char *device)
+{
+    const int fd = open_device(device);
+    if (fd < 0) {
+        perror(device);
+        return 1;
+    }
+    char chunk[64];
+    memset(chunk, 'F', sizeof chunk);
+    long total = 0;
+    for (;;) {
+        const ssize_t n = write(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            total += n;
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN) {
+            perror(device);
+            return 1;
+        }
+        struct pollfd p = {fd, POLLOUT, 0};
+        if (poll(&p, 1, 300) <= 0)
+            break;
+    }
+    /* A USB printer takes one transfer at a time: wait for the last one too. */
+    struct pollfd p = {fd, POLLOUT, 0};
+    if (!isatty(fd) && poll(&p, 1, 300) > 0) {
+        /* It was taken after all: not full yet. */
+        fprintf(stderr, "printer-responder: %s still takes bytes\n", device);
+        return 1;
+    }
+    printf("%ld\n", total);
+    fflush(stdout);
+    if (isatty(fd)) {
+        while (!stopping)
+            pause();
+        tcflush(fd, TCOFLUSH);
+    }
+    close(fd);
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = on_term;
+    sigaction(SIGTERM, &sa, NULL);
+    sigaction(SIGINT, &sa, NULL);
+    if (argc == 5 && strcmp(argv[1], "serve") == 0)
+        return serve(argv[2], argv[3], argv[4]);
+    if (argc == 3 && strcmp(argv[1], "fill") == 0)
+        return fill(argv[2]);
+    if (argc == 2 && strcmp(argv[1], "now") == 0) {
+        printf("%lld\n", now_ns() / 1000000);
+        return 0;
+    }
+    fputs("usage: printer-responder serve DEVICE MODEFILE LOG | fill DEVICE | now\n", stderr);
+    return 2;
+}

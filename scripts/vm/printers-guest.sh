@@ -1,0 +1,247 @@
+# Receipt printers on the guest's real kernel drivers, sourced by
+# scripts/vm/guest-init.sh after its port checks (it provides say, dump,
+# SETTINGS, USER_SETTINGS and BIN). Debian's own modules are loaded from
+# /vm/modules in the order of /vm/modules.list; one USB gadget on dummy_hcd
+# holds a printer function and a CDC-ACM function, so the host side of the
+# same kernel has the real usblp (/dev/usb/lp0) and cdc-acm (/dev/ttyACM0)
+# drivers, and /vm/printer-responder answers on the gadget's ends
+# (/dev/g_printer0, /dev/ttyGS0). Reports "R p.DEVICE.CASE..." lines; the
+# host (scripts/vm/printers-host.sh) judges.
+
+RESPONDER=/vm/printer-responder
+now_ms() { "$RESPONDER" now; }
+
+# --- Modules and the gadget ----------------------------------------------------
+while read -r module; do
+    insmod "/vm/modules/$module.ko" 2>>/tmp/insmod.err || say p.insmod-failed "$module"
+done </vm/modules.list
+dump p.insmod.err /tmp/insmod.err
+mount -t configfs configfs /sys/kernel/config 2>/dev/null
+G=/sys/kernel/config/usb_gadget/kestrune
+mkdir -p "$G"
+echo 0x1d6b >"$G/idVendor"   # Linux Foundation
+echo 0x0104 >"$G/idProduct"  # multifunction composite gadget
+mkdir -p "$G/strings/0x409" "$G/functions/printer.lp" "$G/functions/acm.gs0" "$G/configs/c.1/strings/0x409"
+echo Kestrune >"$G/strings/0x409/manufacturer"
+echo "VM receipt printer" >"$G/strings/0x409/product"
+echo KS0001 >"$G/strings/0x409/serialnumber"
+echo "printer and serial line" >"$G/configs/c.1/strings/0x409/configuration"
+echo "MFG:Kestrune;MDL:VM receipt printer;CMD:ESC/POS;CLS:PRINTER;" >"$G/functions/printer.lp/pnp_string"
+ln -s "$G/functions/printer.lp" "$G/configs/c.1/"
+ln -s "$G/functions/acm.gs0" "$G/configs/c.1/"
+UDC=$(ls /sys/class/udc 2>/dev/null | head -n 1)
+say p.udc "$UDC"
+
+# DEVICE: up to 10 s until it is a character device.
+wait_device() {
+    i=0
+    while [ ! -c "$1" ]; do
+        i=$((i + 1))
+        [ $i -le 500 ] || return 1
+        usleep 20000
+    done
+}
+# As udev would: the group of each kind of device, read and write for it.
+set_groups() {
+    chgrp lp /dev/usb/lp0 && chmod 0660 /dev/usb/lp0
+    chgrp dialout /dev/ttyACM0 && chmod 0660 /dev/ttyACM0
+}
+plug() {
+    echo "$UDC" >"$G/UDC"
+    wait_device /dev/usb/lp0 && wait_device /dev/ttyACM0 && wait_device /dev/g_printer0 && wait_device /dev/ttyGS0
+    ok=$?
+    set_groups
+    return $ok
+}
+unplug() { echo "" >"$G/UDC"; }
+echo 'lp:x:7:' >>/etc/group
+echo 'dialout:x:20:' >>/etc/group
+plug
+say p.plugged $?
+ls -l /dev/usb/lp0 /dev/ttyACM0 >/tmp/p.nodes 2>&1
+dump p.nodes /tmp/p.nodes
+
+# The responders: one per device, each with its mode file and log.
+for d in lp acm; do
+    echo "answer 12" >"/tmp/$d.mode"
+    : >"/tmp/$d.log"
+done
+"$RESPONDER" serve /dev/g_printer0 /tmp/lp.mode /tmp/lp.log 2>/tmp/lp.responder.err &
+LP_RESPONDER=$!
+"$RESPONDER" serve /dev/ttyGS0 /tmp/acm.mode /tmp/acm.log 2>/tmp/acm.responder.err &
+ACM_RESPONDER=$!
+
+# D: the number of log lines so far (a case's bytes are those after it).
+log_lines() { wc -l <"/tmp/$1.log"; }
+# D FROM: the bytes logged after line FROM, in hex on one line.
+bytes_after() { tail -n +"$(($2 + 1))" "/tmp/$1.log" | cut -d' ' -f2- | tr '\n' ' ' | sed 's/ *$//'; }
+# D FROM COUNT: up to 2 s until COUNT bytes came after line FROM.
+wait_bytes() {
+    i=0
+    while [ "$(bytes_after "$1" "$2" | wc -w)" -lt "$3" ]; do
+        i=$((i + 1))
+        [ $i -le 100 ] || return 1
+        usleep 20000
+    done
+}
+# D NAME ARGS...: kestrunectl as root on D's model; reports p.D.NAME.exit,
+# .ms (command to exit) and .out.
+run() {
+    d=$1 name=$2
+    shift 2
+    t0=$(now_ms)
+    timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" "$@" >"/tmp/p.$d.$name.out" 2>&1
+    rc=$?
+    t1=$(now_ms)
+    say "p.$d.$name.exit" $rc
+    say "p.$d.$name.ms" $((t1 - t0))
+    dump "p.$d.$name.out" "/tmp/p.$d.$name.out"
+}
+
+# D DEVICE: every case on one device.
+printer_cases() {
+    d=$1 dev=$2
+    # Exact kick bytes, drawers 1 and 2.
+    for drawer in 1 2; do
+        from=$(log_lines "$d")
+        run "$d" "open$drawer" open "$drawer"
+        wait_bytes "$d" "$from" 5
+        say "p.$d.open$drawer.bytes" "$(bytes_after "$d" "$from")"
+    done
+    # 20 kicks in a row: each exit status and every byte.
+    from=$(log_lines "$d")
+    codes=
+    for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+        timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 >/dev/null 2>&1
+        codes="$codes$?"
+    done
+    wait_bytes "$d" "$from" 100
+    say "p.$d.kicks20.exits" "$codes"
+    say "p.$d.kicks20.bytes" "$(bytes_after "$d" "$from")"
+    # Status closed and open.
+    echo "answer 12" >"/tmp/$d.mode"
+    run "$d" status-closed status
+    echo "answer 16" >"/tmp/$d.mode"
+    run "$d" status-open status
+    # open --verify ten times, the printer reporting open.
+    from=$(log_lines "$d")
+    codes=
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 --verify >/dev/null 2>&1
+        codes="$codes$?"
+    done
+    wait_bytes "$d" "$from" 80
+    say "p.$d.verify10.exits" "$codes"
+    say "p.$d.verify10.bytes" "$(bytes_after "$d" "$from")"
+    # Silent, garbage.
+    echo silent >"/tmp/$d.mode"
+    run "$d" silent status
+    echo garbage >"/tmp/$d.mode"
+    run "$d" garbage status
+    # A late answer (12, closed) is no answer to the next query (16, open);
+    # nothing but the two queries reaches the printer (no echo).
+    from=$(log_lines "$d")
+    echo "late 1500 12" >"/tmp/$d.mode"
+    run "$d" late status
+    sleep 1
+    echo "answer 16" >"/tmp/$d.mode"
+    run "$d" after-late status
+    say "p.$d.late.bytes" "$(bytes_after "$d" "$from")"
+    # A printer that takes no bytes: the responder stops reading and the
+    # gadget's buffers are filled from the host's side.
+    echo stall >"/tmp/$d.mode"
+    usleep 100000
+    timeout 20 "$RESPONDER" fill "$dev" >"/tmp/p.$d.fill.out" 2>&1 &
+    filler=$!
+    i=0
+    while [ ! -s "/tmp/p.$d.fill.out" ] && [ $i -lt 500 ]; do
+        i=$((i + 1))
+        usleep 20000
+    done
+    say "p.$d.fill" "$(tr '\n' ' ' <"/tmp/p.$d.fill.out")"
+    from=$(log_lines "$d")
+    run "$d" no-bytes open 1
+    echo "answer 12" >"/tmp/$d.mode"
+    usleep 300000
+    kill -TERM $filler 2>/dev/null
+    wait $filler
+    usleep 300000
+    say "p.$d.no-bytes.kick-arrived" "$(bytes_after "$d" "$from" | grep -c '1B 70 00 64 FA')"
+    # Unplugged during a status wait, then plugged in again.
+    # Unplugged once the query has arrived: the command waits for the answer.
+    echo silent >"/tmp/$d.mode"
+    from=$(log_lines "$d")
+    t0=$(now_ms)
+    timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" status >"/tmp/p.$d.unplug.out" 2>&1 &
+    pid=$!
+    wait_bytes "$d" "$from" 3
+    usleep 100000
+    t1=$(now_ms)
+    unplug
+    wait $pid
+    rc=$?
+    t2=$(now_ms)
+    say "p.$d.unplug.exit" $rc
+    say "p.$d.unplug.wait-ms" $((t1 - t0))
+    say "p.$d.unplug.ms" $((t2 - t1))
+    dump "p.$d.unplug.out" "/tmp/p.$d.unplug.out"
+    echo "answer 12" >"/tmp/$d.mode"
+    t0=$(now_ms)
+    plug
+    say "p.$d.replug.ok" $?
+    say "p.$d.replug.ms" $(($(now_ms) - t0))
+    usleep 300000
+    run "$d" replugged status
+}
+
+printer_cases lp /dev/usb/lp0
+printer_cases acm /dev/ttyACM0
+
+# The serial settings come back (echo stays off): distinct settings first.
+stty -F /dev/ttyACM0 4800 cs7 parenb echo echonl icanon
+say p.acm.stty.before "$(stty -F /dev/ttyACM0 -g)"
+run acm settings open 1
+say p.acm.stty.after "$(stty -F /dev/ttyACM0 -g)"
+
+# scan against the real sysfs, and scan --probe. The probe's devices are the
+# real nodes (same numbers) in a folder of their own without ttyS1, which
+# carries this report; ttyS0 is the system console.
+run lp scan scan
+mkdir -p /tmp/probe-dev/usb
+for n in usb/lp0 ttyACM0 ttyS0; do
+    set -- $(stat -c '%t %T' "/dev/$n")
+    mknod "/tmp/probe-dev/$n" c $((0x$1)) $((0x$2))
+done
+echo "answer 16" >/tmp/lp.mode
+echo "answer 12" >/tmp/acm.mode
+export KESTRUNE_DEV_ROOT=/tmp/probe-dev
+run lp probe scan --probe
+unset KESTRUNE_DEV_ROOT
+say p.consoles "$(cat /sys/class/tty/console/active) / $(cut -d' ' -f1 /proc/consoles | tr '\n' ' ')"
+
+# The user tech is in neither lp nor dialout.
+for d in lp acm; do
+    su -s /bin/sh tech -c "cd /home/tech && exec timeout 30 $BIN/kestrunectl --settings $USER_SETTINGS \
+        --model vm-$d open 1" >"/tmp/p.$d.group.out" 2>&1
+    say "p.$d.group.exit" $?
+    dump "p.$d.group.out" "/tmp/p.$d.group.out"
+done
+
+# The benchmark: command to the last kick byte at the gadget, 100 kicks on
+# usblp (the responder steps aside: the gadget's end has one reader).
+kill -TERM $LP_RESPONDER
+wait $LP_RESPONDER
+/vm/kick-timer /dev/g_printer0 100 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-lp open 1 \
+    >/tmp/p.bench.out 2>&1
+say p.bench.exit $?
+dump p.bench.out /tmp/p.bench.out
+# The same on a pseudo-terminal pair, for comparison.
+/vm/kick-timer pty:/tmp/pty-printer 100 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-pty open 1 \
+    >/tmp/p.bench-pty.out 2>&1
+say p.bench-pty.exit $?
+dump p.bench-pty.out /tmp/p.bench-pty.out
+
+kill -TERM $ACM_RESPONDER
+wait $ACM_RESPONDER
+dump p.lp.responder.err /tmp/lp.responder.err
+dump p.acm.responder.err /tmp/acm.responder.err

@@ -1,0 +1,113 @@
+# The verdicts on the receipt-printer checks of scripts/vm/printers-guest.sh,
+# sourced by scripts/test-vm.sh (it provides r, block, want, want_match,
+# want_within and verdict). What the guest's responders received is judged
+# byte for byte.
+
+readonly KICK1="1B 70 00 64 FA" KICK2="1B 70 01 64 FA" QUERY="10 04 01"
+# TEXT N: TEXT N times, blank-separated.
+times() { local out= i; for ((i = 0; i < $2; i++)); do out+="${out:+ }$1"; done; echo "$out"; }
+# TEXT: how many kicks of drawer 1 it holds.
+kicks_in() { grep -o "$KICK1" <<<"$1" | wc -l; }
+
+want "modules loaded" "" "$(r p.insmod-failed)$(block p.insmod.err)"
+want "the gadget bound to dummy_hcd's controller and all four devices there" "dummy_udc.0 0" "$(r p.udc) $(r p.plugged)"
+verdict "7. the printer gadget and the CDC-ACM gadget on dummy_hcd" \
+  "Debian's own modules ($(tr '\n' ' ' <"$rootfs/vm/modules.list" | sed 's/ $//')) loaded with insmod in dependency order; one configfs gadget with a printer and an ACM function bound to $(r p.udc): the host side has /dev/usb/lp0 (usblp) and /dev/ttyACM0 (cdc-acm)"
+
+for d in lp acm; do
+  if [ $d = lp ]; then
+    dev=/dev/usb/lp0 what="USB printer /dev/usb/lp0 (usblp <- /dev/g_printer0)" group=lp
+    timeout_hint="loaded with paper" garbage_hint="another command set"
+  else
+    dev=/dev/ttyACM0 what="CDC-ACM serial line /dev/ttyACM0 (cdc-acm <- /dev/ttyGS0)" group=dialout
+    timeout_hint="speed (baud)" garbage_hint="speed (baud)"
+  fi
+  p="p.$d"
+
+  for drawer in 1 2; do
+    want "open $drawer exit" 0 "$(r "$p.open$drawer.exit")"
+  done
+  want "bytes of open 1" "$KICK1" "$(r "$p.open1.bytes")"
+  want "bytes of open 2" "$KICK2" "$(r "$p.open2.bytes")"
+  want "20 kicks: exits" 00000000000000000000 "$(r "$p.kicks20.exits")"
+  want "20 kicks: bytes at the printer" "$(times "$KICK1" 20)" "$(r "$p.kicks20.bytes")"
+  verdict "7. $what: kicks" \
+    "open 1 sent exactly $KICK1 and open 2 $KICK2 ($(r "$p.open1.ms") and $(r "$p.open2.ms") ms); 20 x open 1: all exit 0, the printer received 20 kicks, nothing else"
+
+  want "status (answer 12) exit" 0 "$(r "$p.status-closed.exit")"
+  want "status (answer 12)" "Status: Close" "$(block "$p.status-closed.out")"
+  want "status (answer 16) exit" 0 "$(r "$p.status-open.exit")"
+  want "status (answer 16)" "Status: Open" "$(block "$p.status-open.out")"
+  want "10 x open 1 --verify: exits" 0000000000 "$(r "$p.verify10.exits")"
+  want "10 x open 1 --verify: kicks at the printer" 10 "$(kicks_in "$(r "$p.verify10.bytes")")"
+  verdict "7. $what: status and --verify" \
+    "answer 12 reads \"Status: Close\", 16 \"Status: Open\" ($(r "$p.status-open.ms") ms); 10 x open 1 --verify: all exit 0, 10 kicks arrived"
+
+  want "silent: exit" 1 "$(r "$p.silent.exit")"
+  want_match "silent: message" "$dev sent no status byte within 1 s" "$(block "$p.silent.out")"
+  want_within "silent: command time (ms)" "$(r "$p.silent.ms")" 1000 2900
+  want "garbage: exit" 1 "$(r "$p.garbage.exit")"
+  want_match "garbage: message" "$dev answered 0x41, which is not a printer status byte" "$(block "$p.garbage.out")"
+  want_match "garbage: hint" "$garbage_hint" "$(block "$p.garbage.out")"
+  want "late: exit" 1 "$(r "$p.late.exit")"
+  want "the query after a late answer (12) answered 16" "Status: Open" "$(block "$p.after-late.out")"
+  want "late: what reached the printer (the two queries, no echo)" "$QUERY $QUERY" "$(r "$p.late.bytes")"
+  verdict "7. $what: silent, garbage and late answers" \
+    "silent: exit 1 in $(r "$p.silent.ms") ms naming $dev; garbage: \"answered 0x41\" in $(r "$p.garbage.ms") ms; an answer 1.5 s late: exit 1 ($(r "$p.late.ms") ms), the next status read its own answer (\"Status: Open\"), and the printer received only the two queries"
+
+  want "takes no bytes: exit" 1 "$(r "$p.no-bytes.exit")"
+  want_match "takes no bytes: message" "$dev did not take the bytes in time" "$(block "$p.no-bytes.out")"
+  want_match "takes no bytes: hint" "$timeout_hint" "$(block "$p.no-bytes.out")"
+  want_within "takes no bytes: command time (ms)" "$(r "$p.no-bytes.ms")" 1500 3500
+  verdict "7. $what: a printer that takes no bytes" \
+    "with the gadget's buffers full ($(r "$p.fill") bytes first), open 1 failed, exit 1 in $(r "$p.no-bytes.ms") ms: \"$(block "$p.no-bytes.out" | head -n 1)\""
+
+  want "unplugged during status: exit" 1 "$(r "$p.unplug.exit")"
+  want_match "unplugged during status: message" "$dev (went away \\(unplugged\\?\\)|hung up) without answering" \
+    "$(block "$p.unplug.out")"
+  want_within "from the unplug to the exit (ms)" "$(r "$p.unplug.ms")" 0 1000
+  want "replugged" 0 "$(r "$p.replug.ok")"
+  want "status after the replug" "0 Status: Close" "$(r "$p.replugged.exit") $(block "$p.replugged.out")"
+  verdict "7. $what: unplugged during a status wait, then plugged in" \
+    "UDC unbound $(r "$p.unplug.wait-ms") ms into the wait: exit 1 $(r "$p.unplug.ms") ms later, \"$(block "$p.unplug.out" | head -n 1)\"; bound again, back in $(r "$p.replug.ms") ms, status \"Status: Close\""
+
+  out=$(block "$p.group.out")
+  want "without the group $group: exit" 1 "$(r "$p.group.exit")"
+  want_match "without the group $group: message" "Cannot open $dev: Permission denied" "$out"
+  want_match "without the group $group: hint" "$dev belongs to the group $group: join it \(sudo adduser \\\$USER $group\)" "$out"
+  verdict "7. $what: the user tech, not in $group" "$(tr '\n' ' ' <<<"$out" | sed 's/ *$//')"
+done
+
+# The serial settings: all put back, but echo stays off (ECHO 0x8, ECHONL 0x40).
+IFS=: read -r -a before <<<"$(r p.acm.stty.before)"
+IFS=: read -r -a after <<<"$(r p.acm.stty.after)"
+want "kick exit" 0 "$(r p.acm.settings.exit)"
+if [ ${#before[@]} -gt 4 ]; then
+  expected=("${before[@]}")
+  expected[3]=$(printf '%x' $((0x${before[3]} & ~0x48)))
+  want "settings after (stty -g)" "$(IFS=:; echo "${expected[*]}")" "$(r p.acm.stty.after)"
+else
+  problems+=("no settings reported")
+fi
+verdict "7. CDC-ACM serial line /dev/ttyACM0: its settings put back" \
+  "4800 baud, cs7, parenb, icanon before the kick at 9600 raw: all back after it (stty -g ${after[*]:0:4}), echo and echonl left off"
+
+scan=$(block p.lp.scan.out)
+want "scan exit" 0 "$(r p.lp.scan.exit)"
+want_match "scan: the USB printer" '^/dev/usb/lp0 +USB printer +1d6b:0104 Kestrune VM receipt printer$' "$scan"
+want_match "scan: the ACM line" '^/dev/ttyACM0 +USB serial +1d6b:0104 Kestrune VM receipt printer$' "$scan"
+want_match "scan: ttyS0" '^/dev/ttyS0 +serial port +I/O 0x3F8, IRQ 4$' "$scan"
+probe=$(block p.lp.probe.out)
+want "scan --probe exit" 0 "$(r p.lp.probe.exit)"
+want_match "probe: the USB printer" '^/dev/usb/lp0 .* status byte 16$' "$probe"
+want_match "probe: the ACM line" '^/dev/ttyACM0 .* status byte 12$' "$probe"
+want_match "probe: the console" '^/dev/ttyS0 .*not probed: the system console$' "$probe"
+verdict "7. scan and scan --probe on the guest's sysfs (consoles: $(r p.consoles))" \
+  "scan: $(tr '\n' '|' <<<"$scan" | sed 's/|$//; s/  */ /g'); --probe: $(tr '\n' '|' <<<"$probe" | sed 's/|$//; s/  */ /g')"
+
+bench=$(block p.bench.out)
+want "benchmark exit" 0 "$(r p.bench.exit)"
+want_match "benchmark" '^kicks 100, delivered 100, exit 0: 100;' "$bench"
+bench_pty=$(block p.bench-pty.out)
+want "pseudo-terminal benchmark exit" 0 "$(r p.bench-pty.exit)"
+verdict "8. kick benchmark in the guest, 100 x kestrunectl open 1" "usblp: $bench pseudo-terminal: $bench_pty"

@@ -10,6 +10,11 @@
  *         garbage       0x41, not a status byte
  *         silent        nothing
  *         late MS HH    the byte HH, MS milliseconds after the query
+ *         drawer MS     16 (open) for MS milliseconds after a kick (1B 70),
+ *                       else 12 (closed): a drawer that opens when kicked
+ *         unplug FILE   no answer; writes an empty line to FILE (the
+ *                       gadget's UDC: unbound, as if unplugged) and the
+ *                       time (milliseconds, CLOCK_MONOTONIC) to LOG.unplugged
  *         stall         reads nothing (keeps the device open): once the
  *                       gadget's buffers are full, the printer takes no bytes
  *       Gone devices (the gadget unbound) are opened again when they come
@@ -81,11 +86,28 @@ static void put_byte(int fd, unsigned char byte)
         fprintf(stderr, "printer-responder: answer not written: %s\n", strerror(errno));
 }
 
+static void unplug(const char *udc, const char *log_path)
+{
+    char path[512];
+    FILE *f = fopen(udc, "w");
+    if (f) {
+        fputs("\n", f);
+        fclose(f);
+    }
+    snprintf(path, sizeof path, "%s.unplugged", log_path);
+    f = fopen(path, "w");
+    if (f) {
+        fprintf(f, "%lld\n", now_ns() / 1000000);
+        fclose(f);
+    }
+}
+
 static int serve(const char *device, const char *mode_path, const char *log_path)
 {
     int fd = -1;
     unsigned char last[2] = {0, 0};
     long long late_at = 0;
+    long long kicked_at = 0;
     unsigned late_byte = 0;
     char mode[64];
     while (!stopping) {
@@ -130,6 +152,8 @@ static int serve(const char *device, const char *mode_path, const char *log_path
         }
         for (ssize_t i = 0; i < n; ++i) {
             const int query = last[0] == 0x10 && last[1] == 0x04;
+            if (last[1] == 0x1B && buffer[i] == 0x70)
+                kicked_at = at;
             last[0] = last[1];
             last[1] = buffer[i];
             if (!query)
@@ -138,6 +162,7 @@ static int serve(const char *device, const char *mode_path, const char *log_path
             read_mode(mode_path, mode, sizeof mode);
             unsigned byte = 0;
             unsigned ms = 0;
+            char file[48];
             if (sscanf(mode, "answer %x", &byte) == 1)
                 put_byte(fd, (unsigned char)byte);
             else if (strcmp(mode, "garbage") == 0)
@@ -145,6 +170,11 @@ static int serve(const char *device, const char *mode_path, const char *log_path
             else if (sscanf(mode, "late %u %x", &ms, &byte) == 2) {
                 late_at = now_ns() + (long long)ms * 1000000LL;
                 late_byte = byte;
+            } else if (sscanf(mode, "drawer %u", &ms) == 1) {
+                const int open = kicked_at && now_ns() - kicked_at < (long long)ms * 1000000LL;
+                put_byte(fd, open ? 0x16 : 0x12);
+            } else if (sscanf(mode, "unplug %47s", file) == 1) {
+                unplug(file, log_path);
             }
         }
     }

@@ -10,6 +10,8 @@
 
 RESPONDER=/vm/printer-responder
 now_ms() { "$RESPONDER" now; }
+mkdir -p /dev/pts
+mount -t devpts devpts /dev/pts  # the benchmark's pseudo-terminal
 
 # --- Modules and the gadget ----------------------------------------------------
 while read -r module; do
@@ -123,16 +125,20 @@ printer_cases() {
     run "$d" status-closed status
     echo "answer 16" >"/tmp/$d.mode"
     run "$d" status-open status
-    # open --verify ten times, the printer reporting open.
+    # open --verify 5 times: the drawer reads closed, opens when kicked,
+    # and closes again 2 s later.
+    echo "drawer 2000" >"/tmp/$d.mode"
     from=$(log_lines "$d")
     codes=
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 --verify >/dev/null 2>&1
+    for _ in 1 2 3 4 5; do
+        usleep 2100000  # closed again after the last kick
+        timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 --verify \
+            >>"/tmp/p.$d.verify.out" 2>&1
         codes="$codes$?"
     done
-    wait_bytes "$d" "$from" 80
-    say "p.$d.verify10.exits" "$codes"
-    say "p.$d.verify10.bytes" "$(bytes_after "$d" "$from")"
+    say "p.$d.verify5.exits" "$codes"
+    say "p.$d.verify5.bytes" "$(bytes_after "$d" "$from")"
+    dump "p.$d.verify.out" "/tmp/p.$d.verify.out"
     # Silent, garbage.
     echo silent >"/tmp/$d.mode"
     run "$d" silent status
@@ -168,22 +174,15 @@ printer_cases() {
     usleep 300000
     say "p.$d.no-bytes.kick-arrived" "$(bytes_after "$d" "$from" | grep -c '1B 70 00 64 FA')"
     # Unplugged during a status wait, then plugged in again.
-    # Unplugged once the query has arrived: the command waits for the answer.
-    echo silent >"/tmp/$d.mode"
-    from=$(log_lines "$d")
-    t0=$(now_ms)
-    timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" status >"/tmp/p.$d.unplug.out" 2>&1 &
-    pid=$!
-    wait_bytes "$d" "$from" 3
-    usleep 100000
-    t1=$(now_ms)
-    unplug
-    wait $pid
+    # The responder unplugs the gadget (unbinds its UDC) the moment the
+    # query arrives: the command is waiting for the answer then.
+    echo "unplug $G/UDC" >"/tmp/$d.mode"
+    rm -f "/tmp/$d.log.unplugged"
+    timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" status >"/tmp/p.$d.unplug.out" 2>&1
     rc=$?
     t2=$(now_ms)
     say "p.$d.unplug.exit" $rc
-    say "p.$d.unplug.wait-ms" $((t1 - t0))
-    say "p.$d.unplug.ms" $((t2 - t1))
+    say "p.$d.unplug.ms" $((t2 - $(cat "/tmp/$d.log.unplugged" 2>/dev/null || echo "$t2")))
     dump "p.$d.unplug.out" "/tmp/p.$d.unplug.out"
     echo "answer 12" >"/tmp/$d.mode"
     t0=$(now_ms)

@@ -54,7 +54,10 @@ protected:
     // How long dropStaleInput() waits for old bytes still on their way.
     virtual std::chrono::milliseconds staleInputQuiet() const { return std::chrono::milliseconds{0}; }
     // A failure of this link, naming its device.
-    LinkStatus fail(QString error, int errnum) const { return LinkStatus::failed(std::move(error), errnum, isSerialLine()); }
+    LinkStatus fail(QString error, int errnum) const
+    {
+        return LinkStatus::failed(std::move(error), errnum, isSerialLine());
+    }
     // "DEVICE did not take the bytes in time (QUESTION)".
     LinkStatus notTaken() const;
     // Closes the descriptor now (subclasses that must undo settings first).

@@ -38,7 +38,7 @@ cmake --build --preset default --target kestrunectl kestrune
 
 # --- The kernel: Debian's, unpacked, never installed ---------------------------
 # Its /boot, and the modules the printer checks load (with what they need).
-readonly PRINTER_MODULES="configfs libcomposite dummy_hcd usb_f_printer usb_f_acm usblp cdc-acm"
+readonly PRINTER_MODULES="configfs libcomposite dummy_hcd usb_f_printer usb_f_acm usblp cdc-acm xhci-pci ftdi_sio"
 mkdir -p "$vm"
 kernel=$vm/vmlinuz
 if [ ! -s "$kernel" ] || [ ! -d "$vm/kernel/lib/modules" ]; then
@@ -143,7 +143,8 @@ module_order $PRINTER_MODULES
 mkdir -p "$rootfs/vm/modules"
 for m in $ordered; do cp "$(module_file "$m")" "$rootfs/vm/modules/$m.ko"; done
 printf '%s' "$ordered" >"$rootfs/vm/modules.list"
-cc -O2 -Wall -Wextra -o "$rootfs/vm/printer-responder" scripts/vm/printer-responder.c
+cc -O2 -Wall -Wextra -o "$vm/printer-responder" scripts/vm/printer-responder.c
+cp "$vm/printer-responder" "$rootfs/vm/printer-responder"
 cc -O2 -Wall -Wextra -o "$rootfs/vm/kick-timer" bench/vm/kick-timer.c
 add_libraries "$rootfs/vm/printer-responder" "$rootfs/vm/kick-timer"
 cp scripts/vm/printers-guest.sh "$rootfs/vm/printers-guest.sh"
@@ -157,15 +158,29 @@ rm -f "$vm/console.log" "$vm/results.log" "$vm/ports.log"
 echo "test-vm: booting Debian's kernel ($(basename "$(ls "$vm"/kernel/boot/vmlinuz-* 2>/dev/null || echo "$kernel")"), $accel) in QEMU"
 boot_started=$SECONDS
 qemu_status=0
+# The printers QEMU emulates, answered from here: an FTDI adapter on xHCI
+# (ftdi_sio, /dev/ttyUSB0) and a third 16550 (/dev/ttyS2, I/O 3E8), their
+# chardevs on Unix sockets that the responders connect to.
+rm -f "$vm"/ftdi.sock "$vm"/ttyS2.sock "$vm"/ftdi.log "$vm"/ttyS2.log
+responders=()
+for d in ftdi ttyS2; do
+  "$vm/printer-responder" serve "unix:$vm/$d.sock" - "$vm/$d.log" 2>"$vm/$d.responder.err" &
+  responders+=($!)
+done
 timeout 420 nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 1 \
   -nodefaults -display none -no-reboot \
   -kernel "$kernel" -initrd "$vm/initramfs.cpio" \
   -append "console=ttyS0 quiet loglevel=3 panic=-1" \
   -serial "file:$vm/console.log" -serial "file:$vm/results.log" \
+  -chardev "socket,id=ttyS2,path=$vm/ttyS2.sock,server=on,wait=off" -serial chardev:ttyS2 \
+  -chardev "socket,id=ftdi,path=$vm/ftdi.sock,server=on,wait=off" \
+  -device qemu-xhci,id=xhci -device usb-serial,bus=xhci.0,chardev=ftdi \
   -chardev null,id=debugcon -device isa-debugcon,iobase=0x330,chardev=debugcon,readback=0xe9 \
   -msg timestamp=on -D "$vm/ports.log" \
   -trace enable=memory_region_ops_write -trace enable=memory_region_ops_read \
   </dev/null || qemu_status=$?
+kill "${responders[@]}" 2>/dev/null || true
+wait "${responders[@]}" 2>/dev/null || true
 echo "test-vm: the guest ran $((SECONDS - boot_started)) s (QEMU status $qemu_status)"
 
 # --- What the guest reported and what QEMU recorded ------------------------------
@@ -199,6 +214,7 @@ awk -v mark="$MARK_PORT" -v event_port="$EVENT_PORT" '
     if (port > 65535) next                          # memory-mapped
     if (port >= 760 && port <= 767) next            # ttyS1, 2F8-2FF: the report
     if (port >= 1016 && port <= 1023) next          # ttyS0, 3F8-3FF: the console
+    if (port >= 1000 && port <= 1007) next          # ttyS2, 3E8-3EF: a printer (after the checks)
     if (kind == "write" && size == 1 && port == dec(mark)) {
       check = dec(value)
       kind = "mark"

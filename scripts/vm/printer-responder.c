@@ -19,6 +19,13 @@
  *                       gadget's buffers are full, the printer takes no bytes
  *       Gone devices (the gadget unbound) are opened again when they come
  *       back. Runs until SIGTERM.
+ *   printer-responder serve unix:SOCKET - LOG
+ *       The same on the host, for a device QEMU emulates (an FTDI adapter,
+ *       a 16550) with its chardev on the Unix socket SOCKET (connected to,
+ *       again and again until QEMU is there). The guest steers it in band:
+ *       a line "NUL NUL NUL mode MODE" sets the mode, "NUL NUL NUL mark
+ *       NAME" writes "MARK NAME" to LOG (three NULs never occur in printer
+ *       traffic here); neither is logged as bytes.
  *   printer-responder fill DEVICE
  *       The host's side: writes until the device has taken nothing for
  *       300 ms. A USB printer is then closed (the driver cancels the last
@@ -36,6 +43,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -57,6 +66,8 @@ static long long now_ns(void)
 
 static void read_mode(const char *path, char *mode, size_t size)
 {
+    if (strcmp(path, "-") == 0)
+        return; /* steered in band */
     FILE *f = fopen(path, "r");
     mode[0] = '\0';
     if (!f)
@@ -69,6 +80,20 @@ static void read_mode(const char *path, char *mode, size_t size)
 
 static int open_device(const char *path)
 {
+    if (strncmp(path, "unix:", 5) == 0) {
+        struct sockaddr_un a;
+        memset(&a, 0, sizeof a);
+        a.sun_family = AF_UNIX;
+        snprintf(a.sun_path, sizeof a.sun_path, "%s", path + 5);
+        const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (s >= 0 && connect(s, (struct sockaddr *)&a, sizeof a) == 0) {
+            fcntl(s, F_SETFL, O_NONBLOCK);
+            return s;
+        }
+        if (s >= 0)
+            close(s);
+        return -1;
+    }
     int fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     struct termios t;
     if (fd >= 0 && isatty(fd) && tcgetattr(fd, &t) == 0) {
@@ -84,6 +109,52 @@ static void put_byte(int fd, unsigned char byte)
 {
     if (write(fd, &byte, 1) != 1)
         fprintf(stderr, "printer-responder: answer not written: %s\n", strerror(errno));
+}
+
+/* Takes the in-band control lines out of buffer (see the usage above) and
+ * acts on them; returns how many bytes are left, moved to the front. The
+ * state of a control line cut across reads is kept in nuls and control. */
+static ssize_t take_control(unsigned char *buffer, ssize_t n, char *mode, size_t mode_size, const char *log_path,
+                            int *nuls, char *control, size_t *control_len)
+{
+    unsigned char in[4096];
+    ssize_t kept = 0;
+    memcpy(in, buffer, (size_t)n);
+    for (ssize_t i = 0; i < n; ++i) {
+        const unsigned char c = in[i];
+        if (*nuls == 3) {
+            if (c == '\n') {
+                control[*control_len] = '\0';
+                if (strncmp(control, "mode ", 5) == 0) {
+                    snprintf(mode, mode_size, "%s", control + 5);
+                } else if (strncmp(control, "mark ", 5) == 0) {
+                    FILE *log = fopen(log_path, "a");
+                    if (log) {
+                        fprintf(log, "MARK %s\n", control + 5);
+                        fclose(log);
+                    }
+                }
+                *nuls = 0;
+                *control_len = 0;
+            } else if (c != '\r' && *control_len + 1 < 64) {
+                control[(*control_len)++] = (char)c;
+            }
+            continue;
+        }
+        if (c == 0 && *nuls < 3) {
+            ++*nuls;
+            continue;
+        }
+        /* NULs that did not make three are printer bytes after all (at
+         * most two, and the buffer has room: two came before). */
+        while (*nuls > 0 && kept < 4096) {
+            buffer[kept++] = 0;
+            --*nuls;
+        }
+        if (kept < 4096)
+            buffer[kept++] = c;
+    }
+    return kept;
 }
 
 static void unplug(const char *udc, const char *log_path)
@@ -108,8 +179,11 @@ static int serve(const char *device, const char *mode_path, const char *log_path
     unsigned char last[2] = {0, 0};
     long long late_at = 0;
     long long kicked_at = 0;
+    int nuls = 0;            /* NULs in a row: three start a control line */
+    char control[64];
+    size_t control_len = 0;
     unsigned late_byte = 0;
-    char mode[64];
+    char mode[64] = "answer 12";
     while (!stopping) {
         read_mode(mode_path, mode, sizeof mode);
         if (fd < 0) {
@@ -131,7 +205,7 @@ static int serve(const char *device, const char *mode_path, const char *log_path
         if (poll(&p, 1, 20) <= 0)
             continue;
         unsigned char buffer[4096];
-        const ssize_t n = (p.revents & POLLIN) ? read(fd, buffer, sizeof buffer) : -1;
+        ssize_t n = (p.revents & POLLIN) ? read(fd, buffer, sizeof buffer) : -1;
         if (n <= 0) {
             if (n < 0 && (errno == EAGAIN || errno == EINTR))
                 continue;
@@ -142,7 +216,8 @@ static int serve(const char *device, const char *mode_path, const char *log_path
             continue;
         }
         const long long at = now_ns();
-        FILE *log = fopen(log_path, "a");
+        n = take_control(buffer, n, mode, sizeof mode, log_path, &nuls, control, &control_len);
+        FILE *log = n > 0 ? fopen(log_path, "a") : NULL;
         if (log) {
             fprintf(log, "%lld", at);
             for (ssize_t i = 0; i < n; ++i)

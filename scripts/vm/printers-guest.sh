@@ -196,6 +196,68 @@ printer_cases() {
 printer_cases lp /dev/usb/lp0
 printer_cases acm /dev/ttyACM0
 
+# --- The printers QEMU emulates: an FTDI adapter (ftdi_sio) and a 16550 ----
+# Their responders run on the host (scripts/test-vm.sh), which judges the
+# bytes from its own log: the guest steers them in band (ctl) and marks
+# where each case starts.
+# DEVICE TEXT: one control line to the responder behind DEVICE.
+ctl() { printf '\0\0\0%s\n' "$2" >"$1"; }
+wait_device /dev/ttyUSB0
+say p.ftdi.present $?
+# No carrier from a socket: without clocal an open would wait for it.
+stty -F /dev/ttyUSB0 clocal
+stty -F /dev/ttyS2 clocal
+# D DEVICE: the cases of an emulated device.
+emulated_cases() {
+    d=$1 dev=$2
+    ctl "$dev" "mode answer 12"
+    for drawer in 1 2; do
+        ctl "$dev" "mark open$drawer"
+        run "$d" "open$drawer" open "$drawer"
+    done
+    ctl "$dev" "mark kicks20"
+    codes=
+    for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+        timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 >/dev/null 2>&1
+        codes="$codes$?"
+    done
+    say "p.$d.kicks20.exits" "$codes"
+    ctl "$dev" "mark status"
+    run "$d" status-closed status
+    ctl "$dev" "mode answer 16"
+    run "$d" status-open status
+    ctl "$dev" "mode drawer 2000"
+    ctl "$dev" "mark verify"
+    codes=
+    for _ in 1 2 3 4 5; do
+        usleep 2100000  # closed again after the last kick
+        timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 --verify \
+            >>"/tmp/p.$d.verify.out" 2>&1
+        codes="$codes$?"
+    done
+    say "p.$d.verify5.exits" "$codes"
+    dump "p.$d.verify.out" "/tmp/p.$d.verify.out"
+    ctl "$dev" "mode silent"
+    ctl "$dev" "mark silent"
+    run "$d" silent status
+    ctl "$dev" "mode garbage"
+    run "$d" garbage status
+    ctl "$dev" "mode late 1500 12"
+    ctl "$dev" "mark late"
+    run "$d" late status
+    sleep 1
+    ctl "$dev" "mode answer 16"
+    run "$d" after-late status
+    ctl "$dev" "mark end"
+    stty -F "$dev" 4800 cs7 parenb echo echonl icanon
+    say "p.$d.stty.before" "$(stty -F "$dev" -g)"
+    run "$d" settings open 1
+    say "p.$d.stty.after" "$(stty -F "$dev" -g)"
+    stty -F "$dev" 9600 cs8 -parenb -echo -echonl -icanon
+}
+emulated_cases ftdi /dev/ttyUSB0
+emulated_cases s2 /dev/ttyS2
+
 # The serial settings come back (echo stays off): distinct settings first.
 stty -F /dev/ttyACM0 4800 cs7 parenb echo echonl icanon
 say p.acm.stty.before "$(stty -F /dev/ttyACM0 -g)"
@@ -207,12 +269,14 @@ say p.acm.stty.after "$(stty -F /dev/ttyACM0 -g)"
 # carries this report; ttyS0 is the system console.
 run lp scan scan
 mkdir -p /tmp/probe-dev/usb
-for n in usb/lp0 ttyACM0 ttyS0; do
+for n in usb/lp0 ttyACM0 ttyUSB0 ttyS0 ttyS2; do
     set -- $(stat -c '%t %T' "/dev/$n")
     mknod "/tmp/probe-dev/$n" c $((0x$1)) $((0x$2))
 done
 echo "answer 16" >/tmp/lp.mode
 echo "answer 12" >/tmp/acm.mode
+ctl /dev/ttyUSB0 "mode answer 16"
+ctl /dev/ttyS2 "mode answer 12"
 export KESTRUNE_DEV_ROOT=/tmp/probe-dev
 run lp probe scan --probe
 unset KESTRUNE_DEV_ROOT

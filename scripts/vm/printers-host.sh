@@ -80,6 +80,52 @@ for d in lp acm; do
   verdict "7. $what: the user tech, not in $group" "$(tr '\n' ' ' <<<"$out" | sed 's/ *$//')"
 done
 
+# The printers QEMU emulates: their bytes from the host's responder logs.
+# LOG NAME: the bytes logged after "MARK NAME" up to the next mark.
+marked() { awk -v n="$2" '$1 == "MARK" { p = ($2 == n); next } p { $1 = ""; printf "%s", $0 } END { print "" }' "$1" | sed 's/^ //'; }
+for d in ftdi s2; do
+  if [ $d = ftdi ]; then
+    dev=/dev/ttyUSB0 what="FTDI adapter /dev/ttyUSB0 (ftdi_sio <- QEMU usb-serial)" log=$vm/ftdi.log
+  else
+    dev=/dev/ttyS2 what="16550 /dev/ttyS2 (8250 <- QEMU serial, I/O 3E8)" log=$vm/ttyS2.log
+  fi
+  p="p.$d"
+  touch "$log"
+  want "open 1 exit" 0 "$(r "$p.open1.exit")"
+  want "open 2 exit" 0 "$(r "$p.open2.exit")"
+  want "bytes of open 1" "$KICK1" "$(marked "$log" open1)"
+  want "bytes of open 2" "$KICK2" "$(marked "$log" open2)"
+  want "20 kicks: exits" 00000000000000000000 "$(r "$p.kicks20.exits")"
+  want "20 kicks: bytes at the printer" "$(times "$KICK1" 20)" "$(marked "$log" kicks20)"
+  verdict "7. $what: kicks" \
+    "open 1 sent exactly $KICK1 and open 2 $KICK2 ($(r "$p.open1.ms") and $(r "$p.open2.ms") ms); 20 x open 1: all exit 0, the printer received 20 kicks, nothing else"
+
+  want "status (answer 12)" "0 Status: Close" "$(r "$p.status-closed.exit") $(block "$p.status-closed.out")"
+  want "status (answer 16)" "0 Status: Open" "$(r "$p.status-open.exit") $(block "$p.status-open.out")"
+  want "5 x open 1 --verify: exits" 00000 "$(r "$p.verify5.exits")"
+  want "5 x open 1 --verify: kicks at the printer" 5 "$(kicks_in "$(marked "$log" verify)")"
+  want "silent: exit" 1 "$(r "$p.silent.exit")"
+  want_match "silent: message" "$dev sent no status byte within 1 s" "$(block "$p.silent.out")"
+  want "garbage: exit" 1 "$(r "$p.garbage.exit")"
+  want_match "garbage: message" "$dev answered 0x41" "$(block "$p.garbage.out")"
+  want "late: exit" 1 "$(r "$p.late.exit")"
+  want "the query after a late answer (12) answered 16" "Status: Open" "$(block "$p.after-late.out")"
+  want "late: what reached the printer (the two queries, no echo)" "$QUERY $QUERY" "$(marked "$log" late)"
+  verdict "7. $what: status, --verify, silent, garbage and late answers" \
+    "12 reads Close, 16 Open; 5 x --verify exit 0 with 5 kicks; silent: exit 1 in $(r "$p.silent.ms") ms; garbage: exit 1; an answer 1.5 s late: exit 1, the next status read its own answer, the printer received only the two queries"
+
+  IFS=: read -r -a before <<<"$(r "$p.stty.before")"
+  want "kick exit" 0 "$(r "$p.settings.exit")"
+  if [ ${#before[@]} -gt 4 ]; then
+    expected=("${before[@]}")
+    expected[3]=$(printf '%x' $((0x${before[3]} & ~0x48)))
+    want "settings after (stty -g)" "$(IFS=:; echo "${expected[*]}")" "$(r "$p.stty.after")"
+  else
+    problems+=("no settings reported")
+  fi
+  verdict "7. $what: its settings put back" "4800 baud, cs7, parenb, icanon before a kick at 9600 raw: all back after it, echo and echonl left off"
+done
+
 # The serial settings: all put back, but echo stays off (ECHO 0x8, ECHONL 0x40).
 IFS=: read -r -a before <<<"$(r p.acm.stty.before)"
 IFS=: read -r -a after <<<"$(r p.acm.stty.after)"
@@ -99,6 +145,8 @@ want "scan exit" 0 "$(r p.lp.scan.exit)"
 want_match "scan: the USB printer" '^/dev/usb/lp0 +USB printer +1d6b:0104 Kestrune VM receipt printer$' "$scan"
 want_match "scan: the ACM line" '^/dev/ttyACM0 +USB serial +1d6b:0104 Kestrune VM receipt printer$' "$scan"
 want_match "scan: ttyS0" '^/dev/ttyS0 +serial port +I/O 0x3F8, IRQ 4$' "$scan"
+want_match "scan: the FTDI adapter" '^/dev/ttyUSB0 +USB serial +0403:6001' "$scan"
+want_match "scan: ttyS2" '^/dev/ttyS2 +serial port +I/O 0x3E8, IRQ 4$' "$scan"
 probe=$(block p.lp.probe.out)
 want "scan --probe exit" 0 "$(r p.lp.probe.exit)"
 

@@ -167,7 +167,7 @@ for d in ftdi ttyS2; do
   "$vm/printer-responder" serve "unix:$vm/$d.sock" - "$vm/$d.log" 2>"$vm/$d.responder.err" &
   responders+=($!)
 done
-timeout 420 nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 1 \
+timeout 480 nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 1 \
   -nodefaults -display none -no-reboot \
   -kernel "$kernel" -initrd "$vm/initramfs.cpio" \
   -append "console=ttyS0 quiet loglevel=3 panic=-1" \

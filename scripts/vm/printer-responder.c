@@ -12,9 +12,11 @@
  *         late MS HH    the byte HH, MS milliseconds after the query
  *         drawer MS     16 (open) for MS milliseconds after a kick (1B 70),
  *                       else 12 (closed): a drawer that opens when kicked
- *         unplug FILE   no answer; writes an empty line to FILE (the
- *                       gadget's UDC: unbound, as if unplugged) and the
- *                       time (milliseconds, CLOCK_MONOTONIC) to LOG.unplugged
+ *         unplug FILE   no answer; 200 ms after the query (the command
+ *                       waits for the answer then) writes an empty line to
+ *                       FILE (the gadget's UDC: unbound, as if unplugged)
+ *                       and the time (milliseconds, CLOCK_MONOTONIC) to
+ *                       LOG.unplugged
  *         stall         reads nothing (keeps the device open): once the
  *                       gadget's buffers are full, the printer takes no bytes
  *       Gone devices (the gadget unbound) are opened again when they come
@@ -179,6 +181,8 @@ static int serve(const char *device, const char *mode_path, const char *log_path
     unsigned char last[2] = {0, 0};
     long long late_at = 0;
     long long kicked_at = 0;
+    long long unplug_at = 0;
+    char unplug_file[48];
     int nuls = 0;            /* NULs in a row: three start a control line */
     char control[64];
     size_t control_len = 0;
@@ -196,6 +200,10 @@ static int serve(const char *device, const char *mode_path, const char *log_path
         if (late_at && now_ns() >= late_at) {
             put_byte(fd, (unsigned char)late_byte);
             late_at = 0;
+        }
+        if (unplug_at && now_ns() >= unplug_at) {
+            unplug(unplug_file, log_path);
+            unplug_at = 0;
         }
         if (strcmp(mode, "stall") == 0) {
             usleep(20000);
@@ -237,7 +245,6 @@ static int serve(const char *device, const char *mode_path, const char *log_path
             read_mode(mode_path, mode, sizeof mode);
             unsigned byte = 0;
             unsigned ms = 0;
-            char file[48];
             if (sscanf(mode, "answer %x", &byte) == 1)
                 put_byte(fd, (unsigned char)byte);
             else if (strcmp(mode, "garbage") == 0)
@@ -248,8 +255,8 @@ static int serve(const char *device, const char *mode_path, const char *log_path
             } else if (sscanf(mode, "drawer %u", &ms) == 1) {
                 const int open = kicked_at && now_ns() - kicked_at < (long long)ms * 1000000LL;
                 put_byte(fd, open ? 0x16 : 0x12);
-            } else if (sscanf(mode, "unplug %47s", file) == 1) {
-                unplug(file, log_path);
+            } else if (sscanf(mode, "unplug %47s", unplug_file) == 1) {
+                unplug_at = now_ns() + 200000000LL;
             }
         }
     }

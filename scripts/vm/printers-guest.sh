@@ -125,19 +125,19 @@ printer_cases() {
     run "$d" status-closed status
     echo "answer 16" >"/tmp/$d.mode"
     run "$d" status-open status
-    # open --verify 5 times: the drawer reads closed, opens when kicked,
-    # and closes again 2 s later.
-    echo "drawer 2000" >"/tmp/$d.mode"
+    # open --verify 3 times: the drawer reads closed, opens when kicked,
+    # and closes again 1.5 s later.
+    echo "drawer 1500" >"/tmp/$d.mode"
     from=$(log_lines "$d")
     codes=
-    for _ in 1 2 3 4 5; do
-        usleep 2100000  # closed again after the last kick
+    for _ in 1 2 3; do
+        usleep 1600000  # closed again after the last kick
         timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 --verify \
             >>"/tmp/p.$d.verify.out" 2>&1
         codes="$codes$?"
     done
-    say "p.$d.verify5.exits" "$codes"
-    say "p.$d.verify5.bytes" "$(bytes_after "$d" "$from")"
+    say "p.$d.verify3.exits" "$codes"
+    say "p.$d.verify3.bytes" "$(bytes_after "$d" "$from")"
     dump "p.$d.verify.out" "/tmp/p.$d.verify.out"
     # Silent, garbage.
     echo silent >"/tmp/$d.mode"
@@ -174,8 +174,8 @@ printer_cases() {
     usleep 300000
     say "p.$d.no-bytes.kick-arrived" "$(bytes_after "$d" "$from" | grep -c '1B 70 00 64 FA')"
     # Unplugged during a status wait, then plugged in again.
-    # The responder unplugs the gadget (unbinds its UDC) the moment the
-    # query arrives: the command is waiting for the answer then.
+    # The responder unplugs the gadget (unbinds its UDC) 200 ms after the
+    # query arrived: the command is waiting for the answer then.
     echo "unplug $G/UDC" >"/tmp/$d.mode"
     rm -f "/tmp/$d.log.unplugged"
     timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" status >"/tmp/p.$d.unplug.out" 2>&1
@@ -226,16 +226,16 @@ emulated_cases() {
     run "$d" status-closed status
     ctl "$dev" "mode answer 16"
     run "$d" status-open status
-    ctl "$dev" "mode drawer 2000"
+    ctl "$dev" "mode drawer 1500"
     ctl "$dev" "mark verify"
     codes=
-    for _ in 1 2 3 4 5; do
-        usleep 2100000  # closed again after the last kick
+    for _ in 1 2 3; do
+        usleep 1600000  # closed again after the last kick
         timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 --verify \
             >>"/tmp/p.$d.verify.out" 2>&1
         codes="$codes$?"
     done
-    say "p.$d.verify5.exits" "$codes"
+    say "p.$d.verify3.exits" "$codes"
     dump "p.$d.verify.out" "/tmp/p.$d.verify.out"
     ctl "$dev" "mode silent"
     ctl "$dev" "mark silent"

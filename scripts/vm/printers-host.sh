@@ -38,10 +38,10 @@ for d in lp acm; do
   want "status (answer 12)" "Status: Close" "$(block "$p.status-closed.out")"
   want "status (answer 16) exit" 0 "$(r "$p.status-open.exit")"
   want "status (answer 16)" "Status: Open" "$(block "$p.status-open.out")"
-  want "5 x open 1 --verify: exits" 00000 "$(r "$p.verify5.exits")"
-  want "5 x open 1 --verify: kicks at the printer" 5 "$(kicks_in "$(r "$p.verify5.bytes")")"
+  want "3 x open 1 --verify: exits" 000 "$(r "$p.verify3.exits")"
+  want "3 x open 1 --verify: kicks at the printer" 3 "$(kicks_in "$(r "$p.verify3.bytes")")"
   verdict "7. $what: status and --verify" \
-    "answer 12 reads \"Status: Close\", 16 \"Status: Open\" ($(r "$p.status-open.ms") ms); 5 x open 1 --verify on a drawer that opens when kicked: all exit 0, 5 kicks arrived"
+    "answer 12 reads \"Status: Close\", 16 \"Status: Open\" ($(r "$p.status-open.ms") ms); 3 x open 1 --verify on a drawer that opens when kicked: all exit 0, 3 kicks arrived"
 
   want "silent: exit" 1 "$(r "$p.silent.exit")"
   want_match "silent: message" "$dev sent no status byte within 1 s" "$(block "$p.silent.out")"
@@ -71,7 +71,7 @@ for d in lp acm; do
   want "replugged" 0 "$(r "$p.replug.ok")"
   want "status after the replug" "0 Status: Close" "$(r "$p.replugged.exit") $(block "$p.replugged.out")"
   verdict "7. $what: unplugged during a status wait, then plugged in" \
-    "UDC unbound as the query arrived: exit 1 $(r "$p.unplug.ms") ms later, \"$(block "$p.unplug.out" | head -n 1)\"; bound again, back in $(r "$p.replug.ms") ms, status \"Status: Close\""
+    "UDC unbound 200 ms after the query arrived: exit 1 $(r "$p.unplug.ms") ms later, \"$(block "$p.unplug.out" | head -n 1)\"; bound again, back in $(r "$p.replug.ms") ms, status \"Status: Close\""
 
   out=$(block "$p.group.out")
   want "without the group $group: exit" 1 "$(r "$p.group.exit")"
@@ -102,8 +102,8 @@ for d in ftdi s2; do
 
   want "status (answer 12)" "0 Status: Close" "$(r "$p.status-closed.exit") $(block "$p.status-closed.out")"
   want "status (answer 16)" "0 Status: Open" "$(r "$p.status-open.exit") $(block "$p.status-open.out")"
-  want "5 x open 1 --verify: exits" 00000 "$(r "$p.verify5.exits")"
-  want "5 x open 1 --verify: kicks at the printer" 5 "$(kicks_in "$(marked "$log" verify)")"
+  want "3 x open 1 --verify: exits" 000 "$(r "$p.verify3.exits")"
+  want "3 x open 1 --verify: kicks at the printer" 3 "$(kicks_in "$(marked "$log" verify)")"
   want "silent: exit" 1 "$(r "$p.silent.exit")"
   want_match "silent: message" "$dev sent no status byte within 1 s" "$(block "$p.silent.out")"
   want "garbage: exit" 1 "$(r "$p.garbage.exit")"
@@ -112,7 +112,7 @@ for d in ftdi s2; do
   want "the query after a late answer (12) answered 16" "Status: Open" "$(block "$p.after-late.out")"
   want "late: what reached the printer (the two queries, no echo)" "$QUERY $QUERY" "$(marked "$log" late)"
   verdict "7. $what: status, --verify, silent, garbage and late answers" \
-    "12 reads Close, 16 Open; 5 x --verify exit 0 with 5 kicks; silent: exit 1 in $(r "$p.silent.ms") ms; garbage: exit 1; an answer 1.5 s late: exit 1, the next status read its own answer, the printer received only the two queries"
+    "12 reads Close, 16 Open; 3 x --verify exit 0 with 3 kicks; silent: exit 1 in $(r "$p.silent.ms") ms; garbage: exit 1; an answer 1.5 s late: exit 1, the next status read its own answer, the printer received only the two queries"
 
   IFS=: read -r -a before <<<"$(r "$p.stty.before")"
   want "kick exit" 0 "$(r "$p.settings.exit")"

@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Receipt printers on the guest's real kernel drivers, sourced by
 # scripts/vm/guest-init.sh after its port checks (it provides say, dump,
 # SETTINGS, USER_SETTINGS and BIN). Debian's own modules are loaded from
@@ -31,6 +32,7 @@ echo "printer and serial line" >"$G/configs/c.1/strings/0x409/configuration"
 echo "MFG:Kestrune;MDL:VM receipt printer;CMD:ESC/POS;CLS:PRINTER;" >"$G/functions/printer.lp/pnp_string"
 ln -s "$G/functions/printer.lp" "$G/configs/c.1/"
 ln -s "$G/functions/acm.gs0" "$G/configs/c.1/"
+# shellcheck disable=SC2012  # one name: dummy_udc.0
 UDC=$(ls /sys/class/udc 2>/dev/null | head -n 1)
 say p.udc "$UDC"
 
@@ -270,6 +272,7 @@ say p.acm.stty.after "$(stty -F /dev/ttyACM0 -g)"
 run lp scan scan
 mkdir -p /tmp/probe-dev/usb
 for n in usb/lp0 ttyACM0 ttyUSB0 ttyS0 ttyS2; do
+    # shellcheck disable=SC2046  # major and minor, two words
     set -- $(stat -c '%t %T' "/dev/$n")
     mknod "/tmp/probe-dev/$n" c $((0x$1)) $((0x$2))
 done

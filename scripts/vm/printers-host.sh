@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # rootfs, vm, r, block ...: from scripts/test-vm.sh
 # The verdicts on the receipt-printer checks of scripts/vm/printers-guest.sh,
 # sourced by scripts/test-vm.sh (it provides r, block, want, want_match,
 # want_within and verdict). What the guest's responders received is judged
@@ -5,7 +6,7 @@
 
 readonly KICK1="1B 70 00 64 FA" KICK2="1B 70 01 64 FA" QUERY="10 04 01"
 # TEXT N: TEXT N times, blank-separated.
-times() { local out= i; for ((i = 0; i < $2; i++)); do out+="${out:+ }$1"; done; echo "$out"; }
+times() { local out='' i; for ((i = 0; i < $2; i++)); do out+="${out:+ }$1"; done; echo "$out"; }
 # TEXT: how many kicks of drawer 1 it holds.
 kicks_in() { grep -o "$KICK1" <<<"$1" | wc -l; }
 

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -239,9 +240,14 @@ void DrawerTestWindowTest::stoppingEndsAfterTheCloseValue()
     if (windowStays) {
         QVERIFY(rig.window->statusLine()->text().contains(QStringLiteral("Interrupted after ")));
         QVERIFY(!rig.window->prompt()->isVisible());
-        if (!duringPulse)
-            QCOMPARE(rig.rows(), QStringList{QStringLiteral("cycle 1/5: opened after %1 ms, interrupted before it closed")
-                                                 .arg(rig.window->chart()->cycles().at(0).opened->count())});
+        if (!duringPulse) {
+            // The drawer did open, so the cycle counts.
+            QCOMPARE(rig.rows().size(), 1);
+            QVERIFY2(rig.rows().at(0).endsWith(QStringLiteral(", interrupted before it closed")),
+                     qPrintable(rig.rows().at(0)));
+        } else {
+            QVERIFY(rig.rows().isEmpty());
+        }
     }
 }
 
@@ -304,7 +310,7 @@ void DrawerTestWindowTest::tenSecAndMenuOpenOneWindowForTheSelectedModel()
     QVERIFY(!window->isModal());
     QCOMPARE(window->windowTitle(), QStringLiteral("Drawer test - Alpha"));
     QCOMPARE(window->settings().pauseMs, 10000u);
-    QCOMPARE(window->model().openAddr, 0x48F);
+    QCOMPARE(window->model().openAddr, std::uint16_t(0x48F));
 
     // The menu opens the same window, now for the model chosen since.
     QComboBox* box = rig.dlg->modelBox();

@@ -52,6 +52,8 @@ DrawerTestWindow::DrawerTestWindow(PortAccess& ports, PrinterLinkFactory* links,
     connect(&m_job, &DrawerTestJob::cycleDone, this, &DrawerTestWindow::onCycle);
     connect(&m_job, &DrawerTestJob::finished, this, &DrawerTestWindow::onFinished);
     setRunning(false);
+    // Taken when the window is first shown: Return or Space starts the test.
+    m_start->setFocus(Qt::OtherFocusReason);
 }
 
 // The job stops the run and waits for its close value.

@@ -1,7 +1,7 @@
 // The drawer test window against a simulated drawer: a run whose drawer
 // opens, one that never opens, one left open, Stop, Escape and the close
 // button during a run (each after the close value), the log, a log that
-// cannot be written; and through the main dialog, "10 Sec." and the window
+// cannot be written, a receipt-printer model; and through the main dialog, "10 Sec." and the window
 // menu opening one window for the selected model.
 
 #include "AppTestSupport.h"
@@ -9,6 +9,7 @@
 #include "app/DrawerTestWindow.h"
 #include "app/OpenTimeChart.h"
 #include "app/Templates.h"
+#include "drawer/printer/SimulatedPrinter.h"
 #include "ports/SimulatedDrawer.h"
 
 #include <QComboBox>
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void stoppingEndsAfterTheCloseValue();
     void logGetsTheCycleLines();
     void unwritableLogStartsNothing();
+    void printerModelRunsAlike();
     void tenSecAndMenuOpenOneWindowForTheSelectedModel();
 };
 
@@ -295,6 +297,45 @@ void DrawerTestWindowTest::unwritableLogStartsNothing()
     QVERIFY(rig.writes().empty());
     QVERIFY2(rig.window->statusLine()->text().contains(QStringLiteral("no-such-folder/drawer.jsonl")),
              qPrintable(rig.window->statusLine()->text()));
+}
+
+void DrawerTestWindowTest::printerModelRunsAlike()
+{
+    constexpr std::uint8_t kShut = 0x12;  // a status byte with the drawer switch (bit 2) low
+    SimulatedPrinter printer;
+    printer.setAnswer(kShut);
+    SimulatedPortAccess bus;
+    DrawerModel m;
+    m.name = QStringLiteral("Receipt");
+    m.connection = QStringLiteral("printer");
+    m.device = QStringLiteral("/dev/usb/lp0");
+    m.sleepMs = 100;
+    m.statusMask = 0x04;
+    app::DrawerTestWindow window(bus, &printer, QString());
+    window.setModel(m);
+    window.setSettings(quickCycles(1, 3000, 10s));
+    window.show();
+    window.start();
+
+    const auto kicked = [&] {
+        for (const PrinterTrafficRecord& r : printer.records()) {
+            if (r.kind == PrinterTrafficRecord::Kind::Send && r.bytes.startsWith("\x1b\x70"))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(kicked(), 5000);
+    printer.setAnswer(SimulatedPrinter::kDefaultAnswer);  // the drawer springs open
+    QTRY_VERIFY_WITH_TIMEOUT(window.prompt()->isVisible(), 5000);
+    printer.setAnswer(kShut);  // and is pushed shut
+    QTRY_VERIFY_WITH_TIMEOUT(!window.running(), 10000);
+    QCOMPARE(window.rows()->count(), 1);
+    const QString row = window.rows()->item(0)->text();
+    QVERIFY2(QRegularExpression(QStringLiteral("^cycle 1/1: opened after \\d+ ms, closed after \\d+\\.\\d s$"))
+                 .match(row)
+                 .hasMatch(),
+             qPrintable(row));
+    QVERIFY(bus.records().empty());  // a printer model touches no port
 }
 
 void DrawerTestWindowTest::tenSecAndMenuOpenOneWindowForTheSelectedModel()

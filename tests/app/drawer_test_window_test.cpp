@@ -128,7 +128,7 @@ void DrawerTestWindowTest::runsShowRowsCountersAndChart_data()
     QTest::addColumn<QString>("counters");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("opens") << behaviour(30, 60) << quickCycles(3)
+    QTest::newRow("opens") << behaviour(30, 300) << quickCycles(3)
                            << QStringList{QStringLiteral("^cycle 1/3: opened after \\d+ ms, closed after 0\\.\\d s$"),
                                           QStringLiteral("^cycle 2/3: opened after"),
                                           QStringLiteral("^cycle 3/3: opened after")}
@@ -180,7 +180,9 @@ void DrawerTestWindowTest::runsShowRowsCountersAndChart()
 void DrawerTestWindowTest::promptShowsWhileTheDrawerStandsOpen()
 {
     WindowRig rig(behaviour(20, 400));
-    rig.window->setSettings(quickCycles(2));
+    CycleSettings settings = quickCycles(2);
+    settings.pauseMs = 400;  // time to see the prompt gone between the cycles
+    rig.window->setSettings(settings);
     rig.window->start();
     // The prompt is up only while the drawer reads open, once per cycle.
     QTRY_VERIFY_WITH_TIMEOUT(rig.window->prompt()->isVisible(), 5000);
@@ -257,7 +259,7 @@ void DrawerTestWindowTest::logGetsTheCycleLines()
 {
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("drawer.jsonl"));
-    WindowRig rig(behaviour(20, 40));
+    WindowRig rig(behaviour(20, 300));
     rig.window->setSettings(quickCycles(2));
     rig.window->logEdit()->setText(log);
     rig.window->start();

@@ -10,7 +10,8 @@
 #   pulse        OPEN CASHDRAWER1, then the end while its (long) pulse runs
 #   drawer-test  "10 Sec.", then Start in the drawer test window; a simulated
 #                drawer opens and is never closed, so the end comes while the
-#                window asks for the drawer to be closed
+#                window asks for the drawer to be closed (with Escape: one
+#                stops the run, one closes that window, one ends kestrune)
 #   status       OPEN CASHDRAWER1 of a drawer that never opens, then the end
 #                while the window still reads the status to say so
 # SIGNAL: TERM or INT. In every case the last port write in the trace must
@@ -83,7 +84,9 @@ esac
 (cd "$work" && QT_QPA_PLATFORM=xcb exec perl -e '
     my $out = shift;
     my $pid = fork;
-    if ($pid == 0) { exec @ARGV; exit 127 }
+    # A background job starts with SIGINT ignored (and kestrune keeps it
+    # so); run it as from a terminal, where Ctrl-C reaches it.
+    if ($pid == 0) { $SIG{INT} = "DEFAULT"; exec @ARGV; exit 127 }
     open(my $f, ">", "$out.pid") or die; print $f "$pid\n"; close $f;
     waitpid($pid, 0);
     open($f, ">", "$out.tmp") or die;
@@ -109,7 +112,6 @@ case $MODE in
         "$XDOTOOL" key --window "$window" Tab Tab Tab Tab Tab Tab space
         test_window=$(timeout 10 "$XDOTOOL" search --sync --onlyvisible --name '^Drawer test - Till$' | head -n 1)
         [ -n "$test_window" ] || fail "no window titled \"Drawer test - Till\" appeared"
-        "$XDOTOOL" windowactivate --sync "$test_window" 2>/dev/null
         "$XDOTOOL" key --window "$test_window" Return  # Start, the default button
         # The pulse is out and the drawer reads open: the close is awaited.
         wait_for '[ "$(writes)" -ge 2 ] && [ "$(grep -c " read 0x0379 0x00FF" "$work/trace.log")" -ge 2 ]' \
@@ -123,9 +125,34 @@ case $MODE in
         ;;
 esac
 
+reads() {
+    grep -c ' read ' "$work/trace.log" 2>/dev/null || echo 0
+}
+if [ "$MODE" = drawer-test ] && [ -z "$SIGNAL" ]; then
+    # Keys go to the window with the focus: the drawer test. Escape stops
+    # the run (the status is read no more), Escape again closes the window.
+    "$XDOTOOL" key --window "$test_window" Escape
+    sleep 0.5
+    before=$(reads)
+    sleep 0.5
+    [ "$(reads)" -eq "$before" ] || fail "the drawer test went on after Escape"
+    kill -0 "$app_pid" 2>/dev/null || fail "Escape in the drawer test window ended kestrune"
+    "$XDOTOOL" key --window "$test_window" Escape
+    wait_for '! "$XDOTOOL" search --onlyvisible --name "^Drawer test - Till\$" >/dev/null 2>&1' \
+        "the drawer test window stayed open after a second Escape"
+    # Without a window manager the focus has to be handed back by hand; the
+    # program may hear of it late, so Escape is sent until it ends.
+    "$XDOTOOL" windowfocus --sync "$window" 2>/dev/null
+    i=0
+    while [ ! -s "$work/ended" ] && [ $i -lt 10 ]; do
+        sleep 0.5
+        [ -s "$work/ended" ] || "$XDOTOOL" key --window "$window" Escape 2>/dev/null
+        i=$((i + 1))
+    done
+fi
 if [ -n "$SIGNAL" ]; then
     kill -s "$SIGNAL" "$app_pid"
-else
+elif [ ! -s "$work/ended" ]; then
     "$XDOTOOL" key --window "$window" Escape
 fi
 wait_for '[ -s "$work/ended" ]' "kestrune still runs 10 s after ${SIGNAL:-Escape}"
@@ -133,7 +160,11 @@ wait "$runner_pid"
 app_pid=
 ended=$(cat "$work/ended")
 if [ -n "$SIGNAL" ]; then
-    expected="signal $(kill -l "$SIGNAL")"
+    case $SIGNAL in
+        TERM) expected="signal 15" ;;
+        INT) expected="signal 2" ;;
+        *) fail "unknown signal $SIGNAL" ;;
+    esac
 else
     expected="exit 0"
 fi

@@ -10,7 +10,8 @@
 #   pulse        OPEN CASHDRAWER1, then the end while its (long) pulse runs
 #   drawer-test  "10 Sec.", then Start in the drawer test window; a simulated
 #                drawer opens and is never closed, so the end comes while the
-#                window asks for the drawer to be closed (with Escape: one
+#                window asks for the drawer to be closed; its log must end
+#                with the summary of a stopped run (with Escape: one
 #                stops the run, one closes that window, one ends kestrune)
 #   status       OPEN CASHDRAWER1 of a drawer that never opens, then the end
 #                while the window still reads the status to say so
@@ -112,6 +113,9 @@ case $MODE in
         "$XDOTOOL" key --window "$window" Tab Tab Tab Tab Tab Tab space
         test_window=$(timeout 10 "$XDOTOOL" search --sync --onlyvisible --name '^Drawer test - Till$' | head -n 1)
         [ -n "$test_window" ] || fail "no window titled \"Drawer test - Till\" appeared"
+        # Start has the focus; two fields back is the log file.
+        "$XDOTOOL" key --window "$test_window" shift+Tab shift+Tab
+        "$XDOTOOL" type --window "$test_window" "$work/drawer.jsonl"
         "$XDOTOOL" key --window "$test_window" Return  # Start, the default button
         # The pulse is out and the drawer reads open: the close is awaited.
         wait_for '[ "$(writes)" -ge 2 ] && [ "$(grep -c " read 0x0379 0x00FF" "$work/trace.log")" -ge 2 ]' \
@@ -181,5 +185,11 @@ if [ "$MODE" != idle ]; then
         grep ' write ' "$work/trace.log" | awk 'NR == 1 { t = $1 } NR == 2 { exit !($1 - t < 2.0) }' ||
             fail "the pulse ran on after ${SIGNAL:-Escape}"
     fi
+fi
+if [ "$MODE" = drawer-test ]; then
+    # The run ended in order: its log closes with the summary of a stopped run.
+    [ "$(head -n 1 "$work/drawer.jsonl" | grep -c '"event":"start"')" -eq 1 ] || fail "no log start line"
+    tail -n 1 "$work/drawer.jsonl" | grep '"event":"summary"' | grep -q '"end":"interrupted"' ||
+        fail "the log does not end with the summary of an interrupted run: $(cat "$work/drawer.jsonl")"
 fi
 echo "PASS: $MODE, then ${SIGNAL:-Escape}: kestrune ended with $ended, the close value written last"

@@ -5,6 +5,7 @@
 // menu opening one window for the selected model.
 
 #include "AppTestSupport.h"
+#include "DrawerFixtures.h"
 
 #include "app/DrawerTestWindow.h"
 #include "app/OpenTimeChart.h"
@@ -30,30 +31,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-DrawerModel tillModel(std::uint32_t sleepMs = 20)
-{
-    DrawerModel m;
-    m.name = QStringLiteral("Till");
-    m.openAddr = 0x378;
-    m.open1Value = 0x01;
-    m.open2Value = 0x02;
-    m.closeValue = 0x00;
-    m.sleepMs = sleepMs;
-    m.statusAddr = 0x379;
-    m.statusMask = 0x40;
-    return m;
-}
-
-DrawerBehaviour behaviour(std::uint32_t openMs, std::uint32_t closeAfterMs, bool neverOpen = false,
-                          bool neverClose = false)
-{
-    DrawerBehaviour b;
-    b.openMs = openMs;
-    b.closeAfterMs = closeAfterMs;
-    b.neverOpen = neverOpen;
-    b.neverClose = neverClose;
-    return b;
-}
+using kestrune::testing::tillModel;
+using kestrune::testing::drawerBehaviour;
 
 CycleSettings quickCycles(int count, std::uint32_t withinMs = 500, std::chrono::milliseconds closeTimeout = 2s)
 {
@@ -68,7 +47,7 @@ CycleSettings quickCycles(int count, std::uint32_t withinMs = 500, std::chrono::
 // A drawer test window on a simulated bus with a simulated drawer wired to
 // the model's ports.
 struct WindowRig {
-    explicit WindowRig(DrawerBehaviour b, DrawerModel m = tillModel()) : drawer(bus, b), model(m)
+    explicit WindowRig(DrawerBehaviour b, DrawerModel m = tillModel(20)) : drawer(bus, b), model(m)
     {
         drawer.wire({m.openAddr, m.closeValue, m.statusAddr, m.statusMask});
         window = std::make_unique<app::DrawerTestWindow>(drawer, nullptr, QStringLiteral("/tmp/cashdrawer.ini"));
@@ -128,19 +107,19 @@ void DrawerTestWindowTest::runsShowRowsCountersAndChart_data()
     QTest::addColumn<QString>("counters");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("opens") << behaviour(30, 300) << quickCycles(3)
+    QTest::newRow("opens") << drawerBehaviour(30, 300) << quickCycles(3)
                            << QStringList{QStringLiteral("^cycle 1/3: opened after \\d+ ms, closed after 0\\.\\d s$"),
                                           QStringLiteral("^cycle 2/3: opened after"),
                                           QStringLiteral("^cycle 3/3: opened after")}
                            << QStringLiteral("^Opened: 3    Failed: 0    Median: \\d+ ms    95th percentile: \\d+ ms$")
                            << QStringLiteral("^3 cycles: 3 opened, 0 failed to open, median open time \\d+ ms$");
-    QTest::newRow("never opens") << behaviour(30, 60, true) << quickCycles(2, 100)
+    QTest::newRow("never opens") << drawerBehaviour(30, 60, true) << quickCycles(2, 100)
                                  << QStringList{QStringLiteral("^cycle 1/2: did not report open within 100 ms$"),
                                                 QStringLiteral("^cycle 2/2: did not report open within 100 ms$")}
                                  << QStringLiteral("^Opened: 0    Failed: 2    Median: -    95th percentile: -$")
                                  << QStringLiteral("^2 cycles: 0 opened, 2 failed to open\n"
                                                    "2 of 2 cycles did not report open\\.$");
-    QTest::newRow("never closes") << behaviour(30, 60, false, true) << quickCycles(3, 500, 300ms)
+    QTest::newRow("never closes") << drawerBehaviour(30, 60, false, true) << quickCycles(3, 500, 300ms)
                                   << QStringList{QStringLiteral(
                                          "^cycle 1/3: opened after \\d+ ms, did not close within 0\\.3 s$")}
                                   << QStringLiteral("^Opened: 1    Failed: 0")
@@ -179,7 +158,7 @@ void DrawerTestWindowTest::runsShowRowsCountersAndChart()
 
 void DrawerTestWindowTest::promptShowsWhileTheDrawerStandsOpen()
 {
-    WindowRig rig(behaviour(20, 400));
+    WindowRig rig(drawerBehaviour(20, 400));
     CycleSettings settings = quickCycles(2);
     settings.pauseMs = 400;  // time to see the prompt gone between the cycles
     rig.window->setSettings(settings);
@@ -216,7 +195,7 @@ void DrawerTestWindowTest::stoppingEndsAfterTheCloseValue()
     QFETCH(bool, windowStays);
 
     // A 5 s pulse, or a drawer that opens at once and is never closed.
-    WindowRig rig(behaviour(10, 60, false, true), tillModel(duringPulse ? 5000 : 10));
+    WindowRig rig(drawerBehaviour(10, 60, false, true), tillModel(duringPulse ? 5000 : 10));
     rig.window->setSettings(quickCycles(5, 500, 30s));
     rig.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
@@ -259,7 +238,7 @@ void DrawerTestWindowTest::logGetsTheCycleLines()
 {
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("drawer.jsonl"));
-    WindowRig rig(behaviour(20, 300));
+    WindowRig rig(drawerBehaviour(20, 300));
     rig.window->setSettings(quickCycles(2));
     rig.window->logEdit()->setText(log);
     rig.window->start();
@@ -291,7 +270,7 @@ void DrawerTestWindowTest::logGetsTheCycleLines()
 void DrawerTestWindowTest::unwritableLogStartsNothing()
 {
     QTemporaryDir dir;
-    WindowRig rig(behaviour(20, 40));
+    WindowRig rig(drawerBehaviour(20, 40));
     rig.window->setSettings(quickCycles(2));
     rig.window->logEdit()->setText(dir.filePath(QStringLiteral("no-such-folder/drawer.jsonl")));
     rig.window->start();

@@ -6,6 +6,7 @@
 #include "core/CycleRun.h"
 #include "core/DrawerTest.h"
 #include "ports/SimulatedDrawer.h"
+#include "DrawerFixtures.h"
 #include "FakeOutside.h"
 
 #include <gtest/gtest.h>
@@ -21,24 +22,12 @@ namespace {
 
 DrawerModel drawerModel(std::uint32_t sleepMs = 0, std::uint16_t mask = 0x40)
 {
-    DrawerModel m;
-    m.name = QStringLiteral("Till");
-    m.openAddr = 0x378;
-    m.open1Value = 0x01;
-    m.open2Value = 0x02;
-    m.closeValue = 0x00;
-    m.sleepMs = sleepMs;
-    m.statusAddr = 0x379;
-    m.statusMask = mask;
-    return m;
+    return tillModel(sleepMs, mask);
 }
 
 DrawerBehaviour drawer(std::uint32_t openMs, std::uint32_t closeAfterMs = 2000)
 {
-    DrawerBehaviour b;
-    b.openMs = openMs;
-    b.closeAfterMs = closeAfterMs;
-    return b;
+    return drawerBehaviour(openMs, closeAfterMs);
 }
 
 DrawerBehaviour neverOpens()

@@ -348,6 +348,11 @@ void CKestruneDlg::openDrawerTest(std::optional<std::uint32_t> pauseMs)
     m_drawerTest->activateWindow();
 }
 
+DrawerTestWindow* CKestruneDlg::drawerTestWindow() const
+{
+    return m_drawerTest;
+}
+
 void CKestruneDlg::showReportedOpen(const CommandResult& opened)
 {
     if (!m_reportedOpen)

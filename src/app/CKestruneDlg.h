@@ -83,7 +83,7 @@ public:
     // model (one at a time, not modal; a running one is only raised).
     void OnTenSec();
     void openDrawerTest(std::optional<std::uint32_t> pauseMs = std::nullopt);
-    DrawerTestWindow* drawerTestWindow() const { return m_drawerTest; }
+    DrawerTestWindow* drawerTestWindow() const;
     // Called with the model before each drawer test run (the simulated drawer
     // is wired to it). Set before the window opens.
     void setBeforeDrawerTest(std::function<void(const DrawerModel&)> hook) { m_beforeDrawerTest = std::move(hook); }

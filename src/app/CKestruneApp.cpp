@@ -3,12 +3,15 @@
 #include "app/AppIcon.h"
 #include "app/CKestruneDlg.h"
 #include "app/CPortMonitor.h"
+#include "app/DrawerTestWindow.h"
 #include "app/MessageBoxMessages.h"
 #include "app/Screenshots.h"
 #include "app/SettingsToolTip.h"
+#include "app/StopSignalQuit.h"
 #include "core/PortStack.h"
 #include "ports/Wait.h"
 #include "settings/ini/IniFile.h"
+#include <QComboBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -21,6 +24,22 @@ void printError(const QString& text)
     std::fputs(text.toLocal8Bit().constData(), stderr);
 }
 
+// --simulate-drawer: the drawer sits on the ports of the selected model,
+// and on those of the model a drawer test runs (which it keeps for the run).
+void wireToSelection(CKestruneDlg& dlg, SimulatedDrawer& drawer)
+{
+    const auto wire = [&drawer](const DrawerModel& m) {
+        drawer.wire({m.openAddr, m.closeValue, m.statusAddr, m.statusMask});
+    };
+    dlg.setBeforeDrawerTest(wire);
+    QObject::connect(dlg.modelBox(), &QComboBox::currentTextChanged, &dlg, [&dlg, wire] {
+        const DrawerTestWindow* test = dlg.drawerTestWindow();
+        const DrawerModel* model = dlg.core().commands().selectedModel();
+        if (model && !(test && test->running()))
+            wire(*model);
+    });
+}
+
 } // namespace
 
 CKestruneApp::CKestruneApp(int& argc, char** argv) : QApplication(argc, argv)
@@ -31,7 +50,12 @@ CKestruneApp::CKestruneApp(int& argc, char** argv) : QApplication(argc, argv)
 
 int CKestruneApp::InitInstance(const StartOptions& options)
 {
+    // First made, last gone: a stop signal at any point below ends the run
+    // cleanly (see StopSignalQuit); main then ends the process by it.
+    StopSignalQuit quitOnSignal;
     PortStack stack(options.simulate || options.simulatePorts, options.simulate);
+    if (options.simulatedDrawer)
+        stack.simulateDrawer(*options.simulatedDrawer);
     if (!options.traceFile.isEmpty()) {
         const CommandResult traced = stack.traceTo(options.traceFile);
         if (!traced) {
@@ -61,6 +85,13 @@ int CKestruneApp::InitInstance(const StartOptions& options)
     auto* monitor = new CPortMonitor(stack.recorder(), stack.simulated(), &dlg);
     monitor->watchPrinters(stack.printerRecorder(), stack.simulatedPrinter());
     dlg.setPortMonitor(monitor);
+    if (SimulatedDrawer* drawer = stack.simulatedDrawer())
+        wireToSelection(dlg, *drawer);
+    quitOnSignal.setOnStop([&dlg] {
+        dlg.stopCommand();
+        if (DrawerTestWindow* test = dlg.drawerTestWindow())
+            test->stop();
+    });
 
     if (!options.screenshotDir.isEmpty())
         return writeScreenshots(dlg, messages, options.screenshotDir) ? 0 : 1;

@@ -4,6 +4,7 @@
 #include "app/CAboutDlg.h"
 #include "app/CPortMonitor.h"
 #include "app/CProp.h"
+#include "app/DrawerTestWindow.h"
 #include "app/ReportedOpenLine.h"
 #include "app/Templates.h"
 #include "app/WindowPlacement.h"
@@ -40,8 +41,8 @@ struct DialogBinding {
 constexpr DialogBinding kDialogBindings[] = {
     {IDC_SETTING, &CKestruneDlg::OnSetting},
     {IDC_ADD_MODEL, &CKestruneDlg::OnAddModel},
+    {IDC_TEN_SEC, &CKestruneDlg::OnTenSec},
 };
-// "10 Sec." (IDC_TEN_SEC) is bound to nothing.
 
 constexpr int kProgressIntervalMs = 50;
 
@@ -66,7 +67,11 @@ CKestruneDlg::CKestruneDlg(PortAccess& ports, Wait& wait, UserMessages& messages
     connect(&m_progressTimer, &QTimer::timeout, this, &CKestruneDlg::updateProgress);
 }
 
-CKestruneDlg::~CKestruneDlg() = default;
+CKestruneDlg::~CKestruneDlg()
+{
+    // Its run is stopped (the close value written) while port access is still on.
+    delete m_drawerTest;
+}
 
 int CKestruneDlg::DoModal()
 {
@@ -109,6 +114,7 @@ void CKestruneDlg::OnInitDialog()
     // own, on the right mouse button and the Menu key.
     m_sysMenu = new QMenu(this);
     m_sysMenu->addAction(QStringLiteral("Close"), this, &QDialog::reject);
+    m_sysMenu->addAction(QStringLiteral("Drawer test..."), this, [this] { openDrawerTest(); });
     addMonitorAction();
     m_sysMenu->addSeparator();
     QAction* about = m_sysMenu->addAction(QString::fromUtf16(kAboutMenuText));
@@ -311,6 +317,40 @@ void CKestruneDlg::OnAddModel()
     runProperty(CProp::AddMode, m_core.newModelStart(),
                 [this](const DrawerModel& m) { return m_core.saveNewModel(m); });
     showEmptyListText();
+}
+
+void CKestruneDlg::OnTenSec()
+{
+    openDrawerTest(kTenSecPauseMs);
+}
+
+void CKestruneDlg::openDrawerTest(std::optional<std::uint32_t> pauseMs)
+{
+    const bool running = m_drawerTest && m_drawerTest->running();
+    if (!running) {
+        // A window that is not running takes up the model selected now.
+        CommandResult refusal;
+        const DrawerModel* model = m_core.commands().selectedModel(refusal);
+        if (!model) {
+            m_messages.show(refusal);
+            return;
+        }
+        if (!m_drawerTest) {
+            m_drawerTest = new DrawerTestWindow(m_core.ports(), m_core.commands().printerLinks(), m_settingsPath, this);
+            m_drawerTest->setBeforeRun(m_beforeDrawerTest);
+        }
+        m_drawerTest->setModel(*model);
+        if (pauseMs)
+            m_drawerTest->setPauseMs(*pauseMs);
+    }
+    m_drawerTest->show();
+    m_drawerTest->raise();
+    m_drawerTest->activateWindow();
+}
+
+DrawerTestWindow* CKestruneDlg::drawerTestWindow() const
+{
+    return m_drawerTest;
 }
 
 void CKestruneDlg::showReportedOpen(const CommandResult& opened)

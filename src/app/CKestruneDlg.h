@@ -7,6 +7,9 @@
 //   CKestruneDlg                 the main window over KestruneCore (src/core)
 //   CAboutDlg, CProp             the About box and the property dialog
 //   CommandJob                   a drawer command on a worker thread, with Stop
+//   DrawerTestWindow             "10 Sec.": many cycles on a worker (DrawerTestJob,
+//                                OpenTimeChart), as kestrunectl cycle
+//   StopSignalQuit               SIGINT, SIGTERM: stop what runs, close, end by the signal
 //   ComboModelList               the model combo box behind the core's ModelList
 //   MessageBoxMessages           the core's messages as warning boxes
 //   CPortMonitor, PulseStrip     live port trace, timing strip, input bytes (simulated)
@@ -33,6 +36,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -41,7 +45,10 @@ class QPushButton;
 
 namespace kestrune::app {
 
+class DrawerTestWindow;
 class ReportedOpenLine;
+// "10 Sec." opens the drawer test with this pause between cycles.
+inline constexpr std::uint32_t kTenSecPauseMs = 10000;
 // Pulses longer than this show their progress, with a Stop button.
 inline constexpr std::uint32_t kProgressAfterMs = 500;
 
@@ -71,6 +78,15 @@ public:
     // or the user cancels. Ignored while a drawer command runs.
     void OnSetting();
     void OnAddModel();
+
+    // "10 Sec." and the window menu: the drawer test window for the selected
+    // model (one at a time, not modal; a running one is only raised).
+    void OnTenSec();
+    void openDrawerTest(std::optional<std::uint32_t> pauseMs = std::nullopt);
+    DrawerTestWindow* drawerTestWindow() const;
+    // Called with the model before each drawer test run (the simulated drawer
+    // is wired to it). Set before the window opens.
+    void setBeforeDrawerTest(std::function<void(const DrawerModel&)> hook) { m_beforeDrawerTest = std::move(hook); }
 
     // After an open command: the short line that says whether the drawer
     // then reported open (see ReportedOpenLine).
@@ -139,6 +155,8 @@ private:
     QAction* m_monitorAction = nullptr;
     QMenu* m_sysMenu = nullptr;
     ReportedOpenLine* m_reportedOpen = nullptr;  // made at the first OPEN
+    QPointer<DrawerTestWindow> m_drawerTest;      // made when first opened
+    std::function<void(const DrawerModel&)> m_beforeDrawerTest;
     bool m_initialized = false;
     bool m_reportOpen = false;
 };

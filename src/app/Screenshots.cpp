@@ -4,10 +4,15 @@
 #include "app/CKestruneDlg.h"
 #include "app/CPortMonitor.h"
 #include "app/CProp.h"
+#include "app/DrawerTestWindow.h"
 #include "model/PrinterSettings.h"
+#include "ports/SimulatedDrawer.h"
+#include "ports/SimulatedPortAccess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
 #include <QEventLoop>
 #include <QPainter>
 #include <QPixmap>
@@ -111,6 +116,44 @@ bool writeMonitor(CKestruneDlg& dlg, const QDir& out)
     return ok;
 }
 
+// The drawer test window in the middle of a run, as it asks for the drawer
+// to be closed: on a bus and a drawer of its own (one pulse in four leaves
+// it shut), so nothing of the program's simulated bus changes.
+bool writeDrawerTest(const QDir& out)
+{
+    if (!g_pCurModel || isPrinterModel(*g_pCurModel))
+        return true;
+    SimulatedPortAccess bus;
+    DrawerBehaviour behaviour;
+    behaviour.openMs = 60;
+    behaviour.closeAfterMs = 150;
+    behaviour.failEvery = 4;
+    SimulatedDrawer drawer(bus, behaviour);
+    DrawerModel model = *g_pCurModel;
+    model.sleepMs = std::min<std::uint32_t>(model.sleepMs, 50);
+    drawer.wire({model.openAddr, model.closeValue, model.statusAddr, model.statusMask});
+
+    DrawerTestWindow window(drawer, nullptr, QString());
+    window.setModel(model);
+    CycleSettings settings;
+    settings.count = 12;
+    settings.open.withinMs = 200;
+    settings.pauseMs = 0;
+    window.setSettings(settings);
+    window.resize(460, 640);
+    window.show();
+    window.start();
+    QElapsedTimer timer;
+    timer.start();
+    while (window.running() && !(window.rows()->count() >= 9 && window.prompt()->isVisible())
+           && timer.elapsed() < 20000)
+        runEventsFor(5);
+    const bool ok = savePixmap(window.grab(), out, QStringLiteral("drawer-test.png"));
+    window.stop();
+    window.job().waitForFinished();
+    return ok;
+}
+
 } // namespace
 
 bool writeScreenshots(CKestruneDlg& dlg, UserMessages& messages, const QString& dir)
@@ -146,6 +189,7 @@ bool writeScreenshots(CKestruneDlg& dlg, UserMessages& messages, const QString& 
 
     ok = writePulseInProgress(dlg, out) && ok;
     ok = writeMonitor(dlg, out) && ok;
+    ok = writeDrawerTest(out) && ok;
     return ok;
 }
 

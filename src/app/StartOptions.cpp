@@ -1,5 +1,6 @@
 #include "app/StartOptions.h"
 
+#include "ports/DrawerBehaviourText.h"
 #include "settings/ini/CodePage.h"
 
 #include <QCommandLineParser>
@@ -63,11 +64,17 @@ StartOptions parseStartOptions(const QStringList& arguments)
                        "1250 to 1258, ... (default: $KESTRUNE_CODEPAGE, else the locale's). A new "
                        "settings file is written in it too."),
         QStringLiteral("name"));
+    const QCommandLineOption simulateDrawer(
+        QStringLiteral("simulate-drawer"),
+        QStringLiteral("Put a drawer on the simulated bus, on the ports of the selected model: <items> "
+                       "are open-ms=MS, close-after=MS, fail-every=N, never-open, never-close, "
+                       "separated by commas. Needs --simulate or --simulate-ports."),
+        QStringLiteral("items"));
     QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                   QStringLiteral("Save the dialogs as PNG files in <dir> and end."),
                                   QStringLiteral("dir"));
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({simulate, simulatePorts, trace, settings, codePage, screenshot});
+    parser.addOptions({simulate, simulatePorts, simulateDrawer, trace, settings, codePage, screenshot});
 
     StartOptions o;
     if (!parser.parse(arguments)) {
@@ -101,6 +108,18 @@ StartOptions parseStartOptions(const QStringList& arguments)
         o.exitStatus = 2;
         o.output = QStringLiteral("--settings needs a file name\nTry --help.\n");
         return o;
+    }
+    if (parser.isSet(simulateDrawer)) {
+        std::string error;
+        o.simulatedDrawer = parseDrawerBehaviour(parser.value(simulateDrawer).toStdString(), error);
+        if (!o.simulatedDrawer || !(o.simulate || o.simulatePorts)) {
+            o.exitStatus = 2;
+            o.output = (o.simulatedDrawer ? QStringLiteral("--simulate-drawer puts a drawer on the simulated bus: "
+                                                           "it needs --simulate")
+                                          : QString::fromStdString(error))
+                       + QStringLiteral("\nTry --help.\n");
+            return o;
+        }
     }
     QString why;
     const std::optional<ini::CodePageChoice> choice = ini::chooseCodePage(

@@ -1,8 +1,9 @@
 #pragma once
-// The program's command-line options: --simulate, --simulate-ports, --trace
-// FILE, --settings FILE, --codepage NAME, --help, --version, and the hidden
+// The program's command-line options: --simulate, --simulate-ports,
+// --simulate-drawer ITEMS, --trace FILE, --settings FILE, --codepage NAME, --help, --version, and the hidden
 // --screenshot DIR used by scripts/screenshots.sh (which simulates).
 
+#include "ports/SimulatedDrawer.h"
 #include "settings/ini/CodePage.h"
 
 #include <QString>
@@ -22,6 +23,7 @@ bool usesRealPorts(int argc, const char* const* argv);
 struct StartOptions {
     bool simulate = false;
     bool simulatePorts = false;  // the simulated bus, but the real receipt printers
+    std::optional<DrawerBehaviour> simulatedDrawer;  // --simulate-drawer: a drawer on the simulated bus
     QString traceFile;      // empty: no trace
     QString settingsFile;   // empty: found as settings/SettingsLocation.h says
     // From --codepage, else KESTRUNE_CODEPAGE, else the locale.

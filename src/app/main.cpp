@@ -2,6 +2,7 @@
 
 #include "app/CKestruneApp.h"
 #include "app/StartOptions.h"
+#include "app/StopSignalQuit.h"
 #include "ports/IoPrivilege.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,14 @@ int main(int argc, char** argv)
         return *options.exitStatus;
     }
 
-    app::CKestruneApp application(argc, argv);
-    return application.InitInstance(options);
+    int status = 0;
+    {
+        app::CKestruneApp application(argc, argv);
+        status = application.InitInstance(options);
+    }
+    // A stop signal ended the run: everything is shut down, so the process
+    // now ends by that signal, as it would have without a handler.
+    if (const int sig = app::StopSignalQuit::caughtSignal(); sig != 0)
+        return app::endBySignal(sig);
+    return status;
 }

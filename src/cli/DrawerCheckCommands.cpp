@@ -1,9 +1,9 @@
 #include "cli/DrawerCheckCommands.h"
 
-#include "cli/CheckText.h"
 #include "cli/ExitStatus.h"
 #include "cli/StreamMessages.h"
 #include "core/CycleJson.h"
+#include "core/CycleText.h"
 #include "core/DrawerTest.h"
 #include "core/EventLog.h"
 
@@ -28,21 +28,16 @@ struct CycleEnding {
 
 CycleEnding endingOf(const CycleSummary& summary)
 {
+    const CommandResult problem = cycleProblem(summary);
     switch (summary.end) {
     case CycleSummary::End::Completed:
-        if (summary.failedToOpen == 0)
-            return {};
-        return {CliOutcome::NotOpened,
-                QStringLiteral("%1 of %2 cycles did not report open.").arg(summary.failedToOpen).arg(summary.cycles),
-                {}};
+        return {summary.failedToOpen == 0 ? CliOutcome::Done : CliOutcome::NotOpened, problem.message, {}};
     case CycleSummary::End::StayedOpen:
-        return {CliOutcome::TimedOut, summary.failure.message, summary.failure.detail};
+        return {CliOutcome::TimedOut, problem.message, problem.detail};
     case CycleSummary::End::Failed:
-        return {CliOutcome::Refused, summary.failure.message, summary.failure.detail};
+        return {CliOutcome::Refused, problem.message, problem.detail};
     case CycleSummary::End::Interrupted:
-        return {CliOutcome::Interrupted,
-                QStringLiteral("Interrupted after %1 of %2 cycles.").arg(summary.cycles).arg(summary.count),
-                {}};
+        return {CliOutcome::Interrupted, problem.message, {}};
     }
     return {};
 }

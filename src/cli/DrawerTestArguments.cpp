@@ -172,48 +172,4 @@ std::optional<std::string> parseCycleOptions(const std::vector<std::string>& arg
     return std::nullopt;
 }
 
-std::optional<DrawerBehaviour> parseDrawerBehaviour(std::string_view text, std::string& error)
-{
-    DrawerBehaviour b;
-    const auto bad = [&](std::string_view item, const char* what) {
-        error = "--simulate-drawer: " + std::string(item) + " " + what;
-        return std::nullopt;
-    };
-    if (text.empty()) {
-        error = "--simulate-drawer takes ITEM[,ITEM]... of open-ms=MS, close-after=MS, fail-every=N, "
-                "never-open, never-close";
-        return std::nullopt;
-    }
-    for (std::size_t from = 0, comma = 0; comma != std::string_view::npos; from = comma + 1) {
-        comma = text.find(',', from);
-        const std::string_view item = text.substr(from, comma == std::string_view::npos ? comma : comma - from);
-        const auto eq = item.find('=');
-        const std::string_view key = item.substr(0, eq);
-        const std::string_view value = eq == std::string_view::npos ? std::string_view() : item.substr(eq + 1);
-        const bool hasValue = eq != std::string_view::npos;
-        if (item.empty()) {
-            error = "--simulate-drawer: an empty item (two commas, or one at an end)";
-            return std::nullopt;
-        }
-        if (key == "never-open" || key == "never-close") {
-            if (hasValue)
-                return bad(item, "takes no value");
-            (key == "never-open" ? b.neverOpen : b.neverClose) = true;
-        } else if (key == "open-ms" || key == "close-after") {
-            const auto ms = parseWhole<std::uint32_t>(value, 0);
-            if (!ms)
-                return bad(item, "needs whole milliseconds, 0 or more");
-            (key == "open-ms" ? b.openMs : b.closeAfterMs) = *ms;
-        } else if (key == "fail-every") {
-            const auto n = parseWhole<std::uint32_t>(value, 1);
-            if (!n)
-                return bad(item, "needs a number of pulses, 1 or more");
-            b.failEvery = *n;
-        } else {
-            return bad(item, "is not one of open-ms=MS, close-after=MS, fail-every=N, never-open, never-close");
-        }
-    }
-    return b;
-}
-
 } // namespace kestrune::cli

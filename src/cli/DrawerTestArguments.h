@@ -1,9 +1,10 @@
 #pragma once
 // The arguments of the drawer checks: the options after `open 1|2`
-// (--verify and how long to wait for the drawer) and after `cycle 1|2`, and
-// the text of --simulate-drawer. Plain C++, like the rest of the command line.
+// (--verify and how long to wait for the drawer) and after `cycle 1|2`.
+// Plain C++, like the rest of the command line.
 
 #include "cli/CliArguments.h"
+#include "ports/DrawerBehaviourText.h"
 
 #include <optional>
 #include <string>
@@ -19,8 +20,7 @@ std::optional<std::string> parseOpenOptions(const std::vector<std::string>& args
 //           [--interval MS] [--log FILE]
 std::optional<std::string> parseCycleOptions(const std::vector<std::string>& args, CliOptions& options);
 
-// ITEM[,ITEM]... with items open-ms=MS, close-after=MS, fail-every=N,
-// never-open, never-close; what is not given keeps its default.
-std::optional<DrawerBehaviour> parseDrawerBehaviour(std::string_view text, std::string& error);
+// The text of --simulate-drawer, shared with the dialog program.
+using kestrune::parseDrawerBehaviour;
 
 } // namespace kestrune::cli

@@ -48,15 +48,31 @@ std::optional<milliseconds> medianOf(std::vector<milliseconds> values)
     return milliseconds((values[mid - 1].count() + values[mid].count() + 1) / 2);
 }
 
+std::optional<milliseconds> percentileOf(std::vector<milliseconds> values, int percent)
+{
+    if (values.empty())
+        return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const std::size_t p = static_cast<std::size_t>(std::clamp(percent, 1, 100));
+    const std::size_t rank = (p * n + 99) / 100;  // ceil(p / 100 * n), from 1
+    return values[rank - 1];
+}
+
 CycleRun::CycleRun(DrawerTest& test, CycleSettings settings) : m_test(test), m_settings(settings) {}
 
-CycleSummary CycleRun::run(const CycleObserver& onCycle)
+CycleSummary CycleRun::run(const CycleObserver& onCycle, const PhaseObserver& onPhase)
 {
+    const auto phase = [&](int number, CyclePhase p) {
+        if (onPhase)
+            onPhase(number, p);
+    };
     m_results.clear();
     CycleSummary summary;
     summary.count = m_settings.count;
     for (int number = 1; number <= m_settings.count; ++number) {
         if (number > 1) {
+            phase(number, CyclePhase::Pausing);
             if (!m_test.pause(m_settings.pauseMs)) {
                 summary.end = CycleSummary::End::Interrupted;
                 break;
@@ -71,13 +87,15 @@ CycleSummary CycleRun::run(const CycleObserver& onCycle)
                     break;
             }
         }
-        if (!runCycle(number, summary, onCycle))
+        phase(number, CyclePhase::Pulsing);
+        if (!runCycle(number, summary, onCycle, onPhase))
             break;
     }
     return summarise(summary);
 }
 
-bool CycleRun::runCycle(int number, CycleSummary& summary, const CycleObserver& onCycle)
+bool CycleRun::runCycle(int number, CycleSummary& summary, const CycleObserver& onCycle,
+                        const PhaseObserver& onPhase)
 {
     const OpenCheck check = m_test.pulseAndWatch(m_settings.drawer, m_settings.open);
     CycleResult result;
@@ -94,6 +112,8 @@ bool CycleRun::runCycle(int number, CycleSummary& summary, const CycleObserver& 
         break;
     case OpenCheck::Outcome::Opened: {
         result.opened = check.openAfter;
+        if (onPhase)
+            onPhase(number, CyclePhase::WaitingForClose);
         const CloseCheck close =
             m_test.waitClosed(check.start, m_settings.closeTimeout, m_settings.open.intervalMs);
         if (close.outcome == CloseCheck::Outcome::Closed)

@@ -49,22 +49,35 @@ struct CycleSummary {
 
 // The middle value, or the mean of the two middle values; none when empty.
 std::optional<std::chrono::milliseconds> medianOf(std::vector<std::chrono::milliseconds> values);
+// The nearest-rank percentile (1 to 100): the smallest value that at least
+// that share of the values does not exceed; none when empty.
+std::optional<std::chrono::milliseconds> percentileOf(std::vector<std::chrono::milliseconds> values, int percent);
+
+// What a run is doing, for a window that shows it as it goes.
+enum class CyclePhase {
+    Pulsing,          // the pulse, then the watch for "open"
+    WaitingForClose,  // the drawer reported open: someone has to push it shut
+    Pausing,          // between one cycle and the next
+};
 
 class CycleRun {
 public:
     using CycleObserver = std::function<void(const CycleResult&)>;
+    // Hears the number of the cycle and what it now does.
+    using PhaseObserver = std::function<void(int number, CyclePhase phase)>;
 
     CycleRun(DrawerTest& test, CycleSettings settings);
 
-    // Runs the cycles; onCycle hears of each as soon as it is done.
-    CycleSummary run(const CycleObserver& onCycle = {});
+    // Runs the cycles; onCycle hears of each as soon as it is done, onPhase
+    // of each step as it begins. A stop request of the DrawerTest ends it.
+    CycleSummary run(const CycleObserver& onCycle = {}, const PhaseObserver& onPhase = {});
 
     const std::vector<CycleResult>& results() const { return m_results; }
     const CycleSettings& settings() const { return m_settings; }
 
 private:
     // One cycle; false when the run must end (summary.end says why).
-    bool runCycle(int number, CycleSummary& summary, const CycleObserver& onCycle);
+    bool runCycle(int number, CycleSummary& summary, const CycleObserver& onCycle, const PhaseObserver& onPhase);
     CycleSummary summarise(CycleSummary summary) const;
 
     DrawerTest& m_test;

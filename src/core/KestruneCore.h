@@ -28,6 +28,8 @@
 //   core/SettingsFileState   why the model list is empty (no file, no models, unreadable)
 //   core/DrawerTest          pulse, then watch for "open"; wait for "closed"
 //   core/CycleRun            many such cycles and their summary (CycleJson: as JSON)
+//   core/CycleText           the checks in words, for kestrunectl and the drawer test window
+//   core/OneModelCommands    the drawer commands for one model, apart from the window's list
 //   core/EventLog            the log of the checks, a JSON object a line
 //   core/KestruneCore        this: the session that joins them
 

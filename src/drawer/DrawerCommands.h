@@ -103,6 +103,7 @@ public:
     // Where receipt-printer models are reached (real, simulated, traced);
     // without it they are refused. Not owned.
     void setPrinterLinks(PrinterLinkFactory* links) { m_printer.setLinks(links); }
+    PrinterLinkFactory* printerLinks() const { return m_printer.links(); }
 
 private:
     static CommandResult runNow(const PreparedCommand& command);

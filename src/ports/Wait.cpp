@@ -22,7 +22,9 @@ constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // whichever thread waits.
 static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<int> g_caughtSignal{0};
-int g_depth = 0;
+// Atomic: a drawer test and a pulse of the window may each hold a scope on
+// threads of their own.
+std::atomic<int> g_depth{0};
 std::array<struct sigaction, kStopSignals.size()> g_previous{};
 
 // Written by the stop-signal handler, so that a wait on any thread wakes: a

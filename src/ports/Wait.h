@@ -66,9 +66,10 @@ private:
 // While alive, SIGINT, SIGTERM, SIGHUP and SIGQUIT are caught instead of
 // ending the process; the destructor restores the previous handlers and then
 // raises the first signal caught, so the process ends (or the previous handler
-// runs) only after the code in scope has finished. Scopes nest; the handlers
-// are the process's, so only one thread at a time may hold a scope (the
-// pulse that runs).
+// runs) only after the code in scope has finished. Scopes nest, also across
+// threads (a drawer test and a pulse of the window): the handlers are the
+// process's, installed by the first scope to open and restored by the last
+// to close.
 class StopSignalDeferral {
 public:
     StopSignalDeferral();

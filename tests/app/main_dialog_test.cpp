@@ -1,11 +1,12 @@
 // The main dialog's window: controls and tab order from template 102, the
-// keys (Enter, Escape), the button that does nothing, and the window menu
+// keys (Enter, Escape), "10 Sec." (it only opens the drawer test), and the window menu
 // with the About box.
 
 #include "AppTestSupport.h"
 
 #include "app/CAboutDlg.h"
 #include "app/CProp.h"
+#include "app/DrawerTestWindow.h"
 #include "app/Templates.h"
 
 #include <QAbstractItemView>
@@ -28,7 +29,7 @@ private Q_SLOTS:
     void enterKey();
     void escapeAndCloseButtonEndTheDialog_data();
     void escapeAndCloseButtonEndTheDialog();
-    void tenSecondsButtonDoesNothing();
+    void tenSecondsButtonOnlyOpensTheDrawerTest();
     void windowMenuEndsWithAbout_data();
     void windowMenuEndsWithAbout();
     void aboutBox_data();
@@ -85,7 +86,7 @@ void MainDialogTest::enterKey_data()
     QTest::newRow("on the list: nothing") << int(app::IDC_MODEL) << 0 << 0;
     QTest::newRow("on OPEN CASHDRAWER1: pulses") << int(app::IDC_OPEN_DRAWER1) << 4 << 0;
     QTest::newRow("on GET STATUS: reads") << int(app::IDC_GET_STATUS) << 1 << 1;
-    QTest::newRow("on 10 Sec.: nothing") << int(app::IDC_TEN_SEC) << 0 << 0;
+    QTest::newRow("on 10 Sec.: the drawer test window, no port touched") << int(app::IDC_TEN_SEC) << 0 << 0;
 }
 
 void MainDialogTest::enterKey()
@@ -131,11 +132,12 @@ void MainDialogTest::escapeAndCloseButtonEndTheDialog()
     QVERIFY(rig.ports.records().empty());
 }
 
-void MainDialogTest::tenSecondsButtonDoesNothing()
+void MainDialogTest::tenSecondsButtonOnlyOpensTheDrawerTest()
 {
     DialogRig rig("zeta-then-alpha.ini");
     rig.start();
     QTest::mouseClick(rig.dlg->button(app::IDC_TEN_SEC), Qt::LeftButton);
+    QVERIFY(rig.dlg->drawerTestWindow() && rig.dlg->drawerTestWindow()->isVisible());
     QVERIFY(rig.ports.records().empty());
     QVERIFY(rig.messages.shown.empty());
     QCOMPARE(rig.dlg->controls().item<QLabel>(app::IDC_TIMES)->text(), QStringLiteral("Times:"));

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void realPorts();
     void parse_data();
     void parse();
+    void simulatedDrawer();
     void settingsAndCodePage();
     void simulatedPortsWithRealPrinters_data();
     void simulatedPortsWithRealPrinters();
@@ -54,6 +55,8 @@ void StartOptionsTest::realPorts_data()
         << QStringList{QStringLiteral("--settings=a.ini"), QStringLiteral("--simulate")} << false;
     QTest::newRow("--codepage without name") << QStringList{QStringLiteral("--codepage")} << false;
     QTest::newRow("--settingsx=FILE") << QStringList{QStringLiteral("--settingsx=a.ini")} << false;
+    QTest::newRow("--simulate-drawer alone")
+        << QStringList{QStringLiteral("--simulate-drawer"), QStringLiteral("never-open")} << false;
 }
 
 void StartOptionsTest::realPorts()
@@ -91,6 +94,31 @@ void StartOptionsTest::parse_data()
     QTest::newRow("--simulate as the trace file")
         << QStringList{QStringLiteral("--trace"), QStringLiteral("--simulate")} << false
         << QStringLiteral("--simulate") << -1;
+}
+
+void StartOptionsTest::simulatedDrawer()
+{
+    const auto parse = [](const QStringList& args) {
+        return parseStartOptions(QStringList{QStringLiteral("kestrune")} + args);
+    };
+    const StartOptions none = parse({QStringLiteral("--simulate")});
+    QVERIFY(!none.simulatedDrawer);
+
+    const StartOptions given = parse({QStringLiteral("--simulate"), QStringLiteral("--simulate-drawer=open-ms=30,never-close")});
+    QVERIFY(!given.exitStatus);
+    QVERIFY(given.simulatedDrawer);
+    QCOMPARE(given.simulatedDrawer->openMs, 30u);
+    QVERIFY(given.simulatedDrawer->neverClose);
+    QVERIFY(!given.simulatedDrawer->neverOpen);
+
+    // On the real ports there is no bus to put it on; a bad item is named.
+    const StartOptions real = parse({QStringLiteral("--simulate-drawer=never-open")});
+    QCOMPARE(real.exitStatus.value_or(-1), 2);
+    QVERIFY2(real.output.contains(QStringLiteral("needs --simulate")), qPrintable(real.output));
+    const StartOptions bad = parse({QStringLiteral("--simulate"), QStringLiteral("--simulate-drawer=open-ms=soon")});
+    QCOMPARE(bad.exitStatus.value_or(-1), 2);
+    QVERIFY2(bad.output.startsWith(QStringLiteral("--simulate-drawer: open-ms=soon needs whole milliseconds")),
+             qPrintable(bad.output));
 }
 
 void StartOptionsTest::settingsAndCodePage()

@@ -6,6 +6,7 @@
 #include "core/CycleRun.h"
 #include "core/DrawerTest.h"
 #include "ports/SimulatedDrawer.h"
+#include "DrawerFixtures.h"
 #include "FakeOutside.h"
 
 #include <gtest/gtest.h>
@@ -21,24 +22,12 @@ namespace {
 
 DrawerModel drawerModel(std::uint32_t sleepMs = 0, std::uint16_t mask = 0x40)
 {
-    DrawerModel m;
-    m.name = QStringLiteral("Till");
-    m.openAddr = 0x378;
-    m.open1Value = 0x01;
-    m.open2Value = 0x02;
-    m.closeValue = 0x00;
-    m.sleepMs = sleepMs;
-    m.statusAddr = 0x379;
-    m.statusMask = mask;
-    return m;
+    return tillModel(sleepMs, mask);
 }
 
 DrawerBehaviour drawer(std::uint32_t openMs, std::uint32_t closeAfterMs = 2000)
 {
-    DrawerBehaviour b;
-    b.openMs = openMs;
-    b.closeAfterMs = closeAfterMs;
-    return b;
+    return drawerBehaviour(openMs, closeAfterMs);
 }
 
 DrawerBehaviour neverOpens()
@@ -368,6 +357,61 @@ INSTANTIATE_TEST_SUITE_P(Moments, CycleStops, ::testing::Values(
              [](CheckRig& r) { return r.now() >= 500ms; }, {opened(1, 100ms, 380ms)}, 2},
     StopCase{"while watching a drawer that does not open", neverOpens(),
              [](CheckRig& r) { return r.now() >= 500ms; }, {}, 2}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(CycleRunPhases, EachStepIsHeardAsItBegins)
+{
+    CheckRig rig(failsEvery(2));
+    CycleSettings settings;
+    settings.count = 3;
+    CycleRun run(rig.test, settings);
+    std::vector<std::pair<int, CyclePhase>> heard;
+    bool openWhileWaiting = true;
+    run.run({}, [&](int number, CyclePhase phase) {
+        heard.emplace_back(number, phase);
+        // The prompt to close the drawer comes while it stands open.
+        if (phase == CyclePhase::WaitingForClose)
+            openWhileWaiting = openWhileWaiting && rig.drawer.isOpen();
+    });
+    using P = CyclePhase;
+    EXPECT_EQ(heard, (std::vector<std::pair<int, CyclePhase>>{{1, P::Pulsing}, {1, P::WaitingForClose},
+                                                               {2, P::Pausing}, {2, P::Pulsing},
+                                                               {3, P::Pausing}, {3, P::Pulsing},
+                                                               {3, P::WaitingForClose}}));
+    EXPECT_TRUE(openWhileWaiting);
+}
+
+struct PercentileCase {
+    std::vector<milliseconds> values;
+    int percent;
+    std::optional<milliseconds> expected;
+};
+void PrintTo(const PercentileCase& c, std::ostream* os) { *os << c.values.size() << " values, p" << c.percent; }
+
+class Percentile : public ::testing::TestWithParam<PercentileCase> {};
+
+TEST_P(Percentile, NearestRank)
+{
+    EXPECT_EQ(percentileOf(GetParam().values, GetParam().percent), GetParam().expected);
+}
+
+std::vector<milliseconds> oneTo(int n)
+{
+    std::vector<milliseconds> v;
+    for (int i = n; i >= 1; --i)
+        v.push_back(milliseconds(i));
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Percentile, ::testing::Values(
+    PercentileCase{{}, 95, std::nullopt},
+    PercentileCase{{84ms}, 95, 84ms},
+    PercentileCase{{80ms, 90ms}, 95, 90ms},
+    PercentileCase{oneTo(20), 95, 19ms},    // 19 of 20 are at most 19 ms
+    PercentileCase{oneTo(100), 95, 95ms},
+    PercentileCase{oneTo(21), 95, 20ms},    // 95 % of 21 is 19.95: the 20th value
+    PercentileCase{oneTo(4), 50, 2ms},
+    PercentileCase{oneTo(4), 100, 4ms}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 struct MedianCase {

@@ -3,6 +3,7 @@
 // it can be told to show.
 
 #include "ports/SimulatedDrawer.h"
+#include "DrawerFixtures.h"
 #include "FakeOutside.h"
 
 #include <gtest/gtest.h>
@@ -65,12 +66,7 @@ TEST_P(DrawerTimeline, StatusFollowsThePulse)
 DrawerBehaviour behaviour(std::uint32_t openMs, std::uint32_t closeAfterMs, bool neverOpen = false,
                           bool neverClose = false)
 {
-    DrawerBehaviour b;
-    b.openMs = openMs;
-    b.closeAfterMs = closeAfterMs;
-    b.neverOpen = neverOpen;
-    b.neverClose = neverClose;
-    return b;
+    return drawerBehaviour(openMs, closeAfterMs, neverOpen, neverClose);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, DrawerTimeline, ::testing::Values(

@@ -1,6 +1,6 @@
-#include "cli/CheckText.h"
+#include "core/CycleText.h"
 
-namespace kestrune::cli {
+namespace kestrune {
 namespace {
 
 QString seconds(std::chrono::milliseconds t)
@@ -46,4 +46,23 @@ QString summaryText(const CycleSummary& summary)
     return text;
 }
 
-} // namespace kestrune::cli
+CommandResult cycleProblem(const CycleSummary& summary)
+{
+    switch (summary.end) {
+    case CycleSummary::End::Completed:
+        if (summary.failedToOpen == 0)
+            return CommandResult::done();
+        return CommandResult::failed(QStringLiteral("%1 of %2 cycles did not report open.")
+                                         .arg(summary.failedToOpen)
+                                         .arg(summary.cycles));
+    case CycleSummary::End::StayedOpen:
+    case CycleSummary::End::Failed:
+        return summary.failure;
+    case CycleSummary::End::Interrupted:
+        return CommandResult::failed(
+            QStringLiteral("Interrupted after %1 of %2 cycles.").arg(summary.cycles).arg(summary.count));
+    }
+    return CommandResult::done();
+}
+
+} // namespace kestrune

@@ -1,0 +1,354 @@
+// The drawer test window against a simulated drawer: a run whose drawer
+// opens, one that never opens, one left open, Stop, Escape and the close
+// button during a run (each after the close value), the log, a log that
+// cannot be written, a receipt-printer model; and through the main dialog, "10 Sec." and the window
+// menu opening one window for the selected model.
+
+#include "AppTestSupport.h"
+#include "DrawerFixtures.h"
+
+#include "app/DrawerTestWindow.h"
+#include "app/OpenTimeChart.h"
+#include "app/Templates.h"
+#include "drawer/printer/SimulatedPrinter.h"
+#include "ports/SimulatedDrawer.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace kestrune;
+using namespace kestrune::test;
+using Kind = PortAccessRecord::Kind;
+using namespace std::chrono_literals;
+
+namespace {
+
+using kestrune::testing::tillModel;
+using kestrune::testing::drawerBehaviour;
+
+CycleSettings quickCycles(int count, std::uint32_t withinMs = 500, std::chrono::milliseconds closeTimeout = 2s)
+{
+    CycleSettings s;
+    s.count = count;
+    s.open.withinMs = withinMs;
+    s.closeTimeout = closeTimeout;
+    s.pauseMs = 0;
+    return s;
+}
+
+// A drawer test window on a simulated bus with a simulated drawer wired to
+// the model's ports.
+struct WindowRig {
+    explicit WindowRig(DrawerBehaviour b, DrawerModel m = tillModel(20)) : drawer(bus, b), model(m)
+    {
+        drawer.wire({m.openAddr, m.closeValue, m.statusAddr, m.statusMask});
+        window = std::make_unique<app::DrawerTestWindow>(drawer, nullptr, QStringLiteral("/tmp/cashdrawer.ini"));
+        window->setModel(m);
+        window->show();
+    }
+    std::vector<PortAccessRecord> writes() const
+    {
+        std::vector<PortAccessRecord> out;
+        for (const PortAccessRecord& r : bus.records()) {
+            if (r.kind == Kind::Write)
+                out.push_back(r);
+        }
+        return out;
+    }
+    bool closedLast() const
+    {
+        const auto w = writes();
+        return !w.empty() && w.back().port == model.openAddr && w.back().value == model.closeValue;
+    }
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int i = 0; i < window->rows()->count(); ++i)
+            out.append(window->rows()->item(i)->text());
+        return out;
+    }
+    void finish() { QTRY_VERIFY_WITH_TIMEOUT(!window->running(), 15000); }
+
+    SimulatedPortAccess bus;
+    SimulatedDrawer drawer;
+    DrawerModel model;
+    std::unique_ptr<app::DrawerTestWindow> window;
+};
+
+} // namespace
+
+class DrawerTestWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void runsShowRowsCountersAndChart_data();
+    void runsShowRowsCountersAndChart();
+    void promptShowsWhileTheDrawerStandsOpen();
+    void stoppingEndsAfterTheCloseValue_data();
+    void stoppingEndsAfterTheCloseValue();
+    void logGetsTheCycleLines();
+    void unwritableLogStartsNothing();
+    void printerModelRunsAlike();
+    void tenSecAndMenuOpenOneWindowForTheSelectedModel();
+};
+
+void DrawerTestWindowTest::runsShowRowsCountersAndChart_data()
+{
+    QTest::addColumn<DrawerBehaviour>("drawer");
+    QTest::addColumn<CycleSettings>("settings");
+    QTest::addColumn<QStringList>("rowPatterns");
+    QTest::addColumn<QString>("counters");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("opens") << drawerBehaviour(30, 300) << quickCycles(3)
+                           << QStringList{QStringLiteral("^cycle 1/3: opened after \\d+ ms, closed after 0\\.\\d s$"),
+                                          QStringLiteral("^cycle 2/3: opened after"),
+                                          QStringLiteral("^cycle 3/3: opened after")}
+                           << QStringLiteral("^Opened: 3    Failed: 0    Median: \\d+ ms    95th percentile: \\d+ ms$")
+                           << QStringLiteral("^3 cycles: 3 opened, 0 failed to open, median open time \\d+ ms$");
+    QTest::newRow("never opens") << drawerBehaviour(30, 60, true) << quickCycles(2, 100)
+                                 << QStringList{QStringLiteral("^cycle 1/2: did not report open within 100 ms$"),
+                                                QStringLiteral("^cycle 2/2: did not report open within 100 ms$")}
+                                 << QStringLiteral("^Opened: 0    Failed: 2    Median: -    95th percentile: -$")
+                                 << QStringLiteral("^2 cycles: 0 opened, 2 failed to open\n"
+                                                   "2 of 2 cycles did not report open\\.$");
+    QTest::newRow("never closes") << drawerBehaviour(30, 60, false, true) << quickCycles(3, 500, 300ms)
+                                  << QStringList{QStringLiteral(
+                                         "^cycle 1/3: opened after \\d+ ms, did not close within 0\\.3 s$")}
+                                  << QStringLiteral("^Opened: 1    Failed: 0")
+                                  << QStringLiteral("^1 cycle: 1 opened, 0 failed to open, median open time \\d+ ms\n"
+                                                    "The drawer did not close within 0\\.3 s\\.$");
+}
+
+void DrawerTestWindowTest::runsShowRowsCountersAndChart()
+{
+    QFETCH(DrawerBehaviour, drawer);
+    QFETCH(CycleSettings, settings);
+    QFETCH(QStringList, rowPatterns);
+    QFETCH(QString, counters);
+    QFETCH(QString, status);
+
+    WindowRig rig(drawer);
+    rig.window->setSettings(settings);
+    QTest::mouseClick(rig.window->startButton(), Qt::LeftButton);
+    QVERIFY(rig.window->running());
+    QVERIFY(!rig.window->startButton()->isEnabled());
+    rig.finish();
+
+    const QStringList rows = rig.rows();
+    QCOMPARE(rows.size(), rowPatterns.size());
+    for (int i = 0; i < rows.size(); ++i)
+        QVERIFY2(QRegularExpression(rowPatterns[i]).match(rows[i]).hasMatch(), qPrintable(rows[i]));
+    QVERIFY2(QRegularExpression(counters).match(rig.window->counters()->text()).hasMatch(),
+             qPrintable(rig.window->counters()->text()));
+    QVERIFY2(QRegularExpression(status).match(rig.window->statusLine()->text()).hasMatch(),
+             qPrintable(rig.window->statusLine()->text()));
+    QCOMPARE(static_cast<int>(rig.window->chart()->cycles().size()), rows.size());
+    QVERIFY(!rig.window->prompt()->isVisible());
+    QVERIFY(rig.window->startButton()->isEnabled());
+    QVERIFY(rig.closedLast());
+}
+
+void DrawerTestWindowTest::promptShowsWhileTheDrawerStandsOpen()
+{
+    WindowRig rig(drawerBehaviour(20, 400));
+    CycleSettings settings = quickCycles(2);
+    settings.pauseMs = 400;  // time to see the prompt gone between the cycles
+    rig.window->setSettings(settings);
+    rig.window->start();
+    // The prompt is up only while the drawer reads open, once per cycle.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window->prompt()->isVisible(), 5000);
+    QCOMPARE(rig.window->prompt()->text(), QStringLiteral("Close the drawer"));
+    QVERIFY(rig.drawer.isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.window->prompt()->isVisible(), 5000);
+    QCOMPARE(rig.rows().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.window->prompt()->isVisible(), 5000);
+    rig.finish();
+    QVERIFY(!rig.window->prompt()->isVisible());
+    QCOMPARE(rig.rows().size(), 2);
+}
+
+void DrawerTestWindowTest::stoppingEndsAfterTheCloseValue_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("duringPulse");
+    QTest::addColumn<bool>("windowStays");
+    for (const bool pulse : {false, true}) {
+        const char* when = pulse ? "during the pulse" : "while it stands open";
+        QTest::addRow("Stop %s", when) << QStringLiteral("stop") << pulse << true;
+        QTest::addRow("Escape %s", when) << QStringLiteral("escape") << pulse << true;
+        QTest::addRow("closing the window %s", when) << QStringLiteral("close") << pulse << false;
+    }
+}
+
+void DrawerTestWindowTest::stoppingEndsAfterTheCloseValue()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, duringPulse);
+    QFETCH(bool, windowStays);
+
+    // A 5 s pulse, or a drawer that opens at once and is never closed.
+    WindowRig rig(drawerBehaviour(10, 60, false, true), tillModel(duringPulse ? 5000 : 10));
+    rig.window->setSettings(quickCycles(5, 500, 30s));
+    rig.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    rig.window->start();
+    if (duringPulse)
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.writes().empty(), 5000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(rig.window->prompt()->isVisible(), 5000);
+
+    QElapsedTimer took;
+    took.start();
+    if (how == QStringLiteral("stop"))
+        QTest::mouseClick(rig.window->stopButton(), Qt::LeftButton);
+    else if (how == QStringLiteral("escape"))
+        QTest::keyClick(rig.window.get(), Qt::Key_Escape);
+    else
+        rig.window->close();
+    // Still shown until the run has ended: the close value comes first.
+    QVERIFY(rig.window->isVisible());
+    rig.finish();
+    QVERIFY2(took.elapsed() < 2000, "the run went on after the stop");
+    QVERIFY(rig.closedLast());
+    QCOMPARE(rig.writes().size(), std::size_t(2));  // one pulse: open, close
+    QTRY_COMPARE(rig.window->isVisible(), windowStays);
+    if (windowStays) {
+        QVERIFY(rig.window->statusLine()->text().contains(QStringLiteral("Interrupted after ")));
+        QVERIFY(!rig.window->prompt()->isVisible());
+        if (!duringPulse) {
+            // The drawer did open, so the cycle counts.
+            QCOMPARE(rig.rows().size(), 1);
+            QVERIFY2(rig.rows().at(0).endsWith(QStringLiteral(", interrupted before it closed")),
+                     qPrintable(rig.rows().at(0)));
+        } else {
+            QVERIFY(rig.rows().isEmpty());
+        }
+    }
+}
+
+void DrawerTestWindowTest::logGetsTheCycleLines()
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("drawer.jsonl"));
+    WindowRig rig(drawerBehaviour(20, 300));
+    rig.window->setSettings(quickCycles(2));
+    rig.window->logEdit()->setText(log);
+    rig.window->start();
+    rig.finish();
+
+    const QList<QByteArray> lines = readFile(log).trimmed().split('\n');
+    QStringList events;
+    for (const QByteArray& line : lines) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        events.append(o.value(QStringLiteral("event")).toString());
+        QCOMPARE(o.value(QStringLiteral("model")).toString(), QStringLiteral("Till"));
+        QVERIFY(o.contains(QStringLiteral("time")));
+    }
+    QCOMPARE(events, (QStringList{QStringLiteral("start"), QStringLiteral("cycle"), QStringLiteral("cycle"),
+                                  QStringLiteral("summary")}));
+    const QJsonObject start = QJsonDocument::fromJson(lines.first()).object();
+    QCOMPARE(start.value(QStringLiteral("command")).toString(), QStringLiteral("cycle"));
+    QCOMPARE(start.value(QStringLiteral("count")).toInt(), 2);
+    const QJsonObject summary = QJsonDocument::fromJson(lines.last()).object();
+    QCOMPARE(summary.value(QStringLiteral("opened")).toInt(), 2);
+    QCOMPARE(summary.value(QStringLiteral("end")).toString(), QStringLiteral("completed"));
+
+    // A second run appends to the same file.
+    rig.window->start();
+    rig.finish();
+    QCOMPARE(readFile(log).trimmed().split('\n').size(), 8);
+}
+
+void DrawerTestWindowTest::unwritableLogStartsNothing()
+{
+    QTemporaryDir dir;
+    WindowRig rig(drawerBehaviour(20, 40));
+    rig.window->setSettings(quickCycles(2));
+    rig.window->logEdit()->setText(dir.filePath(QStringLiteral("no-such-folder/drawer.jsonl")));
+    rig.window->start();
+    QVERIFY(!rig.window->running());
+    QVERIFY(rig.writes().empty());
+    QVERIFY2(rig.window->statusLine()->text().contains(QStringLiteral("no-such-folder/drawer.jsonl")),
+             qPrintable(rig.window->statusLine()->text()));
+}
+
+void DrawerTestWindowTest::printerModelRunsAlike()
+{
+    constexpr std::uint8_t kShut = 0x12;  // a status byte with the drawer switch (bit 2) low
+    SimulatedPrinter printer;
+    printer.setAnswer(kShut);
+    SimulatedPortAccess bus;
+    DrawerModel m;
+    m.name = QStringLiteral("Receipt");
+    m.connection = QStringLiteral("printer");
+    m.device = QStringLiteral("/dev/usb/lp0");
+    m.sleepMs = 100;
+    m.statusMask = 0x04;
+    app::DrawerTestWindow window(bus, &printer, QString());
+    window.setModel(m);
+    window.setSettings(quickCycles(1, 3000, 10s));
+    window.show();
+    window.start();
+
+    const auto kicked = [&] {
+        for (const PrinterTrafficRecord& r : printer.records()) {
+            if (r.kind == PrinterTrafficRecord::Kind::Send && r.bytes.startsWith("\x1b\x70"))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(kicked(), 5000);
+    printer.setAnswer(SimulatedPrinter::kDefaultAnswer);  // the drawer springs open
+    QTRY_VERIFY_WITH_TIMEOUT(window.prompt()->isVisible(), 5000);
+    printer.setAnswer(kShut);  // and is pushed shut
+    QTRY_VERIFY_WITH_TIMEOUT(!window.running(), 10000);
+    QCOMPARE(window.rows()->count(), 1);
+    const QString row = window.rows()->item(0)->text();
+    QVERIFY2(QRegularExpression(QStringLiteral("^cycle 1/1: opened after \\d+ ms, closed after \\d+\\.\\d s$"))
+                 .match(row)
+                 .hasMatch(),
+             qPrintable(row));
+    QVERIFY(bus.records().empty());  // a printer model touches no port
+}
+
+void DrawerTestWindowTest::tenSecAndMenuOpenOneWindowForTheSelectedModel()
+{
+    DialogRig rig("zeta-then-alpha.ini");
+    rig.start();
+    QPushButton* tenSec = rig.dlg->button(app::IDC_TEN_SEC);
+    QCOMPARE(tenSec->text(), QStringLiteral("10 Sec."));
+    QTest::mouseClick(tenSec, Qt::LeftButton);
+    app::DrawerTestWindow* window = rig.dlg->drawerTestWindow();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->isModal());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Drawer test - Alpha"));
+    QCOMPARE(window->settings().pauseMs, 10000u);
+    QCOMPARE(window->model().openAddr, std::uint16_t(0x48F));
+
+    // The menu opens the same window, now for the model chosen since.
+    QComboBox* box = rig.dlg->modelBox();
+    box->setCurrentIndex(box->findText(QStringLiteral("Zeta")));
+    Q_EMIT box->activated(box->currentIndex());
+    QAction* entry = nullptr;
+    for (QAction* a : rig.dlg->systemMenu()->actions()) {
+        if (a->text() == QStringLiteral("Drawer test..."))
+            entry = a;
+    }
+    QVERIFY(entry);
+    entry->trigger();
+    QCOMPARE(rig.dlg->drawerTestWindow(), window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Drawer test - Zeta"));
+    QVERIFY(rig.messages.shown.empty());
+}
+
+QTEST_MAIN(DrawerTestWindowTest)
+#include "drawer_test_window_test.moc"

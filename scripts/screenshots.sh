@@ -1,7 +1,8 @@
 #!/bin/sh
-# Makes docs/screenshots/{main,property,property-printer,about,pulse,monitor}.png
+# Makes docs/screenshots/{main,property,property-printer,device-chooser,about,pulse,monitor}.png
 # from the real dialogs (pulse.png: the main window with a pulse in progress;
-# monitor.png: the port monitor with its timing strip):
+# monitor.png: the port monitor with its timing strip; device-chooser.png: a
+# printer model's Device list, over stand-in devices):
 # builds kestrune when needed, then runs it on the simulated bus, on Qt's
 # offscreen platform, over examples/cashdrawer.ini.
 #   scripts/screenshots.sh            (build dir: build/screenshots)
@@ -23,5 +24,6 @@ trap 'rm -rf "$work"' EXIT
 cp "$root/examples/cashdrawer.ini" "$work/cashdrawer.ini"
 mkdir -p "$out"
 (cd "$work" && QT_QPA_PLATFORM=offscreen "$build/src/app/kestrune" --screenshot "$out")
-ls -l "$out"/main.png "$out"/property.png "$out"/property-printer.png "$out"/about.png "$out"/pulse.png \
+ls -l "$out"/main.png "$out"/property.png "$out"/property-printer.png "$out"/device-chooser.png "$out"/about.png \
+    "$out"/pulse.png \
     "$out"/monitor.png

@@ -6,6 +6,7 @@
 //   CKestruneApp, main.cpp       options, port back end, start-up and shutdown order
 //   CKestruneDlg                 the main window over KestruneCore (src/core)
 //   CAboutDlg, CProp             the About box and the property dialog
+//   DeviceChooser                the property dialog's Device list and Probe
 //   CommandJob                   a drawer command on a worker thread, with Stop
 //   ComboModelList               the model combo box behind the core's ModelList
 //   MessageBoxMessages           the core's messages as warning boxes
@@ -23,6 +24,7 @@
 #include "app/CProp.h"
 #include "app/CommandJob.h"
 #include "app/ComboModelList.h"
+#include "app/DeviceChooser.h"
 #include "app/DialogTemplate.h"
 #include "core/KestruneCore.h"
 #include "core/UserMessages.h"
@@ -75,6 +77,8 @@ public:
     // After an open command: the short line that says whether the drawer
     // then reported open (see ReportedOpenLine).
     void showReportedOpen(const CommandResult& opened);
+    // Hides that line: every later command (and a change of model) does.
+    void clearReportedOpen();
     // Whether OPEN is followed by that line (the program turns it on; a
     // test of other things keeps the status port to itself).
     void setReportOpen(bool on) { m_reportOpen = on; }
@@ -94,6 +98,10 @@ public:
     // Escape and the close button: during a command, the command is stopped
     // (its close value written) and the dialog ends once it has ended.
     void reject() override;
+
+    // How the property dialog's Device chooser finds printer-like devices
+    // (by default the scan of /dev and /sys).
+    void setDeviceScan(DeviceScan scan) { m_deviceScan = std::move(scan); }
 
     // The port monitor offered in the window menu (reopened from there once
     // closed). Call before OnInitDialog or after; not owned.
@@ -120,6 +128,7 @@ private:
     void runProperty(int mode, DrawerModel record, const SaveModel& save);
     void showEmptyListText();
     void addMonitorAction();
+    ReportedOpenLine& reportedOpen();  // made at the first OPEN
     void onCommandFinished(const CommandResult& result);
     void showProgress();
     void updateProgress();
@@ -138,7 +147,8 @@ private:
     QPointer<CPortMonitor> m_monitor;
     QAction* m_monitorAction = nullptr;
     QMenu* m_sysMenu = nullptr;
-    ReportedOpenLine* m_reportedOpen = nullptr;  // made at the first OPEN
+    ReportedOpenLine* m_reportedOpen = nullptr;
+    DeviceScan m_deviceScan = systemDeviceScan();
     bool m_initialized = false;
     bool m_reportOpen = false;
 };

@@ -34,6 +34,7 @@ public:
     // links: where printers are reached (real, simulated, traced); without
     // them printer models are refused.
     void setLinks(PrinterLinkFactory* links) { m_links = links; }
+    PrinterLinkFactory* links() const { return m_links; }
 
     // Drawer 1 or 2: done, refused (the model's printer settings are not
     // usable) or failed (the printer), naming the device and the reason.

@@ -26,9 +26,11 @@ SidePlacement besideWindow(const QRect& main, QSize size, const QRect& available
         return at(available.left(), leftRoom);
     }
 
-    if (main.width() + gap + size.width() <= available.width()) {
+    const int besideRoom = available.width() - main.width() - gap;
+    if (besideRoom >= minWidth) {
         // The pair against the right edge, main moved left just enough.
-        SidePlacement placed = at(available.right() + 1 - size.width(), size.width());
+        const int width = std::min(size.width(), besideRoom);
+        SidePlacement placed = at(available.right() + 1 - width, width);
         placed.main.moveLeft(placed.companion.left() - gap - main.width());
         return placed;
     }

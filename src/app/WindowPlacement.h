@@ -17,7 +17,8 @@ struct SidePlacement {
 // `available`, trying in turn:
 //   1. to the right of main, top edges level; else to the left of it;
 //   2. narrowed (to no less than minimum's width) into the wider side;
-//   3. main moved sideways so that both fit side by side;
+//   3. main moved sideways so that both fit side by side (the companion
+//      narrowed as far as needed, to no less than minimum's width);
 //   4. as far right as it fits, over main.
 // The top edge is moved up as far as needed to keep the bottom on screen; a
 // companion larger than the available area is shrunk to it.

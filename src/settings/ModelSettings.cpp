@@ -73,10 +73,13 @@ bool writeModel(CIni& ini, const DrawerModel& model)
     const DrawerModel onFile = printer ? readAsPrinterModel(ini, model.name) : readModel(ini, model.name);
     CIni::KeyValues keys;
     for (const ModelField& field : modelFields()) {
-        if (!fieldApplies(field, model))
+        if (field.portsOnly && printer)
             continue;
-        const bool ownPortKey = !printer && field.use != FieldUse::Printer;
+        const bool printerKey = field.use == FieldUse::Printer;
+        if (!printerKey && !fieldUseApplies(field, model))
+            continue;  // the GPIO rule: initGPIO or open2
         const QString text = savedText(field, model);
+        const bool ownPortKey = !printer && !printerKey;
         if (ownPortKey || text != savedText(field, onFile))
             keys.append({fieldKey(field), text});
     }

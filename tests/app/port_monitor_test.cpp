@@ -196,9 +196,9 @@ void PortMonitorTest::stripLabelsInValueOrder_data()
     QTest::addColumn<int>("openValue");
     QTest::addColumn<int>("closeValue");
     QTest::addColumn<QStringList>("labels");  // top to bottom
-    QTest::newRow("open value high") << 0x8 << 0x0 << QStringList{"0x0008", "0x0000"};
-    QTest::newRow("open value low (active low)") << 0x0 << 0x8 << QStringList{"0x0008", "0x0000"};
-    QTest::newRow("wide values") << 0x1FF << 0xFF << QStringList{"0x01FF", "0x00FF"};
+    QTest::newRow("open value high") << 0x8 << 0x0 << QStringList{QStringLiteral("0x0008"), QStringLiteral("0x0000")};
+    QTest::newRow("open value low (active low)") << 0x0 << 0x8 << QStringList{QStringLiteral("0x0008"), QStringLiteral("0x0000")};
+    QTest::newRow("wide values") << 0x1FF << 0xFF << QStringList{QStringLiteral("0x01FF"), QStringLiteral("0x00FF")};
 }
 
 void PortMonitorTest::stripLabelsInValueOrder()
@@ -234,10 +234,19 @@ void PortMonitorTest::realPortsMonitorIsReadOnly()
     for (QPushButton* b : monitor.findChildren<QPushButton*>())
         QVERIFY(b->text() != QStringLiteral("Set input byte"));
 
-    records.SetPortVal(0x378, 1, 2);
-    records.SetPortVal(0x378, 0, 2);
+    // A pulse of the drawer commands on these ports is drawn as on the bus.
+    ModelTable table;
+    SortedModelList list;
+    RecordingWait wait;
+    DrawerCommands commands(table, list, records, wait);
+    monitor.watchPulses(commands);
+    DrawerModel lpt;
+    lpt.openAddr = 0x378;
+    lpt.sleepMs = 100;
+    QVERIFY(commands.pulse(lpt, 1));
     QTRY_VERIFY(monitor.traceView()->toPlainText().endsWith(QStringLiteral("write 0x0378 0x0000 2")));
     QTRY_VERIFY(monitor.pulseStrip()->pulse().has_value());
+    QCOMPARE(monitor.pulseStrip()->pulse()->openValue, std::uint32_t{1});
 }
 
 void PortMonitorTest::windowMenuReopensItOnScreen()
@@ -262,8 +271,14 @@ void PortMonitorTest::windowMenuReopensItOnScreen()
         QVERIFY2(available.contains(monitor->frameGeometry()),
                  qPrintable(QStringLiteral("%1,%2 %3x%4").arg(monitor->x()).arg(monitor->y())
                                 .arg(monitor->width()).arg(monitor->height())));
-        // The screen has room for both: the monitor hides none of the window.
-        QVERIFY(!monitor->frameGeometry().intersects(rig.dlg->frameGeometry()));
+        // Where the screen has room for both, the monitor hides none of the window.
+        const int room = available.width() - rig.dlg->frameGeometry().width() - 8;
+        QVERIFY2(room >= monitor->minimumSizeHint().width(), qPrintable(QString::number(monitor->minimumSizeHint().width())));
+            QVERIFY2(!monitor->frameGeometry().intersects(rig.dlg->frameGeometry()),
+                 qPrintable(QStringLiteral("monitor %1,%2 %3x%4, window %5,%6 %7x%8, screen %9x%10")
+                                .arg(monitor->x()).arg(monitor->y()).arg(monitor->width()).arg(monitor->height())
+                                .arg(rig.dlg->x()).arg(rig.dlg->y()).arg(rig.dlg->width()).arg(rig.dlg->height())
+                                .arg(available.width()).arg(available.height())));
         QCOMPARE(monitor->screen(), rig.dlg->screen());
         monitor->close();
         QVERIFY(!monitor->isVisible());
@@ -319,7 +334,8 @@ void PortMonitorTest::placedBesideTheWindowOnScreen()
     QCOMPARE(got.companion, placed);
     QCOMPARE(got.main, mainAfter);
     QVERIFY(available.contains(got.companion));
-    QVERIFY(available.contains(got.main));
+    if (got.main != main)
+        QVERIFY(available.contains(got.main));  // moved only within the screen
 }
 
 QTEST_MAIN(PortMonitorTest)

@@ -52,8 +52,8 @@ DrawerModel printerModel()
     return m;
 }
 
-constexpr int kPrinterOnly[] = {app::IDC_DEVICE, app::IDC_PROBE, app::IDC_BAUD,  app::IDC_FLOW,
-                                app::IDC_PULSE_OFF, app::IDC_KICK1, app::IDC_KICK2, app::IDC_STATUS_QUERY};
+constexpr int kPrinterOnly[] = {app::IDC_DEVICE, app::IDC_BAUD,  app::IDC_FLOW,        app::IDC_PULSE_OFF,
+                                app::IDC_KICK1,  app::IDC_KICK2, app::IDC_STATUS_QUERY};
 constexpr int kPortOnly[] = {app::IDC_GPIO,  app::IDC_GPIO_INIT, app::IDC_OPEN_ADDR, app::IDC_STATUS_ADDR,
                              app::IDC_OPEN1, app::IDC_OPEN2,     app::IDC_CLOSE};
 
@@ -144,6 +144,9 @@ void PrinterDialogTest::sectionFollowsTheConnection()
         }
         // statusinvert is for every model.
         QVERIFY(prop.controls().item(app::IDC_STATUS_INVERT)->isEnabled());
+        // Probe with the device, but never without printers to reach.
+        QCOMPARE(prop.controls().item(app::IDC_PROBE)->isVisibleTo(&prop), printer);
+        QVERIFY(!prop.controls().item(app::IDC_PROBE)->isEnabled());
     };
     showsOnly(enabled);
     // A printer model's port fields are empty: it has none.

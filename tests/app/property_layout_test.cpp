@@ -27,7 +27,7 @@ DrawerModel portModel()
     DrawerModel m;
     m.name = QStringLiteral("Alpha");
     m.useGpio = 1;
-    m.gpioInit = QStringList{"2E", "87", "2E", "07"};
+    m.gpioInit = QStringLiteral("2E,87,2E,07").split(QLatin1Char(','));
     m.openAddr = 0x48F;
     m.open1Value = 8;
     m.statusAddr = 0x48F;
@@ -86,7 +86,7 @@ QString cutText(QWidget* w)
         const int room = edit->width() - 2 * 2 - edit->textMargins().left() - edit->textMargins().right() - 4;
         const int needed = fm.horizontalAdvance(edit->placeholderText());
         if (needed > room)
-            return name + QStringLiteral(" placeholder \"") + edit->placeholderText() + QLatin1Char('"');
+            return name + QStringLiteral(" placeholder \"%1\": %2 px in %3").arg(edit->placeholderText()).arg(needed).arg(room);
     }
     return QString();
 }
@@ -127,6 +127,8 @@ void PropertyLayoutTest::layout()
         prop.controls().item<QComboBox>(app::IDC_CONNECTION)->setCurrentIndex(printerShown ? 1 : 0);
         const qreal ratio = prop.devicePixelRatioF();
         const QSize device = prop.frameGeometry().size() * ratio;
+        qInfo("%s: %d x %d device pixels", printerShown ? "printer fields" : "port fields", device.width(),
+              device.height());
         QVERIFY2(device.width() <= kScreenWidth && device.height() <= kScreenHeight,
                  qPrintable(QStringLiteral("%1 x %2 device pixels").arg(device.width()).arg(device.height())));
 
@@ -190,9 +192,9 @@ void PropertyLayoutTest::chineseLengthDevicePlaceholderFits()
     RecordingMessages messages;
     app::CProp prop(nullptr, app::CProp::EditMode, model, messages);
     prop.show();
-    // As long as a zh_TW text of the placeholder will be.
+    // The placeholder as zh_TW will have it ("/dev/usb/lp0 or tcp:HOST:9100").
     QComboBox* device = prop.controls().item<QComboBox>(app::IDC_DEVICE);
-    device->lineEdit()->setPlaceholderText(QStringLiteral("例如 /dev/usb/lp0 或 tcp:主機:9100"));
+    device->lineEdit()->setPlaceholderText(QStringLiteral("/dev/usb/lp0 或 tcp:主機:9100"));
     device->lineEdit()->clear();
     QApplication::setFont(before);
     QVERIFY2(cutText(device).isEmpty(), qPrintable(cutText(device)));

@@ -101,7 +101,7 @@ void ReportedOpenTest::saysWhatTheStatusShowed()
     rig.ports.setInputByte(0x48F, 0xEF);
     QTest::mouseClick(rig.dlg->button(button), Qt::LeftButton);
     QCOMPARE(lineText(*rig.dlg), QString());
-    rig.ports.setInputByte(0x48F, 0xFF);
+    QTimer::singleShot(300, rig.dlg.get(), [&] { rig.ports.setInputByte(0x48F, 0xFF); });
     QTRY_COMPARE_WITH_TIMEOUT(lineText(*rig.dlg), QString::fromUtf16(app::kReportedOpen), 5000);
 }
 

@@ -219,7 +219,7 @@ void CKestruneDlg::runCommand(const PreparedCommand& command)
     if (command.pulseMs == 0 && !command.waitsForDevice) {
         const CommandResult result = run.run();  // nothing waits: done at once
         m_messages.show(result);
-        if (command.opensDrawer && m_reportOpen)
+        if (reports)
             showReportedOpen(result);
         return;
     }

@@ -261,10 +261,7 @@ DeviceChooser::ProbeTarget CProp::probeTarget() const
 {
     // As GET STATUS would reach the printer with what the fields hold now.
     DrawerModel entered = m_record;
-    PropertyFields f = fields();
-    if (trimModelName(f.name).isEmpty())
-        f.name = QStringLiteral("probe");
-    StoreFields(entered, f);
+    StoreFields(entered, fields());
     PrinterEndpoint endpoint = endpointOf(entered);
     if (!parsePrinterAddress(entered.device))
         endpoint = deviceEndpoint(entered.device.trimmed());  // as typed: the probe says what is wrong

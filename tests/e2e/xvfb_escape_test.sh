@@ -85,12 +85,14 @@ app_pid=
 [ "$status" -eq 0 ] || fail "kestrune ended with status $status"
 [ -f "$work/trace.log" ] || fail "no trace file was written"
 if [ "$MODE" = pulse ]; then
-    # Open, then close: the pulse cut short (under 2 s of its 5), the close
-    # value the last access.
+    # The status read before the pulse (for the line after OPEN), open, then
+    # close: the pulse cut short (under 2 s of its 5), the close value the
+    # last access.
     lines=$(wc -l <"$work/trace.log")
-    [ "$lines" -eq 2 ] || fail "trace: $(cat "$work/trace.log")"
+    [ "$lines" -eq 3 ] || fail "trace: $(cat "$work/trace.log")"
+    head -n 1 "$work/trace.log" | grep -q 'read 0x0379 ' || fail "no status read first: $(cat "$work/trace.log")"
     tail -n 1 "$work/trace.log" | grep -q 'write 0x0378 0x0000 2$' || fail "no close write: $(cat "$work/trace.log")"
-    awk 'NR == 1 { t = $1 } NR == 2 { exit !($1 - t < 2.0) }' "$work/trace.log" ||
+    awk 'NR == 2 { t = $1 } NR == 3 { exit !($1 - t < 2.0) }' "$work/trace.log" ||
         fail "the pulse ran on after Escape: $(cat "$work/trace.log")"
     echo "PASS: Escape during a pulse wrote the close value at once, then ended kestrune with status 0"
     exit 0

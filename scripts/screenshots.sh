@@ -1,7 +1,8 @@
 #!/bin/sh
-# Makes docs/screenshots/{main,property,property-printer,about,pulse,monitor,drawer-test}.png
+# Makes docs/screenshots/{main,property,property-printer,device-chooser,about,pulse,monitor,drawer-test}.png
 # from the real dialogs (pulse.png: the main window with a pulse in progress;
-# monitor.png: the port monitor with its timing strip; drawer-test.png: the
+# monitor.png: the port monitor with its timing strip; device-chooser.png: a
+# printer model's Device list, over stand-in devices; drawer-test.png: the
 # drawer test window during a run on a simulated drawer):
 # builds kestrune when needed, then runs it on the simulated bus, on Qt's
 # offscreen platform, over examples/cashdrawer.ini.
@@ -24,5 +25,5 @@ trap 'rm -rf "$work"' EXIT
 cp "$root/examples/cashdrawer.ini" "$work/cashdrawer.ini"
 mkdir -p "$out"
 (cd "$work" && QT_QPA_PLATFORM=offscreen "$build/src/app/kestrune" --screenshot "$out")
-ls -l "$out"/main.png "$out"/property.png "$out"/property-printer.png "$out"/about.png "$out"/pulse.png \
-    "$out"/monitor.png "$out"/drawer-test.png
+ls -l "$out"/main.png "$out"/property.png "$out"/property-printer.png "$out"/device-chooser.png "$out"/about.png \
+    "$out"/pulse.png "$out"/monitor.png "$out"/drawer-test.png

@@ -98,8 +98,11 @@ void CKestruneDlg::bindCommands()
         connect(button(b.id), &QPushButton::clicked, this, b.handler);
     // Only a choice by the user is a selection change (as CBN_SELCHANGE). A
     // running pulse works on a copy of its model, so the choice may change.
-    DrawerCommands* commands = &m_core.commands();
-    connect(modelBox(), &QComboBox::activated, this, [commands] { commands->OnSelchangeModel(); });
+    // The line after OPEN spoke of the model chosen before.
+    connect(modelBox(), &QComboBox::activated, this, [this] {
+        m_core.commands().OnSelchangeModel();
+        clearReportedOpen();
+    });
 }
 
 void CKestruneDlg::OnInitDialog()
@@ -160,6 +163,8 @@ void CKestruneDlg::contextMenuEvent(QContextMenuEvent* event)
 void CKestruneDlg::setPortMonitor(CPortMonitor* monitor)
 {
     m_monitor = monitor;
+    if (monitor)
+        monitor->watchPulses(m_core.commands());
     addMonitorAction();
 }
 
@@ -191,10 +196,13 @@ void CKestruneDlg::showPortMonitor(bool activate)
         // the first show it is not known, so allow for a typical one.
         const QRect frame = m_monitor->frameGeometry();
         const QSize extra = m_monitor->isVisible() ? frame.size() - m_monitor->size() : QSize(16, 40);
-        const QRect placed = besideWindow(frameGeometry(), m_monitor->size() + extra,
-                                          screen->availableGeometry());
-        m_monitor->resize(placed.size() - extra);
-        m_monitor->move(placed.topLeft());
+        const SidePlacement placed = besideWindow(frameGeometry(), m_monitor->size() + extra,
+                                                  screen->availableGeometry(),
+                                                  m_monitor->minimumSizeHint() + extra);
+        if (placed.main != frameGeometry())
+            move(placed.main.topLeft());  // room made beside it, on the same screen
+        m_monitor->resize(placed.companion.size() - extra);
+        m_monitor->move(placed.companion.topLeft());
     }
     m_monitor->show();
     if (activate) {
@@ -207,20 +215,21 @@ void CKestruneDlg::runCommand(const PreparedCommand& command)
 {
     if (m_job.running())
         return;  // no click is queued behind a running command
-    if (command.opensDrawer && m_reportedOpen)
-        m_reportedOpen->watch(CommandResult::refused(QString()));  // forget the last answer
+    clearReportedOpen();  // it belonged to the last OPEN
     if (!command.runnable()) {
         m_messages.show(command.refusal);
         return;
     }
+    const bool reports = command.opensDrawer && m_reportOpen;
+    const PreparedCommand run = reports ? reportedOpen().prepare(command) : command;
     if (command.pulseMs == 0 && !command.waitsForDevice) {
-        const CommandResult result = command.run();  // nothing waits: done at once
+        const CommandResult result = run.run();  // nothing waits: done at once
         m_messages.show(result);
-        if (command.opensDrawer && m_reportOpen)
+        if (reports)
             showReportedOpen(result);
         return;
     }
-    m_job.start(command);
+    m_job.start(run);
     setCursor(Qt::BusyCursor);
     if (command.pulseMs > kProgressAfterMs)
         showProgress();
@@ -293,6 +302,7 @@ void CKestruneDlg::reject()
 void CKestruneDlg::runProperty(int mode, DrawerModel record, const SaveModel& save)
 {
     CProp prop(this, mode, record, m_messages);
+    prop.setDeviceChooser(m_deviceScan, m_core.commands().printerLinks());
     prop.setSave(save);
     prop.exec();
 }
@@ -301,6 +311,7 @@ void CKestruneDlg::OnSetting()
 {
     if (m_job.running())
         return;
+    clearReportedOpen();
     CommandResult refusal;
     const DrawerModel* current = m_core.settingStart(refusal);
     if (!current) {
@@ -314,8 +325,17 @@ void CKestruneDlg::OnAddModel()
 {
     if (m_job.running())
         return;
-    runProperty(CProp::AddMode, m_core.newModelStart(),
-                [this](const DrawerModel& m) { return m_core.saveNewModel(m); });
+    clearReportedOpen();
+    runProperty(CProp::AddMode, m_core.newModelStart(), [this](const DrawerModel& m) {
+        const CommandResult saved = m_core.saveNewModel(m);
+        // The new model becomes the selection: the next OPEN pulses what was
+        // just added, not the model that happened to be selected before.
+        if (saved) {
+            m_cbModel.selectPosition(static_cast<int>(m_cbModel.items().indexOf(m.name)));
+            m_core.commands().OnSelchangeModel();
+        }
+        return saved;
+    });
     showEmptyListText();
 }
 
@@ -353,11 +373,22 @@ DrawerTestWindow* CKestruneDlg::drawerTestWindow() const
     return m_drawerTest;
 }
 
-void CKestruneDlg::showReportedOpen(const CommandResult& opened)
+ReportedOpenLine& CKestruneDlg::reportedOpen()
 {
     if (!m_reportedOpen)
-        m_reportedOpen = new ReportedOpenLine(*this, m_core.commands());
-    m_reportedOpen->watch(opened);
+        m_reportedOpen = new ReportedOpenLine(*this, m_core.commands(), m_job.wait());
+    return *m_reportedOpen;
+}
+
+void CKestruneDlg::showReportedOpen(const CommandResult& opened)
+{
+    reportedOpen().watch(opened);
+}
+
+void CKestruneDlg::clearReportedOpen()
+{
+    if (m_reportedOpen)
+        m_reportedOpen->clear();
 }
 
 QComboBox* CKestruneDlg::modelBox() const

@@ -6,6 +6,7 @@
 //   CKestruneApp, main.cpp       options, port back end, start-up and shutdown order
 //   CKestruneDlg                 the main window over KestruneCore (src/core)
 //   CAboutDlg, CProp             the About box and the property dialog
+//   DeviceChooser                the property dialog's Device list and Probe
 //   CommandJob                   a drawer command on a worker thread, with Stop
 //   DrawerTestWindow             "10 Sec.": many cycles on a worker (DrawerTestJob,
 //                                OpenTimeChart), as kestrunectl cycle
@@ -26,6 +27,7 @@
 #include "app/CProp.h"
 #include "app/CommandJob.h"
 #include "app/ComboModelList.h"
+#include "app/DeviceChooser.h"
 #include "app/DialogTemplate.h"
 #include "core/KestruneCore.h"
 #include "core/UserMessages.h"
@@ -91,6 +93,8 @@ public:
     // After an open command: the short line that says whether the drawer
     // then reported open (see ReportedOpenLine).
     void showReportedOpen(const CommandResult& opened);
+    // Hides that line: every later command (and a change of model) does.
+    void clearReportedOpen();
     // Whether OPEN is followed by that line (the program turns it on; a
     // test of other things keeps the status port to itself).
     void setReportOpen(bool on) { m_reportOpen = on; }
@@ -110,6 +114,10 @@ public:
     // Escape and the close button: during a command, the command is stopped
     // (its close value written) and the dialog ends once it has ended.
     void reject() override;
+
+    // How the property dialog's Device chooser finds printer-like devices
+    // (by default the scan of /dev and /sys).
+    void setDeviceScan(DeviceScan scan) { m_deviceScan = std::move(scan); }
 
     // The port monitor offered in the window menu (reopened from there once
     // closed). Call before OnInitDialog or after; not owned.
@@ -136,6 +144,7 @@ private:
     void runProperty(int mode, DrawerModel record, const SaveModel& save);
     void showEmptyListText();
     void addMonitorAction();
+    ReportedOpenLine& reportedOpen();  // made at the first OPEN
     void onCommandFinished(const CommandResult& result);
     void showProgress();
     void updateProgress();
@@ -157,6 +166,7 @@ private:
     ReportedOpenLine* m_reportedOpen = nullptr;  // made at the first OPEN
     QPointer<DrawerTestWindow> m_drawerTest;      // made when first opened
     std::function<void(const DrawerModel&)> m_beforeDrawerTest;
+    DeviceScan m_deviceScan = systemDeviceScan();
     bool m_initialized = false;
     bool m_reportOpen = false;
 };

@@ -19,7 +19,6 @@ namespace kestrune::app {
 namespace {
 
 constexpr int kMaxTraceLines = 5000;  // a long session must not eat memory
-constexpr std::size_t kRecentRecords = 256;
 
 QString hex4(unsigned v)
 {
@@ -134,15 +133,42 @@ QWidget* CPortMonitor::makeInputRow()
     return box;
 }
 
+void CPortMonitor::watchPulses(DrawerCommands& commands)
+{
+    // Told on the thread that pulses, in order with its records.
+    QPointer<CPortMonitor> self(this);
+    commands.setPulseListener([self](bool begins) {
+        QMetaObject::invokeMethod(
+            self, [self, begins] { if (self) self->onPulse(begins); }, Qt::QueuedConnection);
+    });
+}
+
+void CPortMonitor::onPulse(bool begins)
+{
+    if (begins) {
+        m_pulseRecords.emplace();
+        return;
+    }
+    if (!m_pulseRecords)
+        return;
+    // Nothing written (a refused pulse): the last pulse stays as it was.
+    if (const auto pulse = findLastPulse(*m_pulseRecords))
+        m_strip->setPulse(pulse);
+    else
+        m_strip->setPulse(m_strip->pulse());
+    m_pulseRecords.reset();
+}
+
 void CPortMonitor::onRecord(const PortAccessRecord& record)
 {
     m_trace->appendPlainText(formatTraceLine(record));
-    m_recent.push_back(record);
-    if (m_recent.size() > kRecentRecords)
-        m_recent.pop_front();
-    const std::vector<PortAccessRecord> recent(m_recent.begin(), m_recent.end());
-    if (const auto pulse = findLastPulse(recent))
-        m_strip->setPulse(pulse);
+    if (!m_pulseRecords)
+        return;
+    m_pulseRecords->push_back(record);
+    // The set-up writes come first; the last write while the pulse runs is
+    // its open write.
+    if (record.kind == PortAccessRecord::Kind::Write)
+        m_strip->setPulseInProgress(record);
 }
 
 std::optional<unsigned> CPortMonitor::parseHexField(const QString& text, unsigned max,

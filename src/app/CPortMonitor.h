@@ -7,6 +7,7 @@
 // status answer, so GET STATUS can show both answers; on real ports it only
 // shows what was written and read, and when.
 
+#include "drawer/DrawerCommands.h"
 #include "drawer/printer/SimulatedPrinter.h"
 #include "drawer/printer/TracingPrinterLinks.h"
 #include "ports/SimulatedPortAccess.h"
@@ -14,7 +15,7 @@
 
 #include <QWidget>
 
-#include <deque>
+#include <vector>
 #include <optional>
 
 class QLabel;
@@ -42,6 +43,11 @@ public:
     // as the port sets (only where the monitor sets inputs), or nullptr.
     void watchPrinters(TracingPrinterLinks& traffic, SimulatedPrinter* answers);
 
+    // Draws the pulses of commands in the timing strip: told where each
+    // pulse begins and ends, the strip never takes the pause between two
+    // pulses for one. Replaces any other listener of commands' pulses.
+    void watchPulses(DrawerCommands& commands);
+
     // Sets the input byte from the two fields ("printer" as the port: the
     // simulated printers' answer). False, with the reason shown under the
     // fields, when either is not a hexadecimal number in range (port 0 to
@@ -62,6 +68,7 @@ public:
 
 private:
     void onRecord(const PortAccessRecord& record);
+    void onPulse(bool begins);
     bool setPrinterAnswer();
     void showInputs();
     QWidget* makeInputRow();
@@ -79,8 +86,8 @@ private:
     QLabel* m_error = nullptr;
     QLabel* m_setList = nullptr;
     QStringList m_setInputs;
-    // The latest records, enough to find the last pulse in.
-    std::deque<PortAccessRecord> m_recent;
+    // The records of the pulse in progress, from its first write on.
+    std::optional<std::vector<PortAccessRecord>> m_pulseRecords;
 };
 
 } // namespace kestrune::app

@@ -2,6 +2,8 @@
 
 #include "app/Templates.h"
 #include "drawer/printer/EscPos.h"
+#include "drawer/printer/PrinterDrawer.h"
+#include "drawer/printer/PrinterProbe.h"
 #include "model/ByteText.h"
 #include "model/NumberText.h"
 #include "model/PrinterSettings.h"
@@ -60,8 +62,16 @@ QString choiceText(const QString& word)
 }
 
 // The controls used only by a printer model.
-constexpr int kPrinterControlIds[] = {IDC_DEVICE, IDC_BAUD,  IDC_FLOW,        IDC_PULSE_OFF,
-                                      IDC_KICK1,  IDC_KICK2, IDC_STATUS_QUERY};
+constexpr int kPrinterControlIds[] = {IDC_DEVICE, IDC_PROBE, IDC_BAUD,  IDC_FLOW,
+                                      IDC_PULSE_OFF, IDC_KICK1, IDC_KICK2, IDC_STATUS_QUERY};
+
+// The text field of an edit, or of a list one can type into.
+QLineEdit* textField(const DialogControls& controls, int id)
+{
+    if (auto* box = controls.item<QComboBox>(id); box && box->isEditable())
+        return box->lineEdit();
+    return controls.item<QLineEdit>(id);
+}
 
 // Shows a choice word: its item, or a new item for a word of the file that
 // is none of the choices (kept as it is unless another one is chosen).
@@ -81,6 +91,15 @@ void selectChoice(QComboBox* box, const QString& word)
     box->setCurrentIndex(box->count() - 1);
 }
 
+int controlIdOf(const QString& key)
+{
+    for (const FieldControlId& c : kFieldControlIds) {
+        if (key == QStringView(c.key))
+            return c.id;
+    }
+    return 0;
+}
+
 } // namespace
 
 CProp::CProp(QWidget* owner, int mode, DrawerModel& record, UserMessages& messages)
@@ -97,7 +116,12 @@ CProp::CProp(QWidget* owner, int mode, DrawerModel& record, UserMessages& messag
             &CProp::OnConnectionChanged);
     for (const int id : {IDC_SLEEP, IDC_PULSE_OFF})
         connect(m_controls.item<QLineEdit>(id), &QLineEdit::textChanged, this, &CProp::showDefaultKicks);
-    m_controls.item<QLineEdit>(IDC_DEVICE)->setPlaceholderText(QStringLiteral("/dev/usb/lp0 or tcp:HOST:9100"));
+    textField(m_controls, IDC_DEVICE)->setPlaceholderText(QStringLiteral("/dev/usb/lp0 or tcp:HOST:9100"));
+    m_deviceChooser = new DeviceChooser(*m_controls.item<QComboBox>(IDC_DEVICE),
+                                        *m_controls.item<QPushButton>(IDC_PROBE), this);
+    connect(m_deviceChooser, &DeviceChooser::probed, this, [this](const QString& text) {
+        m_messages.showMessage(text);
+    });
     m_controls.item<QLineEdit>(IDC_STATUS_QUERY)->setPlaceholderText(hexBytesText(escpos::defaultStatusQuery()));
     OnInitDialog();
 }
@@ -115,7 +139,7 @@ void CProp::DoDataExchange()
             for (const char* word : field->choices)
                 control.choice->addItem(choiceText(QLatin1String(word)), QLatin1String(word));
         } else {
-            control.edit = m_controls.item<QLineEdit>(c.id);
+            control.edit = textField(m_controls, c.id);
         }
         m_fieldControls.append(control);
     }
@@ -193,13 +217,55 @@ void CProp::setFields(const PropertyFields& f)
     }
 }
 
-void CProp::OnConnectionChanged()
+bool CProp::printerChosen() const
 {
     const QString word = m_controls.item<QComboBox>(IDC_CONNECTION)->currentData().toString();
-    const bool printer = word.compare(QLatin1String(kConnectionWords[1]), Qt::CaseInsensitive) == 0;
-    for (const int id : kPrinterControlIds)
+    return word.compare(QLatin1String(kConnectionWords[1]), Qt::CaseInsensitive) == 0;
+}
+
+void CProp::OnConnectionChanged()
+{
+    // Each kind shows its own fields, in the same place: the dialog stays
+    // as small as a port model's. Hidden fields are disabled too.
+    const bool printer = printerChosen();
+    for (const int id : kPrinterControlIds) {
+        m_controls.setShown(id, printer);
         m_controls.item(id)->setEnabled(printer);
+    }
+    for (const FieldControl& c : m_fieldControls) {
+        if (!findModelField(c.key)->portsOnly)
+            continue;
+        const int id = controlIdOf(c.key);
+        m_controls.setShown(id, !printer);
+        m_controls.item(id)->setEnabled(!printer);
+    }
+    updateProbe();
     showDefaultKicks();
+}
+
+void CProp::updateProbe()
+{
+    // Probe is for a printer model, and only where printers can be reached.
+    if (m_deviceChooser)
+        m_deviceChooser->setProbe(printerChosen() ? m_links : nullptr, [this] { return probeTarget(); });
+}
+
+void CProp::setDeviceChooser(const DeviceScan& scan, PrinterLinkFactory* links)
+{
+    m_links = links;
+    m_deviceChooser->setScan(scan);
+    updateProbe();
+}
+
+DeviceChooser::ProbeTarget CProp::probeTarget() const
+{
+    // As GET STATUS would reach the printer with what the fields hold now.
+    DrawerModel entered = m_record;
+    StoreFields(entered, fields());
+    PrinterEndpoint endpoint = endpointOf(entered);
+    if (!parsePrinterAddress(entered.device))
+        endpoint = deviceEndpoint(entered.device.trimmed());  // as typed: the probe says what is wrong
+    return {endpoint, escpos::statusQueryBytes(entered)};
 }
 
 void CProp::showDefaultKicks()

@@ -9,6 +9,7 @@
 // that value as its placeholder: in add mode (where the record is a copy of
 // the selected model) the user sees what a blank field will save.
 
+#include "app/DeviceChooser.h"
 #include "app/DialogTemplate.h"
 #include "core/UserMessages.h"
 #include "model/DrawerModel.h"
@@ -49,6 +50,11 @@ public:
     using Save = std::function<CommandResult(const DrawerModel& entered)>;
     void setSave(Save save) { m_save = std::move(save); }
 
+    // The Device field's chooser: the devices scan finds, and where its
+    // Probe button sends the status query (nullptr: Probe disabled).
+    void setDeviceChooser(const DeviceScan& scan, PrinterLinkFactory* links);
+    DeviceChooser* deviceChooser() const { return m_deviceChooser; }
+
     // The controls' texts, and setting them (as typing would).
     PropertyFields fields() const;
     void setFields(const PropertyFields& f);
@@ -70,7 +76,10 @@ private:
     // "Receipt printer" is chosen; the default kick bytes, which follow the
     // Sleep and Pulse off fields, shown as placeholder text.
     void OnConnectionChanged();
+    bool printerChosen() const;
+    void updateProbe();
     void showDefaultKicks();
+    DeviceChooser::ProbeTarget probeTarget() const;
 
     // One control per model field: a check box for a flag, a list for a
     // choice, else an edit.
@@ -81,6 +90,8 @@ private:
         QLineEdit* edit = nullptr;
     };
     QList<FieldControl> m_fieldControls;
+    DeviceChooser* m_deviceChooser = nullptr;
+    PrinterLinkFactory* m_links = nullptr;
     QCheckBox* m_chkGpio = nullptr;
     QLineEdit* m_editName = nullptr;
     int m_nMode;

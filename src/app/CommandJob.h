@@ -33,6 +33,8 @@ public:
     // command is still running or command has nothing to run.
     bool start(const PreparedCommand& command);
     bool running() const { return m_running; }
+    // The wait the commands use (stop() cancels it).
+    Wait& wait() const { return m_wait; }
     // The running (or last) command: what it does and how long it waits.
     const PreparedCommand& command() const { return m_command; }
     // Milliseconds since the running command started.

@@ -42,6 +42,12 @@ QWidget* createControl(QDialog& dialog, const ControlTemplate& c, const QPixmap&
     }
     case ControlKind::DropDownList:
         return new QComboBox(&dialog);
+    case ControlKind::DropDown: {
+        auto* box = new QComboBox(&dialog);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);  // typing picks no item
+        return box;
+    }
     case ControlKind::Edit:
         return new QLineEdit(text, &dialog);
     case ControlKind::AutoCheckBox:
@@ -58,7 +64,7 @@ QWidget* createControl(QDialog& dialog, const ControlTemplate& c, const QPixmap&
 QRect controlGeometry(const DialogUnits& du, const ControlTemplate& c, const QWidget& w)
 {
     QRect r = du.rect(c.x, c.y, c.w, c.h);
-    if (c.kind == ControlKind::DropDownList) {
+    if (c.kind == ControlKind::DropDownList || c.kind == ControlKind::DropDown) {
         // The template's height includes the dropped-down list; the closed
         // box is as tall as the style makes it.
         r.setHeight(w.sizeHint().height());
@@ -140,6 +146,29 @@ DialogControls::DialogControls(QDialog& dialog, const DialogTemplate& tmpl, cons
         }
         m_widgets.push_back(w);
     }
+    // A label's mnemonic, and screen readers, lead to the control it names.
+    for (std::size_t i = 0; i < m_widgets.size(); ++i) {
+        if (auto* label = qobject_cast<QLabel*>(m_widgets[i]); label && tmpl.controls[i].labels != 0)
+            label->setBuddy(item(tmpl.controls[i].labels));
+    }
+}
+
+std::vector<QWidget*> DialogControls::labelsOf(int id) const
+{
+    std::vector<QWidget*> labels;
+    for (std::size_t i = 0; i < m_widgets.size(); ++i) {
+        if (m_tmpl.controls[i].labels == id)
+            labels.push_back(m_widgets[i]);
+    }
+    return labels;
+}
+
+void DialogControls::setShown(int id, bool shown) const
+{
+    if (QWidget* w = item(id))
+        w->setVisible(shown);
+    for (QWidget* label : labelsOf(id))
+        label->setVisible(shown);
 }
 
 QWidget* DialogControls::item(int id) const

@@ -24,6 +24,7 @@ enum class ControlKind {
     StaticLeft,
     StaticCenter,
     DropDownList,   // combo box the user can only choose from
+    DropDown,       // combo box the user can choose from or type into
     Edit,
     AutoCheckBox,
     Icon,           // shows the application icon at its own size
@@ -51,6 +52,9 @@ struct ControlTemplate {
     const char16_t* text;
     int x, y, w, h;
     unsigned style;
+    // A static text: the id of the control it names (its buddy), which it
+    // is hidden and shown with; 0: none.
+    int labels = 0;
 };
 
 struct DialogTemplate {
@@ -93,6 +97,10 @@ public:
 
     // Every control, in template order.
     const std::vector<QWidget*>& inOrder() const { return m_widgets; }
+    // The static texts that name the control with this id.
+    std::vector<QWidget*> labelsOf(int id) const;
+    // Shows or hides the control with this id together with its labels.
+    void setShown(int id, bool shown) const;
 
 private:
     const DialogTemplate& m_tmpl;

@@ -5,32 +5,91 @@
 
 #include <QDialog>
 
+#include <utility>
+
 namespace kestrune::app {
 
-ReportedOpenLine::ReportedOpenLine(QDialog& dialog, DrawerCommands& commands)
-    : QLabel(&dialog), m_commands(commands)
+ReportedOpenLine::ReportedOpenLine(QDialog& dialog, DrawerCommands& commands, Wait& wait)
+    : QLabel(&dialog), m_dialog(dialog), m_commands(commands), m_wait(wait), m_dialogHeight(dialog.height()),
+      m_lineHeight(0)
 {
     setObjectName(QStringLiteral("reportedOpen"));
     // Under "Times:" and "10 Sec." (which end 126 units down), across the
-    // dialog, in its own font.
+    // dialog, in its own font; a longer text wraps and the dialog grows
+    // downwards to show all of it.
     setGeometry(DialogUnits(dialog.font()).rect(7, 128, 124, 9));
-    setToolTip(QStringLiteral("The drawer's status as read during the second after the pulse"));
+    m_lineHeight = height();
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setToolTip(QStringLiteral("The drawer's status as read before the pulse and during the second after it"));
     hide();
     m_timer.setInterval(kInterval);
     connect(&m_timer, &QTimer::timeout, this, &ReportedOpenLine::step);
+}
+
+void ReportedOpenLine::clear()
+{
+    m_timer.stop();
+    m_watch.reset();
+    m_findings.reset();
+    hide();
+    m_dialog.setFixedHeight(m_dialogHeight);
+}
+
+PreparedCommand ReportedOpenLine::prepare(const PreparedCommand& open)
+{
+    clear();
+    const DrawerModel* model = m_commands.selectedModel();
+    if (!open.runnable() || !model)
+        return open;
+    auto findings = std::make_shared<Findings>();
+    findings->model = *model;  // the pulse works on a copy too
+    findings->printer = usesPrinter(*model);
+    m_findings = findings;
+    PreparedCommand command = open;
+    command.run = [run = open.run, commands = &m_commands, wait = &m_wait, findings] {
+        findings->openBefore = commands->readStatus(findings->model);
+        CommandResult result = run();
+        if (result.ok() && findings->printer && findings->openBefore == false)
+            findings->openAfter = watchOnThisThread(*commands, *wait, findings->model);
+        return result;
+    };
+    return command;
+}
+
+std::optional<OpenWatch::State> ReportedOpenLine::watchOnThisThread(DrawerCommands& commands, Wait& wait,
+                                                                    const DrawerModel& model)
+{
+    const MonotonicClock clock = steadyClock();
+    OpenWatch watch(commands, model, clock(), kWithin);
+    for (;;) {
+        const OpenWatch::State state = watch.step(clock());
+        if (state != OpenWatch::State::Watching)
+            return state;
+        if (!wait.waitMs(static_cast<std::uint32_t>(kInterval.count())))
+            return std::nullopt;  // stopped: nothing to tell
+    }
 }
 
 void ReportedOpenLine::watch(const CommandResult& opened)
 {
     m_timer.stop();
     m_watch.reset();
-    hide();
-    const DrawerModel* model = m_commands.selectedModel();
-    // A printer model's status is a round trip to the printer that may take
-    // up to its deadline: not something to do on the window's thread.
-    if (!opened.ok() || !model || usesPrinter(*model))
+    const std::shared_ptr<Findings> findings = std::exchange(m_findings, nullptr);
+    if (!opened.ok() || !findings || !findings->openBefore)
+        return;  // not opened, or the status cannot be read: nothing to tell
+    if (*findings->openBefore) {
+        say(QString::fromUtf16(kAlreadyReportedOpen), QString::fromUtf16(kAlreadyOpenDetail));
         return;
-    m_watch.emplace(m_commands, *model, std::chrono::nanoseconds(0), kWithin);
+    }
+    if (findings->printer) {
+        if (findings->openAfter == OpenWatch::State::Opened)
+            say(QString::fromUtf16(kReportedOpen));
+        else if (findings->openAfter == OpenWatch::State::NotOpened)
+            say(QString::fromUtf16(kNotReportedOpen));
+        return;
+    }
+    m_watch.emplace(m_commands, findings->model, std::chrono::nanoseconds(0), kWithin);
     m_clock.start();
     m_timer.start();
 }
@@ -45,17 +104,27 @@ void ReportedOpenLine::step()
     case OpenWatch::State::Watching:
         return;
     case OpenWatch::State::Opened:
-        setText(QString::fromUtf16(kReportedOpen));
-        show();
+        say(QString::fromUtf16(kReportedOpen));
         break;
     case OpenWatch::State::NotOpened:
-        setText(QString::fromUtf16(kNotReportedOpen));
-        show();
+        say(QString::fromUtf16(kNotReportedOpen));
         break;
     case OpenWatch::State::Unreadable:
         break;  // the status port does not answer: nothing to tell
     }
     m_timer.stop();
+    m_watch.reset();
+}
+
+void ReportedOpenLine::say(const QString& text, const QString& hint)
+{
+    setText(hint.isEmpty() ? text : text + QStringLiteral(". ") + hint);
+    // Wrapped to the line's width; the dialog grows by what does not fit.
+    const int needed = heightForWidth(width());
+    resize(width(), std::max(needed, m_lineHeight));
+    const int bottomMargin = DialogUnits(m_dialog.font()).y(3);
+    m_dialog.setFixedHeight(std::max(m_dialogHeight, geometry().bottom() + 1 + bottomMargin));
+    show();
 }
 
 } // namespace kestrune::app

@@ -1,9 +1,15 @@
 #pragma once
 // A short line under the main dialog's buttons that says, after OPEN,
-// whether the drawer's status reported open: the status is read every
-// 10 ms for a second after the pulse, from a timer, so the window stays
-// responsive. Nothing is said when the command was not done or the status
-// port does not answer.
+// whether the drawer's status reported open. As `kestrunectl open --verify`
+// does, the status is read before the pulse too: a drawer that already
+// reads open cannot show that the pulse opened it (and with nothing attached
+// a floating status port reads open), so it gets a line of its own with a
+// hint. After the pulse a port model's status is read every 10 ms for a
+// second from a timer, so the window stays responsive; a printer model's
+// status is a round trip to the printer, so it is watched on the command's
+// worker thread, before the command reports its end. Nothing is said when
+// the command was not done or the status could not be read. The line
+// belongs to the last OPEN: any later command clears it.
 
 #include "core/DrawerTest.h"
 
@@ -11,6 +17,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -19,6 +26,7 @@ namespace kestrune::app {
 
 inline constexpr char16_t kReportedOpen[] = u"Drawer reported open";
 inline constexpr char16_t kNotReportedOpen[] = u"Drawer did not report open";
+inline constexpr char16_t kAlreadyReportedOpen[] = u"The drawer already reported open before the pulse";
 
 class ReportedOpenLine final : public QLabel {
     Q_OBJECT
@@ -28,20 +36,43 @@ public:
     static constexpr std::chrono::milliseconds kInterval{10};
 
     // Placed on the dialog below its lowest controls; hidden until it has
-    // something to say.
-    ReportedOpenLine(QDialog& dialog, DrawerCommands& commands);
+    // something to say. wait: the wait of the command job, so that a Stop
+    // ends a printer model's watch too.
+    ReportedOpenLine(QDialog& dialog, DrawerCommands& commands, Wait& wait);
 
-    // After an open command: watches the selected model's status (and
-    // forgets what it said before).
+    // An open command extended by the reads the line needs, run wherever
+    // the command runs: the status before the pulse and, for a printer
+    // model, the watch after it. Clears the line.
+    PreparedCommand prepare(const PreparedCommand& open);
+    // After the prepared command has ended: says what it found, or watches
+    // a port model's status.
     void watch(const CommandResult& opened);
+    // Hides the line (and stops its watch): a later command has run.
+    void clear();
     bool watching() const { return m_timer.isActive(); }
 
 private:
+    // What the prepared command found, written on its thread and read here
+    // once it has ended.
+    struct Findings {
+        DrawerModel model;
+        bool printer = false;
+        std::optional<bool> openBefore;             // nullopt: unreadable
+        std::optional<OpenWatch::State> openAfter;  // a printer model's watch
+    };
+    static std::optional<OpenWatch::State> watchOnThisThread(DrawerCommands& commands, Wait& wait,
+                                                             const DrawerModel& model);
     void step();
+    void say(const QString& text, const QString& hint = QString());
 
+    QDialog& m_dialog;
     DrawerCommands& m_commands;
+    Wait& m_wait;
+    int m_dialogHeight;  // without the room a long line needs
+    int m_lineHeight;    // one line of text
     QTimer m_timer;
     QElapsedTimer m_clock;
+    std::shared_ptr<Findings> m_findings;
     std::optional<OpenWatch> m_watch;
 };
 

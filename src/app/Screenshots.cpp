@@ -5,10 +5,13 @@
 #include "app/CPortMonitor.h"
 #include "app/CProp.h"
 #include "app/DrawerTestWindow.h"
+#include "app/Templates.h"
 #include "model/PrinterSettings.h"
 #include "ports/SimulatedDrawer.h"
 #include "ports/SimulatedPortAccess.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -154,6 +157,39 @@ bool writeDrawerTest(const QDir& out)
     return ok;
 }
 
+// Stands in for a scan: the chooser as a machine with a USB printer, a
+// USB serial adapter and a serial port shows it.
+std::vector<FoundPrinterDevice> exampleDevices()
+{
+    return {{QStringLiteral("/dev/usb/lp0"), QStringLiteral("USB printer"), QStringLiteral("04b8:0202 EPSON TM-T88V")},
+            {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("USB serial"), QStringLiteral("0403:6001 FTDI FT232R")},
+            {QStringLiteral("/dev/ttyS0"), QStringLiteral("serial port"), QStringLiteral("I/O 0x3F8, IRQ 4")}};
+}
+
+// The property dialog of a printer model with its Device list open.
+bool writeDeviceChooser(CProp& prop, const QDir& out)
+{
+    prop.show();
+    auto* device = prop.controls().item<QComboBox>(IDC_DEVICE);
+    device->showPopup();
+    runEventsFor(100);
+    QWidget* popup = device->view()->window();
+    const QRect dialogRect = prop.frameGeometry();
+    const QRect all = dialogRect.united(popup->geometry());
+    const QPixmap dialog = prop.grab();
+    const qreal dpr = dialog.devicePixelRatio();
+    QPixmap canvas(all.size() * dpr);
+    canvas.setDevicePixelRatio(dpr);
+    canvas.fill(QColor(0xd5, 0xda, 0xe1));
+    QPainter p(&canvas);
+    p.drawPixmap(prop.geometry().topLeft() - all.topLeft(), dialog);
+    p.drawPixmap(popup->geometry().topLeft() - all.topLeft(), popup->grab());
+    p.end();
+    device->hidePopup();
+    prop.hide();
+    return savePixmap(canvas, out, QStringLiteral("device-chooser.png"));
+}
+
 } // namespace
 
 bool writeScreenshots(CKestruneDlg& dlg, UserMessages& messages, const QString& dir)
@@ -179,7 +215,9 @@ bool writeScreenshots(CKestruneDlg& dlg, UserMessages& messages, const QString& 
         if (const DrawerModel* m = table.slot(i); m && isPrinterModel(*m)) {
             DrawerModel printer = *m;
             CProp printerProp(&dlg, CProp::EditMode, printer, messages);
+            printerProp.setDeviceChooser(exampleDevices, dlg.core().commands().printerLinks());
             ok = save(printerProp, out, QStringLiteral("property-printer.png")) && ok;
+            ok = writeDeviceChooser(printerProp, out) && ok;
             break;
         }
     }

@@ -28,56 +28,59 @@ constexpr ControlTemplate kAboutControls[] = {
     {K::DefPushButton, IDOK, u"確定", 178, 7, 50, 16, Group | TabStop},
 };
 
-// 129: the property dialog.
+// 129: the property dialog. Each static text names the control it labels,
+// so the two are hidden and shown together.
 constexpr unsigned kEdit = Border | TabStop | AutoHScroll;
 constexpr ControlTemplate kPropertyControls[] = {
     {K::DefPushButton, IDOK, u"OK", 37, 192, 50, 14, TabStop},
     {K::PushButton, IDCANCEL, u"Cancel", 129, 192, 50, 14, TabStop},
-    {K::StaticLeft, kNoId, u"Open Address", 7, 93, 47, 8, Group},
+    {K::StaticLeft, kNoId, u"Open Address", 7, 93, 47, 8, Group, IDC_OPEN_ADDR},
     {K::Edit, IDC_OPEN_ADDR, nullptr, 63, 91, 40, 14, kEdit},
     {K::Edit, IDC_STATUS_ADDR, nullptr, 63, 115, 40, 14, kEdit},
-    {K::StaticLeft, kNoId, u"Status Address", 7, 116, 50, 8, Group},
+    {K::StaticLeft, kNoId, u"Status Address", 7, 116, 50, 8, Group, IDC_STATUS_ADDR},
     {K::AutoCheckBox, IDC_GPIO, u"GPIO", 7, 39, 33, 10, TabStop},
     {K::Edit, IDC_OPEN1, nullptr, 190, 90, 40, 14, kEdit},
-    {K::StaticLeft, kNoId, u"CashDrawer1 Value", 119, 93, 64, 8, Group},
+    {K::StaticLeft, kNoId, u"CashDrawer1 Value", 119, 93, 64, 8, Group, IDC_OPEN1},
     {K::Edit, IDC_OPEN2, nullptr, 190, 114, 40, 14, kEdit},
-    {K::StaticLeft, kNoId, u"CashDrawer2 Value", 119, 117, 64, 8, Group},
+    {K::StaticLeft, kNoId, u"CashDrawer2 Value", 119, 117, 64, 8, Group, IDC_OPEN2},
     {K::Edit, IDC_CLOSE, nullptr, 190, 136, 40, 14, kEdit},
-    {K::StaticLeft, kNoId, u"Close Value", 119, 136, 64, 8, Group},
+    {K::StaticLeft, kNoId, u"Close Value", 119, 136, 64, 8, Group, IDC_CLOSE},
     {K::Edit, IDC_STATUS_MASK, nullptr, 63, 136, 40, 14, kEdit},
-    {K::StaticLeft, kNoId, u"Status Mask", 7, 137, 47, 8, Group},
+    {K::StaticLeft, kNoId, u"Status Mask", 7, 137, 47, 8, Group, IDC_STATUS_MASK},
     {K::Edit, IDC_GPIO_INIT, nullptr, 14, 67, 223, 14, kEdit},
-    {K::StaticLeft, kNoId, u"GPIO initial. (addr,data,addr,data,...)", 7, 54, 236, 8, Group},
+    {K::StaticLeft, kNoId, u"GPIO initial. (addr,data,addr,data,...)", 7, 54, 236, 8, Group, IDC_GPIO_INIT},
     {K::Edit, IDC_NAME, nullptr, 32, 11, 108, 14, kEdit},
-    {K::StaticLeft, kNoId, u"Model", 7, 13, 22, 8, Group},
+    {K::StaticLeft, kNoId, u"Model", 7, 13, 22, 8, Group, IDC_NAME},
     {K::Edit, IDC_SLEEP, nullptr, 63, 158, 40, 14, kEdit},
-    {K::StaticLeft, kNoId, u"Sleep  (ms.)", 7, 159, 47, 8, Group},
-    // The connection section, in a column right of the port controls, so a
-    // port model's controls stay where they always were. The printer's
-    // controls are enabled while "Receipt printer" is chosen.
-    {K::StaticLeft, kNoId, u"Connection", 262, 13, 52, 8, Group},
-    {K::DropDownList, IDC_CONNECTION, nullptr, 318, 11, 100, 40, VScroll | TabStop},
-    {K::StaticLeft, kNoId, u"Device", 262, 35, 52, 8, Group},
-    {K::Edit, IDC_DEVICE, nullptr, 318, 33, 100, 14, kEdit},
-    {K::StaticLeft, kNoId, u"Speed (baud)", 262, 55, 52, 8, Group},
-    {K::Edit, IDC_BAUD, nullptr, 318, 53, 45, 14, kEdit},
-    {K::StaticLeft, kNoId, u"Flow control", 262, 75, 52, 8, Group},
-    {K::DropDownList, IDC_FLOW, nullptr, 318, 73, 60, 40, VScroll | TabStop},
-    {K::StaticLeft, kNoId, u"Pulse off (ms.)", 262, 93, 54, 8, Group},
-    {K::Edit, IDC_PULSE_OFF, nullptr, 318, 91, 45, 14, kEdit},
-    {K::StaticLeft, kNoId, u"Kick 1 bytes", 262, 117, 52, 8, Group},
-    {K::Edit, IDC_KICK1, nullptr, 318, 115, 100, 14, kEdit},
-    {K::StaticLeft, kNoId, u"Kick 2 bytes", 262, 137, 52, 8, Group},
-    {K::Edit, IDC_KICK2, nullptr, 318, 136, 100, 14, kEdit},
-    {K::StaticLeft, kNoId, u"Status query", 262, 159, 52, 8, Group},
-    {K::Edit, IDC_STATUS_QUERY, nullptr, 318, 158, 100, 14, kEdit},
-    {K::AutoCheckBox, IDC_STATUS_INVERT, u"Invert status (open reads closed)", 262, 180, 156, 10, TabStop},
+    {K::StaticLeft, kNoId, u"Sleep  (ms.)", 7, 159, 47, 8, Group, IDC_SLEEP},
+    // The connection, on the GPIO box's row. A port model shows the port
+    // fields above, where they always were; a printer model shows its own
+    // fields in their place instead (the status mask, the sleep and the
+    // inverted status serve both and stay).
+    {K::StaticLeft, kNoId, u"Connection", 119, 40, 48, 8, Group, IDC_CONNECTION},
+    {K::DropDownList, IDC_CONNECTION, nullptr, 170, 37, 73, 40, VScroll | TabStop},
+    {K::StaticLeft, kNoId, u"Device", 7, 56, 54, 8, Group, IDC_DEVICE},
+    {K::DropDown, IDC_DEVICE, nullptr, 63, 54, 127, 60, VScroll | TabStop},
+    {K::PushButton, IDC_PROBE, u"Probe", 195, 54, 48, 14, TabStop},
+    {K::StaticLeft, kNoId, u"Speed (baud)", 7, 76, 54, 8, Group, IDC_BAUD},
+    {K::Edit, IDC_BAUD, nullptr, 63, 74, 40, 14, kEdit},
+    {K::StaticLeft, kNoId, u"Flow control", 119, 76, 48, 8, Group, IDC_FLOW},
+    {K::DropDownList, IDC_FLOW, nullptr, 170, 74, 73, 40, VScroll | TabStop},
+    {K::StaticLeft, kNoId, u"Pulse off (ms.)", 7, 93, 54, 8, Group, IDC_PULSE_OFF},
+    {K::Edit, IDC_PULSE_OFF, nullptr, 63, 91, 40, 14, kEdit},
+    {K::StaticLeft, kNoId, u"Kick 1 bytes", 119, 93, 48, 8, Group, IDC_KICK1},
+    {K::Edit, IDC_KICK1, nullptr, 170, 91, 73, 14, kEdit},
+    {K::StaticLeft, kNoId, u"Kick 2 bytes", 119, 117, 48, 8, Group, IDC_KICK2},
+    {K::Edit, IDC_KICK2, nullptr, 170, 114, 73, 14, kEdit},
+    {K::StaticLeft, kNoId, u"Status query", 119, 137, 48, 8, Group, IDC_STATUS_QUERY},
+    {K::Edit, IDC_STATUS_QUERY, nullptr, 170, 136, 73, 14, kEdit},
+    {K::AutoCheckBox, IDC_STATUS_INVERT, u"Invert status (open reads closed)", 119, 160, 124, 10, TabStop},
 };
 
 } // namespace
 
 const DialogTemplate kMainDialogTemplate{102, u"Kestrune", 138, 140, 9, kMainControls};
 const DialogTemplate kAboutDialogTemplate{100, u"關於 Kestrune", 235, 55, 9, kAboutControls};
-const DialogTemplate kPropertyDialogTemplate{129, u"Property", 428, 220, 8, kPropertyControls};
+const DialogTemplate kPropertyDialogTemplate{129, u"Property", 262, 220, 8, kPropertyControls};
 
 } // namespace kestrune::app

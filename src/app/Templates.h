@@ -39,6 +39,7 @@ enum ControlId : int {
     IDC_KICK2 = 1028,
     IDC_STATUS_QUERY = 1029,
     IDC_STATUS_INVERT = 1030,
+    IDC_PROBE = 1031,
 };
 
 extern const DialogTemplate kMainDialogTemplate;      // 102

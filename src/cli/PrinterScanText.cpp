@@ -2,7 +2,7 @@
 
 #include "cli/StreamMessages.h"
 #include "drawer/printer/EscPos.h"
-#include "drawer/printer/PrinterDrawer.h"
+#include "drawer/printer/PrinterProbe.h"
 #include "drawer/printer/PrinterScan.h"
 
 #include <QtGlobal>
@@ -28,18 +28,7 @@ ScanRoots scanRoots()
 // when it is a serial port.
 QString probe(PrinterLinkFactory& links, const QString& path)
 {
-    PrinterEndpoint endpoint;
-    endpoint.device = path;
-    endpoint.address = PrinterAddress{PrinterAddress::Kind::Device, path, {}, 0};
-    std::uint8_t byte = 0;
-    const LinkStatus status =
-        queryStatusByte(links, endpoint, escpos::defaultStatusQuery(), kProbeAnswerTime, byte);
-    if (!status.ok())
-        return QStringLiteral("no status byte: %1").arg(status.error);
-    const QString hex = QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-    if (!escpos::isStatusByte(byte))
-        return QStringLiteral("answered %1, not a status byte").arg(hex);
-    return QStringLiteral("status byte %1").arg(hex);
+    return probeAnswer(links, deviceEndpoint(path), escpos::defaultStatusQuery());
 }
 
 } // namespace

@@ -15,9 +15,6 @@ class QIODevice;
 
 namespace kestrune::cli {
 
-// How long a probed device has to answer the status query.
-inline constexpr std::chrono::milliseconds kProbeAnswerTime{500};
-
 // Lists (and probes through links) to out; "No printer-like devices found."
 // goes to notes. Done in either case.
 CommandResult scanPrinters(PrinterLinkFactory& links, bool probe, QIODevice& out, UserMessages& notes);

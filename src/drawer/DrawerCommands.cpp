@@ -46,6 +46,27 @@ private:
     std::uint16_t m_close;
 };
 
+// Tells the pulse listener (if any) that a pulse begins, and that it has
+// ended when it goes out of scope.
+class PulseNotice {
+public:
+    explicit PulseNotice(const DrawerCommands::PulseListener& listener) : m_listener(listener)
+    {
+        if (m_listener)
+            m_listener(true);
+    }
+    ~PulseNotice()
+    {
+        if (m_listener)
+            m_listener(false);
+    }
+    PulseNotice(const PulseNotice&) = delete;
+    PulseNotice& operator=(const PulseNotice&) = delete;
+
+private:
+    const DrawerCommands::PulseListener& m_listener;
+};
+
 std::uint16_t hexEntry(const QString& entry)
 {
     return static_cast<std::uint16_t>(scanHex(entry).value_or(0));
@@ -107,6 +128,8 @@ bool DrawerCommands::pulse(const DrawerModel& model, std::uint16_t openValue)
     // guard, before the first write of any kind.
     if (!pulseWithinLimit(model.sleepMs))
         return false;
+    // Declared first, so "ended" is told after the close value is out.
+    const PulseNotice notice(m_pulseListener);
     if (model.useGpio != 0) {
         for (const PortWrite& w : gpioSetupWrites(model.gpioInit))
             m_ports.SetPortVal(w.port, w.value, kWriteWidth);

@@ -100,6 +100,13 @@ public:
     // when nothing could be read, with *failure (when given) saying why.
     std::optional<bool> readStatus(const DrawerModel& model, CommandResult* failure = nullptr);
 
+    // Told on the pulsing thread when a port pulse begins (before its first
+    // write, GPIO set-up included) and when it has ended (after its close
+    // value), so a view of the trace can tell a pulse from the pause between
+    // two. Set it before any pulse runs.
+    using PulseListener = std::function<void(bool begins)>;
+    void setPulseListener(PulseListener listener) { m_pulseListener = std::move(listener); }
+
     // Where receipt-printer models are reached (real, simulated, traced);
     // without it they are refused. Not owned.
     void setPrinterLinks(PrinterLinkFactory* links) { m_printer.setLinks(links); }
@@ -113,6 +120,7 @@ private:
     PortAccess& m_ports;
     Wait& m_wait;
     PrinterDrawer m_printer;
+    PulseListener m_pulseListener;
 };
 
 // The GPIO set-up writes of a model as (port, value) pairs, parsed from its

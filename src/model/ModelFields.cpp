@@ -11,16 +11,20 @@ namespace kestrune {
 namespace {
 
 constexpr std::array kFields{
-    ModelField{"GPIO", &DrawerModel::useGpio, FieldForm::Flag},
-    ModelField{"openaddr", &DrawerModel::openAddr, FieldForm::Hex16},
-    ModelField{"open1", &DrawerModel::open1Value, FieldForm::Hex16},
-    ModelField{"close", &DrawerModel::closeValue, FieldForm::Hex16},
-    ModelField{"status", &DrawerModel::statusAddr, FieldForm::Hex16},
+    ModelField{.key = "GPIO", .member = &DrawerModel::useGpio, .form = FieldForm::Flag, .portsOnly = true},
+    ModelField{.key = "openaddr", .member = &DrawerModel::openAddr, .form = FieldForm::Hex16, .portsOnly = true},
+    ModelField{.key = "open1", .member = &DrawerModel::open1Value, .form = FieldForm::Hex16, .portsOnly = true},
+    ModelField{.key = "close", .member = &DrawerModel::closeValue, .form = FieldForm::Hex16, .portsOnly = true},
+    ModelField{.key = "status", .member = &DrawerModel::statusAddr, .form = FieldForm::Hex16, .portsOnly = true},
+    // The mask and the pulse length serve printer models too (the status
+    // byte's drawer bit, the default kick's on-time).
     ModelField{.key = "statusmask", .member = &DrawerModel::statusMask, .form = FieldForm::Hex16,
                .printerDefault = "4"},
     ModelField{"sleep", &DrawerModel::sleepMs, FieldForm::Decimal},
-    ModelField{"open2", &DrawerModel::open2Value, FieldForm::Hex16, FieldUse::WithoutGpio, "open1"},
-    ModelField{"initGPIO", &DrawerModel::gpioInit, FieldForm::HexList, FieldUse::WithGpio},
+    ModelField{.key = "open2", .member = &DrawerModel::open2Value, .form = FieldForm::Hex16,
+               .use = FieldUse::WithoutGpio, .fallbackKey = "open1", .portsOnly = true},
+    ModelField{.key = "initGPIO", .member = &DrawerModel::gpioInit, .form = FieldForm::HexList,
+               .use = FieldUse::WithGpio, .portsOnly = true},
     // Receipt-printer drawers; none of these keys is needed for a port model.
     ModelField{.key = "connection", .member = &DrawerModel::connection, .form = FieldForm::Choice,
                .use = FieldUse::Printer, .choices = kConnectionWords},
@@ -135,6 +139,11 @@ const ModelField& fallbackField(const ModelField& field)
 }
 
 bool fieldApplies(const ModelField& field, const DrawerModel& model)
+{
+    return !(field.portsOnly && isPrinterModel(model)) && fieldUseApplies(field, model);
+}
+
+bool fieldUseApplies(const ModelField& field, const DrawerModel& model)
 {
     switch (field.use) {
     case FieldUse::Always: return true;

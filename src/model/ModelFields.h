@@ -58,6 +58,8 @@ struct ModelField {
     // A key absent from the file of a printer model reads as this text
     // (the status mask); nullptr: as for any other model.
     const char* printerDefault = nullptr;
+    // Only a port model uses it: a printer model neither shows nor writes it.
+    bool portsOnly = false;
 };
 
 // Every field, in the order a save writes them and `show` lists them.
@@ -72,8 +74,12 @@ const QString& fieldKey(const ModelField& field);
 // The row named by field.fallbackKey (the field itself when it has none).
 const ModelField& fallbackField(const ModelField& field);
 
-// Whether a save writes the field for this model and the dialog shows it.
+// Whether a save writes the field for this model and the dialog shows it:
+// fieldUseApplies, and no port-only field for a printer model.
 bool fieldApplies(const ModelField& field, const DrawerModel& model);
+// The field's use (its GPIO rule; a printer key: printer model or not the
+// default) without regard to port-only fields.
+bool fieldUseApplies(const ModelField& field, const DrawerModel& model);
 // Whether the start-up load reads the field for this model.
 bool fieldIsRead(const ModelField& field, const DrawerModel& model);
 

@@ -67,9 +67,11 @@ void StoreFields(DrawerModel& model, const PropertyFields& fields)
             storeShownText(field, model, fields.flag(fieldKey(field)) ? QStringLiteral("1") : QString());
     }
     // The printer fields are always stored: whether they apply depends on
-    // the connection, which is one of them.
+    // the connection, which is one of them. The port-only fields of a
+    // printer model are stored too (empty ones keep their values): a save
+    // leaves them out, and a switch back to ports finds them.
     for (const ModelField& field : modelFields()) {
-        if (field.form != FieldForm::Flag && (field.use == FieldUse::Printer || fieldApplies(field, model)))
+        if (field.form != FieldForm::Flag && (field.use == FieldUse::Printer || fieldUseApplies(field, model)))
             storeShownText(field, model, fields[fieldKey(field)]);
     }
     // A model that becomes a printer model with the status mask left

@@ -43,13 +43,48 @@ DrawerModel readModel(const CIni& ini, const QString& name)
     return m;
 }
 
+namespace {
+
+// What the section of `name` reads as once it says it is a printer model:
+// an absent key with a printer default (the status mask) reads as that.
+DrawerModel readAsPrinterModel(const CIni& ini, const QString& name)
+{
+    DrawerModel m = readModel(ini, name);
+    if (isPrinterModel(m))
+        return m;
+    const QString marker = QString::fromUtf16(kOpen2AbsentMarker);
+    for (const ModelField& field : modelFields()) {
+        if (field.printerDefault && ini.ReadValue(name, fieldKey(field), marker) == marker)
+            storeNumberSetting(field, m, QString::fromLatin1(field.printerDefault));
+    }
+    return m;
+}
+
+} // namespace
+
 bool writeModel(CIni& ini, const DrawerModel& model)
 {
+    // A port model's own keys are all written, as they always were. Every
+    // other key (all of a printer model's, and the printer keys of a port
+    // model) is written only where the file would otherwise read back
+    // something else: a key left at what its absence reads as is not added,
+    // and a model saved unchanged leaves its section as it was.
+    const bool printer = isPrinterModel(model);
+    const DrawerModel onFile = printer ? readAsPrinterModel(ini, model.name) : readModel(ini, model.name);
     CIni::KeyValues keys;
     for (const ModelField& field : modelFields()) {
-        if (fieldApplies(field, model))
-            keys.append({fieldKey(field), savedText(field, model)});
+        if (field.portsOnly && printer)
+            continue;
+        const bool printerKey = field.use == FieldUse::Printer;
+        if (!printerKey && !fieldUseApplies(field, model))
+            continue;  // the GPIO rule: initGPIO or open2
+        const QString text = savedText(field, model);
+        const bool ownPortKey = !printer && !printerKey;
+        if (ownPortKey || text != savedText(field, onFile))
+            keys.append({fieldKey(field), text});
     }
+    if (keys.isEmpty())
+        return true;  // nothing to change: the file is not touched
     return ini.WriteValues(model.name, keys) != 0;
 }
 

@@ -17,14 +17,16 @@ inline constexpr char16_t kOpen2AbsentMarker[] = u"{63788286-AE30-4D6B-95DF-3B45
 // model without "statusmask" gets mask 04.
 DrawerModel readModel(const CIni& ini, const QString& name);
 
-// Writes every key of the model to its own section, in the order GPIO,
-// openaddr, open1, close, status, statusmask, sleep, then initGPIO (GPIO
-// model) or open2, then the printer keys (connection, device, baud, flow,
-// pulseoff, kick1, kick2, statusquery, statusinvert): all of them for a
-// printer model, for any other model only those not at their default, so a
-// port model's section is what it always was. All in one replacement of the
-// file, so the file holds either the whole old or the whole new model. False
-// when the write failed, with the reason in ini.lastError().
+// Writes the model to its own section, in the order GPIO, openaddr, open1,
+// close, status, statusmask, sleep, then initGPIO (GPIO model) or open2, then
+// the printer keys (connection, device, baud, flow, pulseoff, kick1, kick2,
+// statusquery, statusinvert). A port model writes all of its own keys, so
+// its section is what it always was; every other key is written only when
+// the section would otherwise read back another value (a key left at what
+// its absence reads as is not added). A printer model writes no port-only
+// key. All in one replacement of the file, so the file holds either the
+// whole old or the whole new model; with nothing to change the file is not
+// touched. False when the write failed, with the reason in ini.lastError().
 bool writeModel(CIni& ini, const DrawerModel& model);
 
 } // namespace kestrune

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void badInputIsRefusedWithAReason();
     void sameTimesAsTheTrace();
     void timingStripDrawsTheLastPulse();
+    void stripLabelsInValueOrder_data();
+    void stripLabelsInValueOrder();
     void realPortsMonitorIsReadOnly();
     void windowMenuReopensItOnScreen();
     void placedBesideTheWindowOnScreen_data();
@@ -143,11 +145,14 @@ void PortMonitorTest::timingStripDrawsTheLastPulse()
     DialogRig rig("zeta-then-alpha.ini", PortStartFailure::None, &wait);
     rig.start();
     app::CPortMonitor monitor(rig.recorder, &rig.ports, rig.dlg.get());
+    monitor.watchPulses(rig.dlg->core().commands());
     monitor.show();
-    QCOMPARE(monitor.pulseStrip()->pulse(), std::nullopt);
+    app::PulseStrip* strip = monitor.pulseStrip();
+    QCOMPARE(strip->pulse(), std::nullopt);
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);  // Alpha: 200 ms
     rig.finishCommand();
-    QTRY_VERIFY(monitor.pulseStrip()->pulse().has_value());
+    QTRY_VERIFY(strip->pulse().has_value());
+    QVERIFY(!strip->pulseInProgress());
 
     const PulseTiming pulse = *monitor.pulseStrip()->pulse();
     QCOMPARE(pulse.port, std::uint16_t{0x48F});
@@ -168,6 +173,47 @@ void PortMonitorTest::timingStripDrawsTheLastPulse()
     QTest::qWait(50);
     QCOMPARE(monitor.pulseStrip()->pulse(), std::optional<PulseTiming>(pulse));
     QVERIFY(!monitor.pulseStrip()->grab().isNull());
+    QCOMPARE(strip->levelLabels(), (QStringList{QStringLiteral("0x0008"), QStringLiteral("0x0000")}));
+
+    // A second pulse: while it runs the strip shows it from its open write,
+    // never the pause since the first (close value, then the open value).
+    QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
+    QTRY_VERIFY(strip->pulseInProgress().has_value());
+    QVERIFY2(strip->caption().startsWith(QStringLiteral("Pulse in progress: port 0x048F at 0x0008 since ")),
+             qPrintable(strip->caption()));
+    QCOMPARE(strip->pulseInProgress()->value, std::uint32_t{8});
+    QVERIFY(!strip->grab().isNull());
+    rig.finishCommand();
+    QTRY_VERIFY(!strip->pulseInProgress().has_value());
+    QVERIFY(strip->pulse() != std::optional<PulseTiming>(pulse));
+    QCOMPARE(strip->pulse()->openValue, std::uint32_t{8});
+    QCOMPARE(strip->pulse()->closeValue, std::uint32_t{0});
+    QVERIFY(strip->pulse()->length() < milliseconds(400));
+}
+
+void PortMonitorTest::stripLabelsInValueOrder_data()
+{
+    QTest::addColumn<int>("openValue");
+    QTest::addColumn<int>("closeValue");
+    QTest::addColumn<QStringList>("labels");  // top to bottom
+    QTest::newRow("open value high") << 0x8 << 0x0 << QStringList{QStringLiteral("0x0008"), QStringLiteral("0x0000")};
+    QTest::newRow("open value low (active low)") << 0x0 << 0x8 << QStringList{QStringLiteral("0x0008"), QStringLiteral("0x0000")};
+    QTest::newRow("wide values") << 0x1FF << 0xFF << QStringList{QStringLiteral("0x01FF"), QStringLiteral("0x00FF")};
+}
+
+void PortMonitorTest::stripLabelsInValueOrder()
+{
+    QFETCH(int, openValue);
+    QFETCH(int, closeValue);
+    QFETCH(QStringList, labels);
+    app::PulseStrip strip;
+    strip.resize(strip.sizeHint());
+    strip.setPulse(PulseTiming{0x48F, std::uint32_t(openValue), std::uint32_t(closeValue), milliseconds(5),
+                               milliseconds(205)});
+    QCOMPARE(strip.levelLabels(), labels);
+    QVERIFY(strip.caption().startsWith(QStringLiteral("Last pulse: port 0x048F at %1 for 200.000 ms")
+                                           .arg(labels[openValue > closeValue ? 0 : 1])));
+    QVERIFY(!strip.grab().isNull());
 }
 
 void PortMonitorTest::realPortsMonitorIsReadOnly()
@@ -188,10 +234,19 @@ void PortMonitorTest::realPortsMonitorIsReadOnly()
     for (QPushButton* b : monitor.findChildren<QPushButton*>())
         QVERIFY(b->text() != QStringLiteral("Set input byte"));
 
-    records.SetPortVal(0x378, 1, 2);
-    records.SetPortVal(0x378, 0, 2);
+    // A pulse of the drawer commands on these ports is drawn as on the bus.
+    ModelTable table;
+    SortedModelList list;
+    RecordingWait wait;
+    DrawerCommands commands(table, list, records, wait);
+    monitor.watchPulses(commands);
+    DrawerModel lpt;
+    lpt.openAddr = 0x378;
+    lpt.sleepMs = 100;
+    QVERIFY(commands.pulse(lpt, 1));
     QTRY_VERIFY(monitor.traceView()->toPlainText().endsWith(QStringLiteral("write 0x0378 0x0000 2")));
     QTRY_VERIFY(monitor.pulseStrip()->pulse().has_value());
+    QCOMPARE(monitor.pulseStrip()->pulse()->openValue, std::uint32_t{1});
 }
 
 void PortMonitorTest::windowMenuReopensItOnScreen()
@@ -216,6 +271,15 @@ void PortMonitorTest::windowMenuReopensItOnScreen()
         QVERIFY2(available.contains(monitor->frameGeometry()),
                  qPrintable(QStringLiteral("%1,%2 %3x%4").arg(monitor->x()).arg(monitor->y())
                                 .arg(monitor->width()).arg(monitor->height())));
+        // Where the screen has room for both, the monitor hides none of the window.
+        const int room = available.width() - rig.dlg->frameGeometry().width() - 8;
+        QVERIFY2(room >= monitor->minimumSizeHint().width(), qPrintable(QString::number(monitor->minimumSizeHint().width())));
+            QVERIFY2(!monitor->frameGeometry().intersects(rig.dlg->frameGeometry()),
+                 qPrintable(QStringLiteral("monitor %1,%2 %3x%4, window %5,%6 %7x%8, screen %9x%10")
+                                .arg(monitor->x()).arg(monitor->y()).arg(monitor->width()).arg(monitor->height())
+                                .arg(rig.dlg->x()).arg(rig.dlg->y()).arg(rig.dlg->width()).arg(rig.dlg->height())
+                                .arg(available.width()).arg(available.height())));
+        QCOMPARE(monitor->screen(), rig.dlg->screen());
         monitor->close();
         QVERIFY(!monitor->isVisible());
     }
@@ -225,34 +289,53 @@ void PortMonitorTest::placedBesideTheWindowOnScreen_data()
 {
     QTest::addColumn<QRect>("main");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("minimum");
     QTest::addColumn<QRect>("available");
     QTest::addColumn<QRect>("placed");
+    QTest::addColumn<QRect>("mainAfter");  // where the main window goes
     const QRect screen(0, 0, 1280, 776);  // 1280 x 800 less a panel
-    QTest::newRow("right of the window") << QRect(100, 100, 231, 260) << QSize(560, 420) << screen
-                                         << QRect(339, 100, 560, 420);
-    QTest::newRow("left when the right is short") << QRect(700, 100, 231, 260) << QSize(560, 420)
-                                                  << screen << QRect(132, 100, 560, 420);
-    // The case seen: the window centred, the monitor at x = 759 ran off the right.
-    QTest::newRow("neither side: against the right edge")
-        << QRect(520, 300, 231, 260) << QSize(560, 420) << screen << QRect(720, 300, 560, 420);
-    QTest::newRow("low window: moved up") << QRect(100, 600, 231, 260) << QSize(560, 420) << screen
-                                          << QRect(339, 356, 560, 420);
-    QTest::newRow("larger than the screen: shrunk") << QRect(0, 0, 231, 260) << QSize(2000, 1000)
-                                                    << screen << QRect(0, 0, 1280, 776);
+    const QSize size(560, 420);
+    const QSize minimum(400, 300);
+    const QRect main(100, 100, 231, 260);
+    QTest::newRow("right of the window") << main << size << minimum << screen << QRect(339, 100, 560, 420) << main;
+    const QRect nearRight(700, 100, 231, 260);
+    QTest::newRow("left when the right is short")
+        << nearRight << size << minimum << screen << QRect(132, 100, 560, 420) << nearRight;
+    // The case seen: the window centred, neither side has 560 px. Narrowed
+    // into the wider side, covering none of the window.
+    const QRect centred(520, 300, 231, 260);
+    QTest::newRow("centred: narrowed into the right side")
+        << centred << size << minimum << screen << QRect(759, 300, 521, 420) << centred;
+    QTest::newRow("centred, too narrow either side: the window moves aside")
+        << centred << size << QSize(540, 300) << screen << QRect(720, 300, 560, 420)
+        << QRect(481, 300, 231, 260);
+    QTest::newRow("no room for both: against the right edge, over the window")
+        << QRect(300, 100, 400, 260) << QSize(900, 420) << QSize(900, 300) << screen
+        << QRect(380, 100, 900, 420) << QRect(300, 100, 400, 260);
+    const QRect low(100, 600, 231, 260);
+    QTest::newRow("low window: moved up") << low << size << minimum << screen << QRect(339, 356, 560, 420) << low;
+    const QRect corner(0, 0, 231, 260);
+    QTest::newRow("larger than the screen: shrunk, then narrowed beside the window")
+        << corner << QSize(2000, 1000) << minimum << screen << QRect(239, 0, 1041, 776) << corner;
+    const QRect second(1400, 50, 231, 260);
     QTest::newRow("second screen to the right")
-        << QRect(1400, 50, 231, 260) << QSize(560, 420) << QRect(1280, 0, 1024, 768)
-        << QRect(1639, 50, 560, 420);
+        << second << size << minimum << QRect(1280, 0, 1024, 768) << QRect(1639, 50, 560, 420) << second;
 }
 
 void PortMonitorTest::placedBesideTheWindowOnScreen()
 {
     QFETCH(QRect, main);
     QFETCH(QSize, size);
+    QFETCH(QSize, minimum);
     QFETCH(QRect, available);
     QFETCH(QRect, placed);
-    const QRect got = app::besideWindow(main, size, available);
-    QCOMPARE(got, placed);
-    QVERIFY(available.contains(got));
+    QFETCH(QRect, mainAfter);
+    const app::SidePlacement got = app::besideWindow(main, size, available, minimum);
+    QCOMPARE(got.companion, placed);
+    QCOMPARE(got.main, mainAfter);
+    QVERIFY(available.contains(got.companion));
+    if (got.main != main)
+        QVERIFY(available.contains(got.main));  // moved only within the screen
 }
 
 QTEST_MAIN(PortMonitorTest)

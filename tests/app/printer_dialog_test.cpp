@@ -8,6 +8,7 @@
 #include "app/CPortMonitor.h"
 #include "app/CProp.h"
 #include "app/Templates.h"
+#include "drawer/printer/PrinterScan.h"
 #include "drawer/printer/SimulatedPrinter.h"
 #include "drawer/printer/SystemPrinterLinks.h"
 #include "drawer/printer/TracingPrinterLinks.h"
@@ -53,14 +54,26 @@ DrawerModel printerModel()
 
 constexpr int kPrinterOnly[] = {app::IDC_DEVICE, app::IDC_BAUD,  app::IDC_FLOW,        app::IDC_PULSE_OFF,
                                 app::IDC_KICK1,  app::IDC_KICK2, app::IDC_STATUS_QUERY};
+constexpr int kPortOnly[] = {app::IDC_GPIO,  app::IDC_GPIO_INIT, app::IDC_OPEN_ADDR, app::IDC_STATUS_ADDR,
+                             app::IDC_OPEN1, app::IDC_OPEN2,     app::IDC_CLOSE};
 
-QLineEdit* edit(app::CProp& prop, int id)
-{
-    return prop.controls().item<QLineEdit>(id);
-}
 QComboBox* list(app::CProp& prop, int id)
 {
     return prop.controls().item<QComboBox>(id);
+}
+// An edit field, or the text field of the Device chooser.
+QLineEdit* edit(app::CProp& prop, int id)
+{
+    if (QComboBox* box = list(prop, id); box && box->isEditable())
+        return box->lineEdit();
+    return prop.controls().item<QLineEdit>(id);
+}
+
+// Made-up devices, as a scan of a machine with a USB printer and a serial port lists them.
+std::vector<FoundPrinterDevice> twoDevices()
+{
+    return {{QStringLiteral("/dev/usb/lp0"), QStringLiteral("USB printer"), QStringLiteral("04b8:0202 EPSON TM-T88V")},
+            {QStringLiteral("/dev/ttyS0"), QStringLiteral("serial port"), QStringLiteral("I/O 0x3F8, IRQ 4")}};
 }
 
 void clickOk(app::CProp& prop)
@@ -82,7 +95,11 @@ private Q_SLOTS:
     void anUnknownConnectionWordStays();
     void portMonitorShowsPrinterTraffic();
     void aSilentPrinterLeavesTheWindowAnswering();
-    void aPrinterKickIsNotFollowedByStatusQueries();
+    void savedAsTheFileNeedsIt_data();
+    void savedAsTheFileNeedsIt();
+    void deviceChooserOffersTheScan();
+    void probeRunsOffTheWindowsThread_data();
+    void probeRunsOffTheWindowsThread();
 };
 
 void PrinterDialogTest::sectionFollowsTheConnection_data()
@@ -115,15 +132,30 @@ void PrinterDialogTest::sectionFollowsTheConnection()
     QCOMPARE(edit(prop, app::IDC_BAUD)->text(), baud);
     QCOMPARE(list(prop, app::IDC_FLOW)->currentText(), flow);
     QCOMPARE(edit(prop, app::IDC_KICK2)->text(), kick2);
-    for (const int id : kPrinterOnly)
-        QCOMPARE(prop.controls().item(id)->isEnabled(), enabled);
-    // statusinvert is for every model.
-    QVERIFY(prop.controls().item(app::IDC_STATUS_INVERT)->isEnabled());
+    // Each kind shows its own fields; the other kind's are hidden and disabled.
+    const auto showsOnly = [&](bool printer) {
+        for (const int id : kPrinterOnly) {
+            QCOMPARE(prop.controls().item(id)->isEnabled(), printer);
+            QCOMPARE(prop.controls().item(id)->isVisibleTo(&prop), printer);
+        }
+        for (const int id : kPortOnly) {
+            QCOMPARE(prop.controls().item(id)->isEnabled(), !printer);
+            QCOMPARE(prop.controls().item(id)->isVisibleTo(&prop), !printer);
+        }
+        // statusinvert is for every model.
+        QVERIFY(prop.controls().item(app::IDC_STATUS_INVERT)->isEnabled());
+        // Probe with the device, but never without printers to reach.
+        QCOMPARE(prop.controls().item(app::IDC_PROBE)->isVisibleTo(&prop), printer);
+        QVERIFY(!prop.controls().item(app::IDC_PROBE)->isEnabled());
+    };
+    showsOnly(enabled);
+    // A printer model's port fields are empty: it has none.
+    if (enabled)
+        QCOMPARE(edit(prop, app::IDC_OPEN_ADDR)->text(), QString());
 
     // Choosing the other connection switches the section.
     list(prop, app::IDC_CONNECTION)->setCurrentIndex(enabled ? 0 : 1);
-    for (const int id : kPrinterOnly)
-        QCOMPARE(prop.controls().item(id)->isEnabled(), !enabled);
+    showsOnly(!enabled);
 }
 
 void PrinterDialogTest::defaultKicksFollowSleepAndPulseOff()
@@ -279,26 +311,139 @@ void PrinterDialogTest::aSilentPrinterLeavesTheWindowAnswering()
     QCOMPARE(silent.received(), QByteArray::fromHex("100401"));  // the query, and no kick
 }
 
-// The line that tells whether the drawer reported open polls a port model's
-// status; a printer model is not polled from the window.
-void PrinterDialogTest::aPrinterKickIsNotFollowedByStatusQueries()
+void PrinterDialogTest::savedAsTheFileNeedsIt_data()
 {
-    testing::PtyPrinter printer(testing::PeerBehaviour::Answer, 0x16);
-    DialogRig rig("printer-and-port.ini");
-    SystemPrinterLinks links;
-    rig.dlg->core().commands().setPrinterLinks(&links);
-    rig.dlg->setReportOpen(true);
-    rig.start();
-    rig.dlg->core().commands().selectedModel()->device = printer.device();
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<PropertyFields>("typed");  // over what the dialog shows
+    QTest::addColumn<QByteArray>("section");    // the model's section afterwards
+    const QByteArray receipt = "[Receipt USB]\nconnection=printer\ndevice=/dev/usb/lp0\nsleep=100\n";
+    const QByteArray zeta = "[Zeta]\nGPIO=0\nopenaddr=2F\nopen1=1\nopen2=2\nclose=0\nstatus=30\n"
+                            "statusmask=80\nsleep=100\n";
+    // The case seen: a printer model's Setting + OK wrote every port key and
+    // every printer key at its default.
+    QTest::newRow("printer model saved unchanged") << "Receipt USB" << PropertyFields{} << receipt;
+    PropertyFields baud;
+    baud[u"baud"] = QStringLiteral("19200");
+    QTest::newRow("printer model: only the changed key is added")
+        << "Receipt USB" << baud << QByteArray(receipt + "baud=19200\n");
+    PropertyFields mask;
+    mask[u"statusmask"] = QStringLiteral("4");
+    QTest::newRow("printer model: its default mask typed, nothing added") << "Receipt USB" << mask << receipt;
+    PropertyFields toPorts;
+    toPorts[u"connection"] = QStringLiteral("ports");
+    toPorts[u"openaddr"] = QStringLiteral("378");
+    toPorts[u"open1"] = QStringLiteral("1");
+    toPorts[u"open2"] = QStringLiteral("2");
+    toPorts[u"status"] = QStringLiteral("379");
+    toPorts[u"statusmask"] = QStringLiteral("40");
+    QTest::newRow("printer model switched to ports: the port keys written")
+        << "Receipt USB" << toPorts
+        << QByteArray("[Receipt USB]\nconnection=ports\ndevice=/dev/usb/lp0\nsleep=100\nGPIO=0\nopenaddr=378\n"
+                      "open1=1\nclose=0\nstatus=379\nstatusmask=40\nopen2=2\n");
+    PropertyFields toPrinter;
+    toPrinter[u"connection"] = QStringLiteral("printer");
+    toPrinter[u"device"] = QStringLiteral("/dev/ttyS0");
+    QTest::newRow("port model switched to a printer: its keys added, the port keys kept")
+        << "Zeta" << toPrinter << QByteArray(zeta + "connection=printer\ndevice=/dev/ttyS0\n");
+}
 
-    QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
-    rig.finishCommand();
-    QVERIFY(printer.waitForBytes(5, std::chrono::milliseconds(2000)));
-    QTest::qWait(300);
-    QCOMPARE(printer.received(), QByteArray::fromHex("1B700032FA"));
-    auto* line = rig.dlg->findChild<QLabel*>(QStringLiteral("reportedOpen"));
-    QVERIFY(line);
-    QVERIFY(!line->isVisible());
+void PrinterDialogTest::savedAsTheFileNeedsIt()
+{
+    QFETCH(QString, model);
+    QFETCH(PropertyFields, typed);
+    QFETCH(QByteArray, section);
+    DialogRig rig("printer-and-port.ini");
+    rig.start();
+    const QByteArray before = rig.fileBytes();
+    QComboBox* box = rig.dlg->modelBox();
+    box->setCurrentIndex(box->findText(model));
+    rig.dlg->core().commands().OnSelchangeModel();
+    onNextModal<app::CProp>([typed](app::CProp* prop) {
+        PropertyFields f = prop->fields();
+        for (auto it = typed.texts.cbegin(); it != typed.texts.cend(); ++it)
+            f[it.key()] = it.value();
+        prop->setFields(f);
+        QTest::mouseClick(prop->controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+    });
+    QTest::mouseClick(rig.dlg->button(app::IDC_SETTING), Qt::LeftButton);
+    QCOMPARE(rig.messages.texts(), QStringList{});
+
+    // Byte for byte: the other section as it was, this one as expected.
+    const QByteArray after = rig.fileBytes();
+    const qsizetype start = before.indexOf("[" + model.toUtf8() + "]");
+    const qsizetype end = before.indexOf("\n[", start + 1);
+    QByteArray expected = before;
+    expected.replace(start, (end < 0 ? before.size() : end + 1) - start,
+                     end < 0 ? section : section + "\n");
+    QCOMPARE(after, expected);
+}
+
+void PrinterDialogTest::deviceChooserOffersTheScan()
+{
+    DialogRig rig("printer-and-port.ini");  // "Receipt USB" (/dev/usb/lp0) selected
+    rig.dlg->setDeviceScan(twoDevices);
+    rig.start();
+    bool ran = false;
+    onNextModal<app::CProp>([&](app::CProp* prop) {
+        ran = true;
+        QComboBox* device = list(*prop, app::IDC_DEVICE);
+        QVERIFY(device->isEditable());
+        // The field keeps the model's device; the list offers what the scan found.
+        QCOMPARE(device->currentText(), QStringLiteral("/dev/usb/lp0"));
+        QCOMPARE(device->count(), 2);
+        QCOMPARE(device->itemText(1), QStringLiteral("/dev/ttyS0"));
+        const QAbstractItemModel* found = device->model();
+        QCOMPARE(found->index(0, 2).data().toString(), QStringLiteral("04b8:0202 EPSON TM-T88V"));
+        QCOMPARE(found->index(1, 1).data().toString(), QStringLiteral("serial port"));
+        QCOMPARE(found->index(1, 2).data().toString(), QStringLiteral("I/O 0x3F8, IRQ 4"));
+        // Choosing an entry puts its path in the field; typing still works.
+        device->setCurrentIndex(1);
+        QCOMPARE(edit(*prop, app::IDC_DEVICE)->text(), QStringLiteral("/dev/ttyS0"));
+        edit(*prop, app::IDC_DEVICE)->setText(QStringLiteral("tcp:127.0.0.1:9100"));
+        QCOMPARE(prop->fields()[u"device"], QStringLiteral("tcp:127.0.0.1:9100"));
+        // Typing a prefix fills in nothing by itself.
+        edit(*prop, app::IDC_DEVICE)->clear();
+        QTest::keyClicks(edit(*prop, app::IDC_DEVICE), QStringLiteral("/dev/tty"));
+        QCOMPARE(edit(*prop, app::IDC_DEVICE)->text(), QStringLiteral("/dev/tty"));
+        device->setCurrentIndex(1);
+        QTest::mouseClick(prop->controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+    });
+    QTest::mouseClick(rig.dlg->button(app::IDC_SETTING), Qt::LeftButton);
+    QVERIFY(ran);
+    QCOMPARE(g_pCurModel->device, QStringLiteral("/dev/ttyS0"));
+}
+
+void PrinterDialogTest::probeRunsOffTheWindowsThread_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QString>("said");  // after the device path and ": "
+    QTest::newRow("a printer answers") << false << "status byte 16";
+    QTest::newRow("a silent device") << true << "no status byte: ";
+}
+
+void PrinterDialogTest::probeRunsOffTheWindowsThread()
+{
+    QFETCH(bool, silent);
+    QFETCH(QString, said);
+    testing::PtyPrinter printer(silent ? testing::PeerBehaviour::Silent : testing::PeerBehaviour::Answer, 0x16);
+    SystemPrinterLinks links;
+    DrawerModel record = printerModel();
+    record.device = printer.device();
+    RecordingMessages messages;
+    app::CProp prop(nullptr, app::CProp::EditMode, record, messages);
+    prop.setDeviceChooser([] { return std::vector<FoundPrinterDevice>{}; }, &links);
+    prop.show();
+    QPushButton* probe = prop.controls().item<QPushButton>(app::IDC_PROBE);
+    QVERIFY(probe->isEnabled());
+    QTest::mouseClick(probe, Qt::LeftButton);
+    QVERIFY(prop.deviceChooser()->probing());
+    QVERIFY(!probe->isEnabled());  // one probe at a time
+    QTRY_VERIFY_WITH_TIMEOUT(!prop.deviceChooser()->probing(), 5000);
+    QTRY_COMPARE(messages.texts().size(), 1);
+    const QString prefix = printer.device() + QStringLiteral(": ") + said;
+    QVERIFY2(messages.texts()[0].startsWith(prefix), qPrintable(messages.texts()[0]));
+    QVERIFY(probe->isEnabled());
+    QCOMPARE(printer.received(), QByteArray::fromHex("100401"));  // one status query, at the model's speed
 }
 
 QTEST_MAIN(PrinterDialogTest)

@@ -166,6 +166,12 @@ void SaveModelTest::save()
     QCOMPARE(rig.fileBytes(), file);
     QCOMPARE(rig.dlg->core().list().items(), items);
     QCOMPARE(rig.messages.texts(), messages);
+    // A model that was added is the selection; a refused or cancelled one
+    // leaves it where it was.
+    const bool added = items.size() == 3;  // the file held Zeta and Alpha
+    const QString selected = added ? typed.name.trimmed() : QStringLiteral("Alpha");
+    QCOMPARE(rig.dlg->modelBox()->currentText(), selected);
+    QCOMPARE(g_pCurModel->name, selected);
 }
 
 void SaveModelTest::addedModelIsPulsedWithItsOwnValues()
@@ -184,9 +190,8 @@ void SaveModelTest::addedModelIsPulsedWithItsOwnValues()
     });
     QTest::mouseClick(rig.dlg->button(app::IDC_ADD_MODEL), Qt::LeftButton);
 
+    // The new model is selected at once: OPEN pulses it, not Alpha.
     QComboBox* box = rig.dlg->modelBox();
-    QCOMPARE(box->currentText(), QStringLiteral("Alpha"));  // the selection stays
-    QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(box->currentText(), QStringLiteral("Beta"));
     QCOMPARE(g_pCurModel->name, QStringLiteral("Beta"));
     rig.ports.clearRecords();

@@ -105,7 +105,7 @@ TEST(PrinterKeys, APortModelWritesOnlyThePrinterKeysItChanged)
     EXPECT_EQ(s.file.bytes(), kPortModel + "statusinvert=1\r\n");
 }
 
-TEST(PrinterKeys, APrinterModelWritesEveryKeyAfterTheOthers)
+TEST(PrinterKeys, APrinterModelWritesOnlyTheKeysItNeeds)
 {
     Session s(kPortModel);
     ASSERT_TRUE(s.load());
@@ -116,18 +116,18 @@ TEST(PrinterKeys, APrinterModelWritesEveryKeyAfterTheOthers)
     f[u"flow"] = u"XonXoff"_qs;
     f[u"kick2"] = u"1b,70,1,32,fa"_qs;
     ASSERT_TRUE(s.core.OnAddModel(typedFields(f)));
-    // The copy of LPT keeps its numbers; the mask becomes the printer's.
+    // No port key (the copy of LPT has no use for them), no key at what its
+    // absence reads as (the printer's mask 04, the default speed, flow and
+    // bytes): only the pulse length of LPT and what was typed.
     EXPECT_EQ(s.file.bytes(), kPortModel +
-              "[Receipt]\r\nGPIO=0\r\nopenaddr=378\r\nopen1=1\r\nclose=0\r\nstatus=379\r\nstatusmask=4\r\n"
-              "sleep=150\r\nopen2=2\r\nconnection=printer\r\ndevice=tcp:10.0.0.5:9100\r\nbaud=9600\r\n"
-              "flow=xonxoff\r\npulseoff=500\r\nkick1=\r\nkick2=1B 70 01 32 FA\r\nstatusquery=\r\n"
-              "statusinvert=0\r\n");
+              "[Receipt]\r\nsleep=150\r\nconnection=printer\r\ndevice=tcp:10.0.0.5:9100\r\n"
+              "flow=xonxoff\r\nkick2=1B 70 01 32 FA\r\n");
 
-    // And reads back as it was stored.
+    // And reads back as it was stored, in every field a printer model has.
     Session again(s.file.bytes());
     ASSERT_TRUE(again.load());
-    DrawerModel expected = s.model(u"Receipt"_qs);
-    EXPECT_EQ(again.model(u"Receipt"_qs), expected);
+    EXPECT_EQ(FillFromModel(again.model(u"Receipt"_qs)), FillFromModel(s.model(u"Receipt"_qs)));
+    EXPECT_EQ(again.model(u"Receipt"_qs).statusMask, kPrinterStatusMask);
 }
 
 TEST(PrinterKeys, AnUnknownConnectionWordIsKeptAndNeverDrivesPorts)

@@ -406,8 +406,9 @@ printer_sim)
     expect_file printers.ini before.ini "refused set leaves the file"
     expect "add a network printer" 0 "" "" --settings printers.ini --model Plain add Kitchen \
         connection=PRINTER device=tcp:10.0.0.5:9100 flow=XonXoff "kick1=1b,70,0,19,fa" statusinvert=yes
+    # A printer model is saved without port keys: they read back as zero.
     expect "added model shown" 0 \
-        $'GPIO=0\nopenaddr=378\nopen1=1\nclose=0\nstatus=379\nstatusmask=4\nsleep=150\nopen2=2\ninitGPIO=\nconnection=printer\ndevice=tcp:10.0.0.5:9100\nbaud=9600\nflow=xonxoff\npulseoff=500\nkick1=1B 70 00 19 FA\nkick2=\nstatusquery=\nstatusinvert=1' \
+        $'GPIO=0\nopenaddr=0\nopen1=0\nclose=0\nstatus=0\nstatusmask=4\nsleep=150\nopen2=0\ninitGPIO=\nconnection=printer\ndevice=tcp:10.0.0.5:9100\nbaud=9600\nflow=xonxoff\npulseoff=500\nkick1=1B 70 00 19 FA\nkick2=\nstatusquery=\nstatusinvert=1' \
         "" --settings printers.ini --model Kitchen show
     expect "its own kick" 0 "T send tcp:10.0.0.5:9100 1B 70 00 19 FA" "" \
         --settings printers.ini --model Kitchen --trace - open 1

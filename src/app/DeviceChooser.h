@@ -1,0 +1,68 @@
+#pragma once
+// The property dialog's Device field as a chooser: an editable list of the
+// printer-like devices a scan found (path, kind, USB vendor and product or
+// I/O port), so a technician picks a printer rather than guesses its path;
+// any other device or tcp:HOST:PORT can still be typed. Its Probe button
+// sends one status query to the device in the field, off the window's
+// thread, and says what came back.
+
+#include "drawer/printer/PrinterLink.h"
+#include "drawer/printer/PrinterScan.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QPushButton;
+
+namespace kestrune::app {
+
+// How the chooser finds devices: the real scan of /dev and /sys, or a
+// stand-in (tests, screenshots).
+using DeviceScan = std::function<std::vector<FoundPrinterDevice>()>;
+DeviceScan systemDeviceScan();
+
+class DeviceChooser final : public QObject {
+    Q_OBJECT
+
+public:
+    // The endpoint and query the Probe button uses, from the dialog's fields
+    // as they are when it is pressed.
+    struct ProbeTarget {
+        PrinterEndpoint endpoint;
+        QByteArray query;
+    };
+    using TargetOfFields = std::function<ProbeTarget()>;
+
+    DeviceChooser(QComboBox& box, QPushButton& probe, QObject* parent = nullptr);
+
+    // Lists what scan finds (the typed text stays as it is).
+    void setScan(const DeviceScan& scan);
+    // links: where the probe goes (nullptr: Probe is disabled).
+    void setProbe(PrinterLinkFactory* links, TargetOfFields target);
+
+    // Starts the probe of the device in the field; false when one runs or
+    // there is nothing to probe.
+    bool OnProbe();
+    bool probing() const { return m_watcher.isRunning(); }
+
+Q_SIGNALS:
+    // On the window's thread: e.g. "/dev/usb/lp0: status byte 16".
+    void probed(const QString& text);
+
+private:
+    void onProbeDone();
+
+    QComboBox& m_box;
+    QPushButton& m_probe;
+    PrinterLinkFactory* m_links = nullptr;
+    TargetOfFields m_target;
+    QString m_probedDevice;
+    QFutureWatcher<QString> m_watcher;
+};
+
+} // namespace kestrune::app

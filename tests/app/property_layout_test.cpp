@@ -1,0 +1,204 @@
+// The property dialog's layout at the scale it runs at (ctest runs it at
+// QT_SCALE_FACTOR 1 and 2): it fits a 1280 x 1024 screen for port and
+// printer models alike, the port fields stand where their template puts
+// them, no text of a shown control is cut, and each connection shows its own
+// fields (with their labels) and hides the other's.
+
+#include "AppTestSupport.h"
+
+#include "app/CProp.h"
+#include "app/Templates.h"
+#include "model/PrinterSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace kestrune;
+using namespace kestrune::test;
+
+namespace {
+
+DrawerModel portModel()
+{
+    DrawerModel m;
+    m.name = QStringLiteral("Alpha");
+    m.useGpio = 1;
+    m.gpioInit = QStringLiteral("2E,87,2E,07").split(QLatin1Char(','));
+    m.openAddr = 0x48F;
+    m.open1Value = 8;
+    m.statusAddr = 0x48F;
+    m.statusMask = 0x10;
+    m.sleepMs = 200;
+    return m;
+}
+
+DrawerModel printerModel()
+{
+    DrawerModel m;
+    m.name = QStringLiteral("Receipt USB");
+    m.connection = QStringLiteral("printer");
+    m.device = QStringLiteral("/dev/usb/lp0");
+    m.statusMask = kPrinterStatusMask;
+    m.sleepMs = 100;
+    return m;
+}
+
+// The largest frame a 1280 x 1024 screen holds, in device pixels: less the
+// window manager's border and title bar and a panel.
+constexpr int kScreenWidth = 1280 - 2 * 8;
+constexpr int kScreenHeight = 1024 - 2 * 8 - 48 - 48;
+
+// Port-only fields of template 129 (each with its label, but the GPIO box).
+constexpr int kPortOnly[] = {app::IDC_GPIO,   app::IDC_GPIO_INIT, app::IDC_OPEN_ADDR, app::IDC_STATUS_ADDR,
+                             app::IDC_OPEN1,  app::IDC_OPEN2,     app::IDC_CLOSE};
+constexpr int kPrinterOnly[] = {app::IDC_DEVICE, app::IDC_PROBE, app::IDC_BAUD,  app::IDC_FLOW,
+                                app::IDC_PULSE_OFF, app::IDC_KICK1, app::IDC_KICK2, app::IDC_STATUS_QUERY};
+constexpr int kShared[] = {app::IDC_NAME, app::IDC_CONNECTION, app::IDC_STATUS_MASK, app::IDC_SLEEP,
+                           app::IDC_STATUS_INVERT, app::IDOK, app::IDCANCEL};
+
+// Why a shown control's text does not fit it, or an empty string.
+QString cutText(QWidget* w)
+{
+    const QFontMetrics fm = w->fontMetrics();
+    const QString name = w->objectName();
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->sizeHint().width() > label->width() || fm.height() > label->height())
+            return name + QStringLiteral(" \"") + label->text() + QLatin1Char('"');
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        if (check->sizeHint().width() > check->width())
+            return name + QStringLiteral(" \"") + check->text() + QLatin1Char('"');
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+        if (fm.horizontalAdvance(button->text()) + fm.averageCharWidth() > button->width())
+            return name + QStringLiteral(" \"") + button->text() + QLatin1Char('"');
+    } else if (auto* box = qobject_cast<QComboBox*>(w); box && !box->isEditable()) {
+        if (box->sizeHint().width() > box->width())
+            return name + QStringLiteral(" items");
+    }
+    QLineEdit* edit = qobject_cast<QLineEdit*>(w);
+    if (auto* box = qobject_cast<QComboBox*>(w); box && box->isEditable())
+        edit = box->lineEdit();
+    if (edit && !edit->placeholderText().isEmpty()) {
+        // The text area of the field: its width less the frame and margins.
+        const int room = edit->width() - 2 * 2 - edit->textMargins().left() - edit->textMargins().right() - 4;
+        const int needed = fm.horizontalAdvance(edit->placeholderText());
+        if (needed > room)
+            return name + QStringLiteral(" placeholder \"%1\": %2 px in %3").arg(edit->placeholderText()).arg(needed).arg(room);
+    }
+    return QString();
+}
+
+} // namespace
+
+class PropertyLayoutTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void layout_data();
+    void layout();
+    void portFieldsKeepTheirTemplateGeometry();
+    void chineseLengthDevicePlaceholderFits();
+};
+
+void PropertyLayoutTest::layout_data()
+{
+    QTest::addColumn<DrawerModel>("model");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("printer");
+    QTest::newRow("port model") << portModel() << int(app::CProp::EditMode) << false;
+    QTest::newRow("printer model") << printerModel() << int(app::CProp::EditMode) << true;
+    QTest::newRow("add mode") << portModel() << int(app::CProp::AddMode) << false;
+}
+
+void PropertyLayoutTest::layout()
+{
+    QFETCH(DrawerModel, model);
+    QFETCH(int, mode);
+    QFETCH(bool, printer);
+    RecordingMessages messages;
+    app::CProp prop(nullptr, mode, model, messages);
+    prop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&prop));
+
+    for (const bool printerShown : {printer, !printer}) {
+        // The connection is switched the second time round: the dialog keeps its size.
+        prop.controls().item<QComboBox>(app::IDC_CONNECTION)->setCurrentIndex(printerShown ? 1 : 0);
+        const qreal ratio = prop.devicePixelRatioF();
+        const QSize device = prop.frameGeometry().size() * ratio;
+        qInfo("%s: %d x %d device pixels", printerShown ? "printer fields" : "port fields", device.width(),
+              device.height());
+        QVERIFY2(device.width() <= kScreenWidth && device.height() <= kScreenHeight,
+                 qPrintable(QStringLiteral("%1 x %2 device pixels").arg(device.width()).arg(device.height())));
+
+        const auto shown = [&](int id) { return prop.controls().item(id)->isVisibleTo(&prop); };
+        for (const int id : kPortOnly) {
+            QCOMPARE(shown(id), !printerShown);
+            QCOMPARE(prop.controls().item(id)->isEnabled(), !printerShown);
+            for (QWidget* label : prop.controls().labelsOf(id))
+                QCOMPARE(label->isVisibleTo(&prop), !printerShown);
+        }
+        for (const int id : kPrinterOnly) {
+            QCOMPARE(shown(id), printerShown);
+            for (QWidget* label : prop.controls().labelsOf(id))
+                QCOMPARE(label->isVisibleTo(&prop), printerShown);
+        }
+        for (const int id : kShared)
+            QVERIFY(shown(id));
+
+        // Nothing shown is cut, and no two shown controls overlap.
+        std::vector<QWidget*> visible;
+        for (QWidget* w : prop.controls().inOrder()) {
+            if (!w->isVisibleTo(&prop))
+                continue;
+            QVERIFY2(cutText(w).isEmpty(), qPrintable(cutText(w)));
+            QVERIFY2(prop.rect().contains(w->geometry()), qPrintable(w->objectName()));
+            for (QWidget* other : visible) {
+                QVERIFY2(!other->geometry().intersects(w->geometry()),
+                         qPrintable(other->objectName() + QStringLiteral(" and ") + w->objectName()));
+            }
+            visible.push_back(w);
+        }
+    }
+}
+
+void PropertyLayoutTest::portFieldsKeepTheirTemplateGeometry()
+{
+    DrawerModel model = portModel();
+    RecordingMessages messages;
+    app::CProp prop(nullptr, app::CProp::EditMode, model, messages);
+    const app::DialogUnits du(prop.font());
+    QCOMPARE(prop.size(), QSize(du.x(262), du.y(220)));
+    // The template's own controls: OK, Cancel and the port fields with their
+    // labels, before the connection section.
+    const auto& controls = prop.controls().inOrder();
+    const auto& rows = app::kPropertyDialogTemplate.controls;
+    for (std::size_t i = 0; i < rows.size() && rows[i].id != app::IDC_CONNECTION; ++i) {
+        if (rows[i].kind == app::ControlKind::StaticLeft && rows[i].labels == app::IDC_CONNECTION)
+            break;
+        QCOMPARE(controls[i]->geometry(), du.rect(rows[i].x, rows[i].y, rows[i].w, rows[i].h));
+    }
+}
+
+void PropertyLayoutTest::chineseLengthDevicePlaceholderFits()
+{
+    const QFont chinese(QStringLiteral("WenQuanYi Micro Hei"));
+    if (!QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
+        QSKIP("fonts-wqy-microhei is not installed");
+    const QFont before = QApplication::font();
+    QApplication::setFont(chinese);
+    DrawerModel model = printerModel();
+    RecordingMessages messages;
+    app::CProp prop(nullptr, app::CProp::EditMode, model, messages);
+    prop.show();
+    // The placeholder as zh_TW will have it ("/dev/usb/lp0 or tcp:HOST:9100").
+    QComboBox* device = prop.controls().item<QComboBox>(app::IDC_DEVICE);
+    device->lineEdit()->setPlaceholderText(QStringLiteral("/dev/usb/lp0 或 tcp:主機:9100"));
+    device->lineEdit()->clear();
+    QApplication::setFont(before);
+    QVERIFY2(cutText(device).isEmpty(), qPrintable(cutText(device)));
+}
+
+QTEST_MAIN(PropertyLayoutTest)
+#include "property_layout_test.moc"

@@ -5,6 +5,8 @@
 #include "cli/ExitStatus.h"
 #include "cli/JsonOutput.h"
 #include "cli/ModelFieldText.h"
+#include "cli/ModelNameMatches.h"
+#include "cli/PrinterScanJson.h"
 #include "cli/PrinterScanText.h"
 #include "cli/StreamMessages.h"
 #include "core/KestruneCore.h"
@@ -13,7 +15,9 @@
 #include "settings/SettingsLocation.h"
 #include "settings/ini/IniFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 #include <memory>
@@ -65,7 +69,7 @@ private:
             return CliOutcome::UsageError;
         }
         ini::setLegacyEncoding({codePage->codePage, codePage->chosen()});
-        if (m_options.showEncoding) {  // needs no port access
+        if (m_options.showEncoding && !isFolder()) {  // needs no port access
             writeLine(m_out, describeSettingsFile(m_location, *codePage));
             return CliOutcome::Done;
         }
@@ -76,7 +80,9 @@ private:
         }
         // The scan needs no settings and no ports.
         if (m_options.command == Command::Scan)
-            return report(scanPrinters(m_stack.printers(), m_options.probe, m_out, m_messages));
+            return scan();
+        if (const std::optional<CliOutcome> refused = checkSettingsFile())
+            return *refused;
         m_core = std::make_unique<KestruneCore>(m_stack.ports(), m_wait, m_list);
         m_core->commands().setPrinterLinks(&m_stack.printers());
         // Reading and editing settings never needs the ports.
@@ -96,6 +102,34 @@ private:
         return runCommand();
     }
 
+    // --settings names a folder: nothing could be read from it or saved.
+    bool isFolder() const
+    {
+        return m_location.source == SettingsLocation::Source::Option && QFileInfo(m_location.path).isDir();
+    }
+
+    // --settings names a folder: a usage error. A file that is not there is
+    // said before the command runs (add still creates it).
+    std::optional<CliOutcome> checkSettingsFile()
+    {
+        if (m_location.source != SettingsLocation::Source::Option)
+            return std::nullopt;
+        if (isFolder()) {
+            m_messages.showMessage(
+                QStringLiteral("kestrunectl: --settings %1 is a folder; name the settings file in it, such as %2.")
+                    .arg(m_location.path, QDir(m_location.path).filePath(QString::fromUtf16(kSettingsFileName))),
+                QStringLiteral("Try 'kestrunectl --help'."));
+            return CliOutcome::UsageError;
+        }
+        if (!QFileInfo::exists(m_location.path)) {
+            m_messages.showMessage(m_options.command == Command::Add
+                                       ? QStringLiteral("The settings file %1 does not exist yet; add creates it.")
+                                             .arg(m_location.path)
+                                       : QStringLiteral("The settings file %1 does not exist.").arg(m_location.path));
+        }
+        return std::nullopt;
+    }
+
     DrawerCommands& commands() { return m_core->commands(); }
     JsonLines* json() { return m_options.json ? &m_json : nullptr; }
 
@@ -110,7 +144,7 @@ private:
 
     DrawerCheckCommands checks()
     {
-        return DrawerCheckCommands(m_options, commands(), m_wait, m_out, m_messages, json());
+        return DrawerCheckCommands(m_options, m_location.path, commands(), m_wait, m_out, m_messages, json());
     }
 
     CliOutcome refuse(const CommandResult& result)
@@ -139,7 +173,8 @@ private:
             return true;
         const QString name = QString::fromStdString(*m_options.model);
         if (!m_list.selectText(name)) {
-            m_messages.showMessage(QStringLiteral("No model named \"%1\" in %2.").arg(name, m_location.path));
+            m_messages.showMessage(QStringLiteral("No model named \"%1\" in %2.").arg(name, m_location.path),
+                                   modelNameHint(name, m_list.items()));
             return false;
         }
         commands().OnSelchangeModel();
@@ -183,7 +218,7 @@ private:
                 return checks().verifyOpen();
             return report(m_options.drawer == 1 ? commands().OnOpenDrawer1() : commands().OnOpenDrawer2());
         case Command::Status:
-            return m_options.json ? statusAsJson() : report(commands().OnGetStatus());
+            return m_options.json ? statusAsJson() : statusAsText();
         case Command::OpenPort:
             return report(commands().OnOpenPort());
         case Command::Add:
@@ -214,9 +249,27 @@ private:
             m_json.write(showJson(model->name, showLines(*model)));
             return CliOutcome::Done;
         }
+        // The model's section as the settings file holds it: its name, then its keys.
+        writeLine(m_out, u'[' + model->name + u']');
         for (const QString& line : showLines(*model))
             writeLine(m_out, line);
         return CliOutcome::Done;
+    }
+
+    // "Status: Open (model "NAME")": the dialog's words, and which model they are about.
+    CliOutcome statusAsText()
+    {
+        CommandResult status = commands().OnGetStatus();
+        if (const DrawerModel* model = commands().selectedModel(); model && status.ok())
+            status.message += QStringLiteral(" (model \"%1\")").arg(model->name);
+        return report(status);
+    }
+
+    CliOutcome scan()
+    {
+        if (m_options.json)
+            return report(scanPrintersAsJson(m_stack.printers(), m_options.probe, m_json, m_messages));
+        return report(scanPrinters(m_stack.printers(), m_options.probe, m_out, m_messages));
     }
 
     // status --json: {"model": ..., "open": ...}, read as OnGetStatus reads it.

@@ -10,7 +10,6 @@
 #include <algorithm>
 
 namespace kestrune::cli {
-namespace {
 
 ScanRoots scanRoots()
 {
@@ -24,7 +23,7 @@ ScanRoots scanRoots()
 
 // The answer of one device to DLE EOT 1, at 9600 baud without flow control
 // when it is a serial port.
-QString probe(PrinterLinkFactory& links, const QString& path)
+QString probeAnswer(PrinterLinkFactory& links, const QString& path)
 {
     PrinterEndpoint endpoint;
     endpoint.device = path;
@@ -39,8 +38,6 @@ QString probe(PrinterLinkFactory& links, const QString& path)
         return QStringLiteral("answered %1, not a status byte").arg(hex);
     return QStringLiteral("status byte %1").arg(hex);
 }
-
-} // namespace
 
 CommandResult scanPrinters(PrinterLinkFactory& links, bool probing, QIODevice& out, UserMessages& notes)
 {
@@ -59,7 +56,7 @@ CommandResult scanPrinters(PrinterLinkFactory& links, bool probing, QIODevice& o
         QString line = d.path.leftJustified(pathWidth) + QStringLiteral("  ") + d.kind.leftJustified(kindWidth)
                        + QStringLiteral("  ") + d.description;
         if (probing)
-            line = line.trimmed() + QStringLiteral("  ") + probe(links, d.path);
+            line = line.trimmed() + QStringLiteral("  ") + probeAnswer(links, d.path);
         writeLine(out, line.trimmed());
     }
     return CommandResult::done();

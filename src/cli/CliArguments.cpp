@@ -85,9 +85,9 @@ public:
         // when it stands after the argument that was wrong.
         const auto end = std::find(args.begin(), args.end(), std::string("--"));
         m_jsonAsked = std::find(args.begin(), end, std::string("--json")) != end;
-        std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them from the back
+        m_args = args;
         try {
-            m_app.parse(reversed);
+            m_app.parse(forCli11(args));
         } catch (const CLI::CallForHelp&) {
             return HelpRequest{generalOptions(), m_app.help(), command() == nullptr};
         } catch (const CLI::ParseError& e) {
@@ -96,6 +96,8 @@ public:
         if (m_given.version)
             return VersionRequest{};
         const CLI::App* given = command();
+        if (!given && !m_app.remaining().empty())
+            return usage(extraArgument(nullptr));
         if (!given)
             return usage("no command given");
         CliOptions options = generalOptions();
@@ -108,6 +110,25 @@ public:
     }
 
 private:
+    // The arguments as CLI11 takes them, from the back. "--name=" becomes
+    // "--name" and an empty text, so that an empty value is read as one (and
+    // refused by the option's reader) instead of taking the next argument.
+    static std::vector<std::string> forCli11(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> out;
+        bool optionsEnded = false;
+        for (const std::string& arg : args) {
+            optionsEnded = optionsEnded || arg == "--";
+            if (!optionsEnded && arg.size() > 3 && arg.starts_with("--") && arg.find('=') == arg.size() - 1) {
+                out.push_back(arg.substr(0, arg.size() - 1));
+                out.emplace_back();
+            } else {
+                out.push_back(arg);
+            }
+        }
+        return {out.rbegin(), out.rend()};
+    }
+
     UsageError usage(std::string text) const { return UsageError{std::move(text), m_jsonAsked}; }
 
     void addGeneralOptions()
@@ -361,16 +382,28 @@ private:
         return given->get_name() + ": ";
     }
 
+    // Whether word stands after the command's name on the command line.
+    bool afterCommand(const std::string& word, const CLI::App* given) const
+    {
+        const auto name = std::find(m_args.begin(), m_args.end(), given->get_name());
+        return std::find(m_args.begin(), name, word) == name;
+    }
+
     // The first argument nothing took.
     std::string extraArgument(const CLI::App* given) const
     {
-        const std::vector<std::string> left = m_app.remaining(true);
+        std::vector<std::string> left = m_app.remaining(true);
+        const bool optionsEnded = !left.empty() && left.front() == "--";
+        if (optionsEnded)
+            left.erase(left.begin());
         const std::string word = left.empty() ? std::string() : left.front();
-        const bool option = word.size() > 1 && word.starts_with('-');
-        if (option) {
-            const std::string text = (given ? given->get_name() + ": " : std::string())
-                                     + "unknown option \"" + word + "\"";
-            if (given && given->get_option_no_throw("NAME"))
+        if (word.empty())
+            return given ? given->get_name() + ": unexpected \"--\"" : std::string("no command given");
+        if (!optionsEnded && word.size() > 1 && word.starts_with('-')) {
+            const bool ofCommand = given && afterCommand(word, given);
+            const std::string text =
+                (ofCommand ? given->get_name() + ": " : std::string()) + "unknown option \"" + word + "\"";
+            if (ofCommand && given->get_option_no_throw("NAME"))
                 return text + " (a NAME that starts with \"-\" goes after \"--\")";
             return text;
         }
@@ -384,6 +417,7 @@ private:
     }
 
     CLI::App m_app;
+    std::vector<std::string> m_args;
     GivenTexts m_given;
     std::map<const CLI::App*, Command> m_commands;
     bool m_jsonAsked = false;

@@ -103,8 +103,8 @@ set_device() {
 
 no_model='No model is selected. Choose a model in the list (or add one with Add Model) first.'
 usage='kestrunectl: *'$'\n'"Try 'kestrunectl --help'."
-show_alpha=$'GPIO=0\nopenaddr=3F8\nopen1=1\nclose=0\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=2\ninitGPIO='
-show_beta=$'GPIO=1\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=150\nopen2=5\ninitGPIO=2E,87,2E,07,2F'
+show_alpha=$'[alpha]\nGPIO=0\nopenaddr=3F8\nopen1=1\nclose=0\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=2\ninitGPIO='
+show_beta=$'[Beta]\nGPIO=1\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=150\nopen2=5\ninitGPIO=2E,87,2E,07,2F'
 
 case $group in
 list)
@@ -112,15 +112,16 @@ list)
     expect "sorted without regard to case" 0 $'alpha\nBeta\nZeta' "" --settings models.ini list
     expect "default settings path" 0 $'alpha\nBeta\nZeta' "" list
     expect "file without sections" 0 "" "" --settings empty.ini list
-    expect "missing file" 0 "" "" --settings missing.ini list
+    expect "missing file: said, and an empty list" 0 "" "The settings file missing.ini does not exist." \
+        --settings missing.ini list
     ;;
 show)
     expect "default: first by name, not first in file" 0 "$show_alpha" "" --settings models.ini show
     expect "GPIO model, list trimmed and joined" 0 "$show_beta" "" --settings models.ini --model Beta show
     expect "open2 missing falls back, sleep signed" 0 \
-        $'GPIO=0\nopenaddr=48F\nopen1=1\nclose=0\nstatus=2E1\nstatusmask=10\nsleep=-1\nopen2=1\ninitGPIO=' "" \
+        $'[Zeta]\nGPIO=0\nopenaddr=48F\nopen1=1\nclose=0\nstatus=2E1\nstatusmask=10\nsleep=-1\nopen2=1\ninitGPIO=' "" \
         --settings models.ini --model Zeta show
-    expect "--model is case-sensitive" 1 "" 'No model named "beta" in models.ini.' \
+    expect "--model is case-sensitive" 1 "" 'No model named "beta" in models.ini.'$'\n''Did you mean "Beta"? '"'kestrunectl list' lists every model." \
         --settings models.ini --model beta show
     expect "no model" 1 "" "$no_model" --settings empty.ini show
     ;;
@@ -153,13 +154,13 @@ open_trace)
     ;;
 status)
     # alpha reads port 3F9 with mask 30: open only when both bits are set.
-    expect "floating bus reads FF" 0 $'T read 0x03F9 0x00FF 1\nStatus: Open' "" \
+    expect "floating bus reads FF" 0 $'T read 0x03F9 0x00FF 1\nStatus: Open (model "alpha")' "" \
         --settings models.ini --trace - status
-    expect "mask bits set" 0 "Status: Open" "" --settings models.ini --input 3F9=30 status
-    expect "one mask bit clear" 0 "Status: Close" "" --settings models.ini --input 3F9=EF status
-    expect "prefix and lower case" 0 "Status: Close" "" --settings models.ini --input 0x3f9=0f status
-    expect "another port's input" 0 "Status: Open" "" --settings models.ini --input 3F8=00 status
-    expect "last --input wins" 0 "Status: Close" "" --settings models.ini --input 3F9=FF --input 3F9=00 status
+    expect "mask bits set" 0 "Status: Open (model \"alpha\")" "" --settings models.ini --input 3F9=30 status
+    expect "one mask bit clear" 0 "Status: Close (model \"alpha\")" "" --settings models.ini --input 3F9=EF status
+    expect "prefix and lower case" 0 "Status: Close (model \"alpha\")" "" --settings models.ini --input 0x3f9=0f status
+    expect "another port's input" 0 "Status: Open (model \"alpha\")" "" --settings models.ini --input 3F8=00 status
+    expect "last --input wins" 0 "Status: Close (model \"alpha\")" "" --settings models.ini --input 3F9=FF --input 3F9=00 status
     expect "no model" 1 "" "$no_model" --settings empty.ini status
     ;;
 add)
@@ -178,7 +179,7 @@ add)
 
     # Fields not given keep the --model values, but the GPIO box starts clear.
     expect "copy of --model" 0 "" "" --settings models.ini --model Beta add Copy sleep=5
-    expect "copy shown" 0 $'GPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=5\nopen2=5\ninitGPIO=' "" \
+    expect "copy shown" 0 $'[Copy]\nGPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=5\nopen2=5\ninitGPIO=' "" \
         --settings models.ini --model Copy show
     cp models.ini before-limit.ini
     expect "sleep over the limit" 1 "" "Sleep must be from 0 to 10000 ms; 20000 is not." \
@@ -187,7 +188,7 @@ add)
     expect "GPIO list as typed, ends at an empty item" 0 "" "" \
         --settings models.ini add G gpio=TRUE "initgpio=2E, 87,,2F"
     # A GPIO model's save writes no open2, so drawer 2 falls back to open1.
-    expect "GPIO model shown" 0 $'GPIO=1\nopenaddr=3F8\nopen1=1\nclose=0\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=1\ninitGPIO=2E,87' "" \
+    expect "GPIO model shown" 0 $'[G]\nGPIO=1\nopenaddr=3F8\nopen1=1\nclose=0\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=1\ninitGPIO=2E,87' "" \
         --settings models.ini --model G show
     ;;
 set)
@@ -195,10 +196,10 @@ set)
     expect "GPIO model keeps its box" 0 "" "" --settings models.ini --model Beta set sleep=300 open2=9
     expect "GPIO model after" 0 "${show_beta/sleep=150/sleep=300}" "" --settings models.ini --model Beta show
     expect "box cleared, open2 no number" 0 "" "" --settings models.ini --model Beta set gpio=0 open2=zz
-    expect "cleared box after" 0 $'GPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=300\nopen2=5\ninitGPIO=' "" \
+    expect "cleared box after" 0 $'[Beta]\nGPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=300\nopen2=5\ninitGPIO=' "" \
         --settings models.ini --model Beta show
     expect "values that start with a minus" 0 "" "" --settings models.ini set openaddr=-1 close=1FFFF
-    expect "minus values after" 0 $'GPIO=0\nopenaddr=FFFF\nopen1=1\nclose=FFFF\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=2\ninitGPIO=' "" \
+    expect "minus values after" 0 $'[alpha]\nGPIO=0\nopenaddr=FFFF\nopen1=1\nclose=FFFF\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=2\ninitGPIO=' "" \
         --settings models.ini show
     # The pulse limit: 10000 ms; a negative sleep is 49 days to the wait.
     cp models.ini before-limit.ini
@@ -264,6 +265,61 @@ open 1 --log x.log
 --json=1 list
 EOF
     expect "usage: no command" 2 "" "$usage" --settings models.ini
+    ;;
+command_line)
+    # Every command has its own help; none of them touches the file.
+    cp models.ini original.ini
+    for command in list show open status open-port add set remove rename check wait-close cycle scan; do
+        run --settings models.ini "$command" --help
+        [[ $rc == 0 && -z $err && $out == "Usage: kestrunectl [OPTIONS] $command"* ]] ||
+            fail "$command --help: exit $rc, stdout \"${out%%$'\n'*}\", stderr \"$err\""
+    done
+    # A name that starts with "-" only after "--".
+    run --settings models.ini add -h sleep=1
+    [[ $rc == 0 && $out == "Usage: kestrunectl [OPTIONS] add [--] NAME [FIELD=TEXT]..."* ]] || fail "add -h: $out"
+    expect "add with an option it does not know" 2 "" \
+        'kestrunectl: add: unknown option "-x" (a NAME that starts with "-" goes after "--")'$'\n'"Try 'kestrunectl --help'." \
+        --settings models.ini add -x
+    expect "set without fields" 2 "" \
+        "kestrunectl: set needs one FIELD=TEXT or more (kestrunectl set --help)"$'\n'"Try 'kestrunectl --help'." \
+        --settings models.ini set
+    expect_file models.ini original.ini "help and usage errors leave the file"
+    expect "a name after --" 0 "" "" --settings models.ini add -- --help sleep=5
+    expect "the name in the list" 0 $'--help\nalpha\nBeta\nZeta' "" --settings models.ini list
+    run show --model=--help --settings models.ini
+    [[ $rc == 0 && $out == "[--help]"$'\n'* ]] || fail "general options after the command: exit $rc, $out"
+    cp original.ini models.ini
+
+    # A model name that is not there: the close ones, and where to see them all.
+    list_all="'kestrunectl list' lists every model."
+    while IFS='|' read -r given hint; do
+        expect "no model $given" 1 "" "No model named \"$given\" in models.ini."$'\n'"$hint" \
+            --settings models.ini --model "$given" show
+    done <<ROWS
+BETA|Did you mean "Beta"? $list_all
+zeat|Did you mean "Zeta"? $list_all
+Bet|Did you mean "Beta"? $list_all
+aplha|Did you mean "alpha"? $list_all
+Beta 2|Did you mean "Beta"? $list_all
+gamma|$list_all
+ROWS
+    run --json --settings models.ini --model beta status
+    json_detail=$(python3 -c 'import json, sys; print(json.loads(sys.stdin.read())["detail"])' <<<"$out")
+    [[ $rc == 1 && $json_detail == "Did you mean \"Beta\"? $list_all" ]] || fail "no model, as JSON: $out"
+
+    # --settings: a file that is not there is said (add creates it); a folder is refused.
+    expect "missing file, show" 1 "" "The settings file new.ini does not exist."$'\n'"$no_model" --settings new.ini show
+    expect "missing file, add creates it" 0 "" "The settings file new.ini does not exist yet; add creates it." \
+        --settings new.ini add Pad openaddr=48F
+    expect "created" 0 "Pad" "" --settings new.ini list
+    mkdir folder
+    for row in list "add Pad" "show --encoding" "open 1"; do
+        read -ra args <<<"$row"
+        expect "folder: $row" 2 "" \
+            "kestrunectl: --settings folder is a folder; name the settings file in it, such as folder/cashdrawer.ini."$'\n'"Try 'kestrunectl --help'." \
+            --settings folder "${args[@]}"
+    done
+    [[ -z $(ls folder) ]] || fail "a file was made in the folder: $(ls folder)"
     ;;
 wait_close)
     expect "already closed" 0 "Status: Close" "" --settings models.ini --input 3F9=00 wait-close --timeout 1
@@ -370,18 +426,18 @@ printer_sim)
     # unless --input printer=BYTE says otherwise; no port is touched.
     usb=(--settings printers.ini --model "Drawer USB")
     expect "printer model: its keys after the others" 0 \
-        $'GPIO=0\nopenaddr=0\nopen1=0\nclose=0\nstatus=0\nstatusmask=4\nsleep=100\nopen2=0\ninitGPIO=\nconnection=printer\ndevice=/dev/usb/lp0\nbaud=9600\nflow=none\npulseoff=500\nkick1=\nkick2=\nstatusquery=\nstatusinvert=0' \
+        $'[Drawer USB]\nGPIO=0\nopenaddr=0\nopen1=0\nclose=0\nstatus=0\nstatusmask=4\nsleep=100\nopen2=0\ninitGPIO=\nconnection=printer\ndevice=/dev/usb/lp0\nbaud=9600\nflow=none\npulseoff=500\nkick1=\nkick2=\nstatusquery=\nstatusinvert=0' \
         "" "${usb[@]}" show
     expect "port model: as ever" 0 \
-        $'GPIO=0\nopenaddr=378\nopen1=1\nclose=0\nstatus=379\nstatusmask=40\nsleep=150\nopen2=2\ninitGPIO=' "" \
+        $'[Plain]\nGPIO=0\nopenaddr=378\nopen1=1\nclose=0\nstatus=379\nstatusmask=40\nsleep=150\nopen2=2\ninitGPIO=' "" \
         --settings printers.ini --model Plain show
     expect "kick of drawer 1" 0 "T send /dev/usb/lp0 1B 70 00 32 FA" "" "${usb[@]}" --trace - open 1
     expect "kick of drawer 2" 0 "T send /dev/usb/lp0 1B 70 01 32 FA" "" "${usb[@]}" --trace - open 2
-    expect "status: 16 is open" 0 $'T send /dev/usb/lp0 10 04 01\nT recv /dev/usb/lp0 16\nStatus: Open' "" \
+    expect "status: 16 is open" 0 $'T send /dev/usb/lp0 10 04 01\nT recv /dev/usb/lp0 16\nStatus: Open (model "Drawer USB")' "" \
         "${usb[@]}" --trace - status
-    expect "status: 12 is closed" 0 "Status: Close" "" "${usb[@]}" --input printer=12 status
-    expect "statusinvert swaps" 0 "Status: Close" "" --settings printers.ini --model "Drawer net" status
-    expect "statusinvert swaps back" 0 "Status: Open" "" --settings printers.ini --model "Drawer net" \
+    expect "status: 12 is closed" 0 "Status: Close (model \"Drawer USB\")" "" "${usb[@]}" --input printer=12 status
+    expect "statusinvert swaps" 0 "Status: Close (model \"Drawer net\")" "" --settings printers.ini --model "Drawer net" status
+    expect "statusinvert swaps back" 0 "Status: Open (model \"Drawer net\")" "" --settings printers.ini --model "Drawer net" \
         --input PRINTER=0x12 status
     expect "not a status byte" 1 "" \
         $'The status could not be read. /dev/usb/lp0 answered 0x41, which is not a printer status byte.\n*' \
@@ -407,15 +463,15 @@ printer_sim)
     expect "add a network printer" 0 "" "" --settings printers.ini --model Plain add Kitchen \
         connection=PRINTER device=tcp:10.0.0.5:9100 flow=XonXoff "kick1=1b,70,0,19,fa" statusinvert=yes
     expect "added model shown" 0 \
-        $'GPIO=0\nopenaddr=378\nopen1=1\nclose=0\nstatus=379\nstatusmask=4\nsleep=150\nopen2=2\ninitGPIO=\nconnection=printer\ndevice=tcp:10.0.0.5:9100\nbaud=9600\nflow=xonxoff\npulseoff=500\nkick1=1B 70 00 19 FA\nkick2=\nstatusquery=\nstatusinvert=1' \
+        $'[Kitchen]\nGPIO=0\nopenaddr=378\nopen1=1\nclose=0\nstatus=379\nstatusmask=4\nsleep=150\nopen2=2\ninitGPIO=\nconnection=printer\ndevice=tcp:10.0.0.5:9100\nbaud=9600\nflow=xonxoff\npulseoff=500\nkick1=1B 70 00 19 FA\nkick2=\nstatusquery=\nstatusinvert=1' \
         "" --settings printers.ini --model Kitchen show
     expect "its own kick" 0 "T send tcp:10.0.0.5:9100 1B 70 00 19 FA" "" \
         --settings printers.ini --model Kitchen --trace - open 1
     expect "set a port model's statusinvert" 0 "" "" --settings printers.ini --model Plain set statusinvert=1
     expect "port model shows the key it changed" 0 \
-        $'GPIO=0\nopenaddr=378\nopen1=1\nclose=0\nstatus=379\nstatusmask=40\nsleep=150\nopen2=2\ninitGPIO=\nstatusinvert=1' \
+        $'[Plain]\nGPIO=0\nopenaddr=378\nopen1=1\nclose=0\nstatus=379\nstatusmask=40\nsleep=150\nopen2=2\ninitGPIO=\nstatusinvert=1' \
         "" --settings printers.ini --model Plain show
-    expect "inverted port status" 0 "Status: Close" "" --settings printers.ini --model Plain --input 379=40 status
+    expect "inverted port status" 0 "Status: Close (model \"Plain\")" "" --settings printers.ini --model Plain --input 379=40 status
 
     for row in "set connection=serial" "set flow=dtr" "--input printer=100 status" "--input printer status" \
         "scan extra"; do
@@ -433,7 +489,7 @@ printer_pty)
     dev=$(head -n 1 answering.dev)
     set_device "Drawer USB" "$dev"
     usb=(--settings printers.ini --model "Drawer USB")
-    expect "status over the port" 0 "T send $dev 10 04 01"$'\n'"T recv $dev 16"$'\nStatus: Open' "" \
+    expect "status over the port" 0 "T send $dev 10 04 01"$'\n'"T recv $dev 16"$'\nStatus: Open (model "Drawer USB")' "" \
         "${usb[@]}" --trace - status
     expect "kick over the port" 0 "T send $dev 1B 70 01 32 FA" "" "${usb[@]}" --trace - open 2
     [[ $(peer_log answering) == "10 04 01 1B 70 01 32 FA" ]] || fail "the printer got: $(peer_log answering)"
@@ -462,7 +518,7 @@ printer_tcp)
     set_device "Drawer net" "$dev"
     net=(--settings printers.ini --model "Drawer net")
     expect "status over the network, inverted" 0 \
-        "T send $dev 10 04 01"$'\n'"T recv $dev 12"$'\nStatus: Open' "" "${net[@]}" --trace - status
+        "T send $dev 10 04 01"$'\n'"T recv $dev 12"$'\nStatus: Open (model "Drawer net")' "" "${net[@]}" --trace - status
     expect "kick over the network" 0 "" "" "${net[@]}" open 2
     [[ $(peer_log net) == "10 04 01 1B 70 01 64 32" ]] || fail "the printer got: $(peer_log net)"
     stop_peer net
@@ -498,8 +554,22 @@ scan)
     expect "lists, with what sysfs knows" 0 "$listing" "" scan
     expect "simulated probe touches nothing" 0 \
         "$(sed 's/$/  status byte 16/' <<<"$listing")" "" --input printer=16 scan --probe
+    for probe in "" --probe; do
+        run --json --input printer=16 scan $probe
+        python3 -c '
+import json, sys
+lp, s0, probe = sys.argv[1:]
+devices = [{"path": lp, "kind": "USB printer", "description": "04b8:0202 EPSON TM-T88V"},
+           {"path": s0, "kind": "serial port", "description": "I/O 0x2F8, IRQ 3"}]
+if probe:
+    for d in devices:
+        d["probe"] = "status byte 16"
+assert json.loads(sys.stdin.read()) == {"devices": devices}' "$lp" "$s0" "$probe" <<<"$out" 2>py.txt ||
+            fail "scan --json $probe: $(cat py.txt)"$'\n'"$out"
+    done
     export KESTRUNE_DEV_ROOT=$root/empty
     expect "nothing there" 0 "" "No printer-like devices found." scan
+    expect "nothing there, as JSON" 0 '{"devices":[]}' "No printer-like devices found." scan --json
 
     # Probing real kernel objects: two pseudo-terminals, one answering.
     simulate=--simulate-ports

@@ -58,6 +58,11 @@ struct ModelField {
     // A key absent from the file of a printer model reads as this text
     // (the status mask); nullptr: as for any other model.
     const char* printerDefault = nullptr;
+    // What the property dialog calls the field, for messages.
+    const char* title = "";
+    // Decimal and unsigned fields: the values a person may type.
+    std::uint32_t minValue = 0;
+    std::uint32_t maxValue = 0xFFFFFFFF;
 };
 
 // Every field, in the order a save writes them and `show` lists them.

@@ -11,7 +11,9 @@
 #include "cli/StreamMessages.h"
 #include "core/KestruneCore.h"
 #include "core/PortStack.h"
+#include "core/SettingsCheck.h"
 #include "model/PrinterSettings.h"
+#include "model/SystemPorts.h"
 #include "settings/SettingsLocation.h"
 #include "settings/ini/IniFile.h"
 
@@ -19,11 +21,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
 namespace kestrune::cli {
 namespace {
+
+constexpr char16_t kAllowSystemPortsHint[] =
+    u"Nothing was saved. Only for a board that really needs this port: kestrunectl --allow-system-ports "
+    u"lifts the check for one command.";
 
 // The port stack, the core over it, and the command.
 class CliSession {
@@ -81,9 +88,13 @@ private:
         // The scan needs no settings and no ports.
         if (m_options.command == Command::Scan)
             return scan();
-        if (const std::optional<CliOutcome> refused = checkSettingsFile())
+        if (const std::optional<CliOutcome> refused = checkSettingsFileGiven())
             return *refused;
+        // The check reads the file itself, by the start-up load's rules.
+        if (m_options.command == Command::Check)
+            return check();
         m_core = std::make_unique<KestruneCore>(m_stack.ports(), m_wait, m_list);
+        m_core->setAllowSystemPorts(m_options.allowSystemPorts);
         m_core->commands().setPrinterLinks(&m_stack.printers());
         // Reading and editing settings never needs the ports.
         const CommandResult loaded = commandUsesPorts(m_options.command)
@@ -110,7 +121,7 @@ private:
 
     // --settings names a folder: a usage error. A file that is not there is
     // said before the command runs (add still creates it).
-    std::optional<CliOutcome> checkSettingsFile()
+    std::optional<CliOutcome> checkSettingsFileGiven()
     {
         if (m_location.source != SettingsLocation::Source::Option)
             return std::nullopt;
@@ -196,6 +207,13 @@ private:
             m_messages.showMessage(problem);
             return false;
         }
+        // The save refuses system ports too; here the refusal also says how
+        // to lift it, which only the command line can.
+        if (const auto ports = modelPortProblem(stored, PortUse::All, m_options.allowSystemPorts)) {
+            const bool systemPort = ports->message != notSetUpText(stored);
+            m_messages.showMessage(ports->message, systemPort ? QString::fromUtf16(kAllowSystemPortsHint) : QString());
+            return false;
+        }
         record = stored;
         return true;
     }
@@ -229,10 +247,17 @@ private:
             return report(m_core->OnSetting([this](DrawerModel& record) {
                 return storeOnOk(record, editModeFields(record, m_options.fields));
             }));
+        case Command::Remove:
+            return report(withNameHint(m_core->removeModel(QString::fromStdString(m_options.name)), m_options.name));
+        case Command::Rename:
+            return report(withNameHint(m_core->renameModel(QString::fromStdString(m_options.name),
+                                                           QString::fromStdString(m_options.newName)),
+                                       m_options.name));
         case Command::WaitClose:
             return checks().waitClose();
         case Command::Cycle:
             return checks().cycle();
+        case Command::Check:
         case Command::Scan:
             break;  // run before the settings are loaded
         }
@@ -263,6 +288,36 @@ private:
         if (const DrawerModel* model = commands().selectedModel(); model && status.ok())
             status.message += QStringLiteral(" (model \"%1\")").arg(model->name);
         return report(status);
+    }
+
+    // A refusal for a model name the file does not have, in any case: the
+    // names that are close, and where to see them all.
+    CommandResult withNameHint(CommandResult result, const std::string& given) const
+    {
+        const QString name = QString::fromStdString(given);
+        const QStringList names = m_list.items();
+        const bool known = std::any_of(names.cbegin(), names.cend(), [&](const QString& item) {
+            return item.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (!result.ok() && result.detail.isEmpty() && !known)
+            result.detail = modelNameHint(name, names);
+        return result;
+    }
+
+    // check: the findings, then a summary line; exit 1 unless clean.
+    CliOutcome check()
+    {
+        const SettingsCheckReport found = checkSettingsFile(m_location.path, m_options.allowSystemPorts);
+        const CliOutcome outcome = found.clean() ? CliOutcome::Done : CliOutcome::Refused;
+        if (m_options.json) {
+            QJsonObject json = found.toJson();
+            json.insert(QStringLiteral("exit"), exitStatus(outcome));
+            m_json.write(json);
+        } else {
+            for (const QString& line : found.textLines())
+                writeLine(m_out, line);
+        }
+        return outcome;
     }
 
     CliOutcome scan()

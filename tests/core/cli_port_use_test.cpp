@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, CliPortUseTest, ::testing::Values(
                 "initGPIO=\n"},
     PortUseCase{{"add", "Beta", "sleep=50"}, false, ""},
     PortUseCase{{"set", "sleep=300"}, false, ""},
+    PortUseCase{{"remove", "Zeta"}, false, "The model \"Zeta\" was removed.\n"},
+    PortUseCase{{"rename", "Zeta", "Eta"}, false, "The model \"Zeta\" was renamed to \"Eta\".\n"},
     PortUseCase{{"open", "1"}, true, ""},
     PortUseCase{{"status"}, true, ""},
     PortUseCase{{"open-port"}, true, ""},

@@ -170,10 +170,10 @@ add)
     expect "blank name" 1 "" "Plese enter model name!!" --settings models.ini add "   "
     expect_file models.ini original.ini "refused add leaves the file"
 
-    # Typed as into the dialog: name trimmed, "0x48f" and "250ms" read as
-    # numbers, "zz" no number, so open2 keeps the selected model's value.
+    # Typed as into the dialog: name trimmed, "0x48f" read as a number, an
+    # empty open2 keeps the selected model's value.
     expect "new section" 0 "" "" --settings models.ini add "  Pad  " gpio=no openaddr=0x48f \
-        open1=1 close=0 status=48E statusmask=1 sleep=250ms open2=zz
+        open1=1 close=0 status=48E statusmask=1 sleep=250 open2=
     expect_file models.ini "$fixtures/models-after-add.ini" "add"
     expect "added name in list order" 0 $'alpha\nBeta\nPad\nZeta' "" --settings models.ini list
 
@@ -182,11 +182,10 @@ add)
     expect "copy shown" 0 $'[Copy]\nGPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=5\nopen2=5\ninitGPIO=' "" \
         --settings models.ini --model Copy show
     cp models.ini before-limit.ini
-    expect "sleep over the limit" 1 "" "Sleep must be from 0 to 10000 ms; 20000 is not." \
+    expect "sleep over the limit" 1 "" 'Sleep (sleep): "20000" is not allowed; type digits only, a number from 0 to 10000.' \
         --settings models.ini add Long sleep=20000
     expect_file models.ini before-limit.ini "a refused add leaves the file"
-    expect "GPIO list as typed, ends at an empty item" 0 "" "" \
-        --settings models.ini add G gpio=TRUE "initgpio=2E, 87,,2F"
+    expect "GPIO list as typed" 0 "" "" --settings models.ini add G gpio=TRUE "initgpio=2E, 87"
     # A GPIO model's save writes no open2, so drawer 2 falls back to open1.
     expect "GPIO model shown" 0 $'[G]\nGPIO=1\nopenaddr=3F8\nopen1=1\nclose=0\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=1\ninitGPIO=2E,87' "" \
         --settings models.ini --model G show
@@ -195,17 +194,17 @@ set)
     # Edit mode shows the model: the GPIO box and list stay unless given.
     expect "GPIO model keeps its box" 0 "" "" --settings models.ini --model Beta set sleep=300 open2=9
     expect "GPIO model after" 0 "${show_beta/sleep=150/sleep=300}" "" --settings models.ini --model Beta show
-    expect "box cleared, open2 no number" 0 "" "" --settings models.ini --model Beta set gpio=0 open2=zz
+    expect "box cleared, open2 empty" 0 "" "" --settings models.ini --model Beta set gpio=0 open2=
     expect "cleared box after" 0 $'[Beta]\nGPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=300\nopen2=5\ninitGPIO=' "" \
         --settings models.ini --model Beta show
-    expect "values that start with a minus" 0 "" "" --settings models.ini set openaddr=-1 close=1FFFF
-    expect "minus values after" 0 $'[alpha]\nGPIO=0\nopenaddr=FFFF\nopen1=1\nclose=FFFF\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=2\ninitGPIO=' "" \
+    expect "with 0x, in any case" 0 "" "" --settings models.ini set openaddr=0X4Fe close=0xffff
+    expect "0x values after" 0 $'[alpha]\nGPIO=0\nopenaddr=4FE\nopen1=1\nclose=FFFF\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=2\ninitGPIO=' "" \
         --settings models.ini show
     # The pulse limit: 10000 ms; a negative sleep is 49 days to the wait.
     cp models.ini before-limit.ini
-    expect "sleep over the limit" 1 "" "Sleep must be from 0 to 10000 ms; 10001 is not." \
+    expect "sleep over the limit" 1 "" 'Sleep (sleep): "10001" is not allowed; type digits only, a number from 0 to 10000.' \
         --settings models.ini set sleep=10001
-    expect "negative sleep" 1 "" "Sleep must be from 0 to 10000 ms; -5 is not." \
+    expect "negative sleep" 1 "" 'Sleep (sleep): "-5" is not allowed; type digits only, a number from 0 to 10000.' \
         --settings models.ini set sleep=-5
     expect_file models.ini before-limit.ini "a refused set leaves the file"
     # Zeta's file holds sleep=-1: any set must put it right first.
@@ -321,6 +320,81 @@ ROWS
     done
     [[ -z $(ls folder) ]] || fail "a file was made in the folder: $(ls folder)"
     ;;
+strict)
+    # Typed values are taken whole or refused, the file untouched; system
+    # ports only with --allow-system-ports, for that one command.
+    cp models.ini original.ini
+    hex="type 1 to 4 hexadecimal digits (0 to FFFF), with or without 0x."
+    while IFS='|' read -r field refusal; do
+        for command in set "add New"; do
+            read -ra words <<<"$command"
+            expect "${words[0]} $field" 1 "" "$refusal" --settings models.ini "${words[@]}" "$field"
+            expect_file models.ini original.ini "${words[0]} $field leaves the file"
+        done
+    done <<ROWS
+openaddr=48G|Open Address (openaddr): "48G" is not allowed; $hex
+open1=12345|CashDrawer1 Value (open1): "12345" is not allowed; $hex
+openaddr=zz|Open Address (openaddr): "zz" is not allowed; $hex
+openaddr=-1|Open Address (openaddr): "-1" is not allowed; $hex
+sleep=12abc|Sleep (sleep): "12abc" is not allowed; type digits only, a number from 0 to 10000.
+sleep=abc|Sleep (sleep): "abc" is not allowed; type digits only, a number from 0 to 10000.
+ROWS
+    lift="Nothing was saved. Only for a board that really needs this port: kestrunectl --allow-system-ports lifts the check for one command."
+    while IFS='|' read -r fields refusal; do
+        read -ra words <<<"$fields"
+        expect "set $fields" 1 "" "The model \"alpha\" has a system port $refusal"$'\n'"$lift" \
+            --settings models.ini set "${words[@]}"
+        expect "add $fields" 1 "" "The model \"New\" has a system port $refusal"$'\n'"$lift" \
+            --settings models.ini add New "${words[@]}"
+        expect_file models.ini original.ini "$fields leaves the file"
+        expect "set $fields --allow-system-ports" 0 "" "" --allow-system-ports --settings models.ini set "${words[@]}"
+        cp original.ini models.ini
+    done <<ROWS
+openaddr=CF9|as its open port: 0x0CF9 is a system port (PCI configuration and reset, 0CF8-0CFF).
+openaddr=64|as its open port: 0x0064 is a system port (keyboard controller and system port B, 0060-0064).
+openaddr=70|as its open port: 0x0070 is a system port (CMOS, 0070-0071).
+status=70|as its status port: 0x0070 is a system port (CMOS, 0070-0071).
+gpio=1 initgpio=2E,87,71,0|in its GPIO set-up: 0x0071 is a system port (CMOS, 0070-0071).
+ROWS
+    # At use: a model the file gives a system port is refused before any
+    # port is touched, unless the one command allows it.
+    printf '[Reset]\nopenaddr=CF9\nopen1=6\nclose=0\nstatus=48E\nstatusmask=10\nsleep=10\n' >system.ini
+    expect "open a system port" 1 "" "The model \"Reset\" has a system port as its open port: *--allow-system-ports*" \
+        --settings system.ini --trace trace.txt open 1
+    [[ ! -s trace.txt ]] || fail "a refused open touched the ports: $(cat trace.txt)"
+    expect "open a system port, allowed" 0 $'T write 0x0CF9 0x0006 2\nT write 0x0CF9 0x0000 2' "" \
+        --allow-system-ports --settings system.ini --trace - open 1
+
+    # check: exit 0 when clean, 1 otherwise; text or JSON.
+    expect "check: not clean" 1 \
+        $'[Zeta]\n  error: sleep=-1: Sleep is over the limit of 10000 ms: OPEN refuses this model\n[Beta]\n  error: initGPIO=2E , 87,2E,07,2F: an odd number of items: the last port, 2F, has no value and is never written'"
+$work/models.ini: 3 models, 2 errors, 0 warnings" "" --settings models.ini check
+    run --settings system.ini --json check
+    python3 -c '
+import json, sys
+found = json.loads(sys.stdin.read())
+assert found["clean"] is False and found["exit"] == 1, found
+assert [(f["section"], f["key"], f["severity"]) for f in found["findings"]] == [("Reset", "openaddr", "error")]' \
+        <<<"$out" 2>py.txt || fail "check --json: $(cat py.txt)"$'\n'"$out"
+    [[ $rc == 1 ]] || fail "check --json: exit $rc"
+    expect "check: a system port allowed is clean" 0 \
+        $'[Reset]\n  warning: openaddr=CF9: 0x0CF9 is a system port (PCI configuration and reset, 0CF8-0CFF): used only because system ports are allowed'"
+$work/system.ini: 1 model, 0 errors, 1 warning" "" --allow-system-ports --settings system.ini check
+    expect_file models.ini original.ini "check leaves the file"
+
+    # remove and rename: the name in any case; refusals leave the file.
+    expect "remove" 0 'The model "Beta" was removed.' "" --settings models.ini remove beta
+    expect "removed from the list" 0 $'alpha\nZeta' "" --settings models.ini list
+    cp models.ini before.ini
+    expect "remove a name that is not there" 1 "" \
+        'No model named "Zet" in models.ini.'$'\n''Did you mean "Zeta"? '"'kestrunectl list' lists every model." \
+        --settings models.ini remove Zet
+    expect "rename onto another model, in another case" 1 "" \
+        'There is already a model named "Zeta": "alpha" was not renamed.' --settings models.ini rename alpha ZETA
+    expect_file models.ini before.ini "refused remove and rename leave the file"
+    expect "rename" 0 'The model "alpha" was renamed to "-spare".' "" --settings models.ini rename -- alpha -spare
+    expect "renamed in the list" 0 $'-spare\nZeta' "" --settings models.ini list
+    ;;
 wait_close)
     expect "already closed" 0 "Status: Close" "" --settings models.ini --input 3F9=00 wait-close --timeout 1
     start=$(now_ms)
@@ -350,8 +424,9 @@ codepage)
     expect "the variable before the locale, the option before both" 0 "$big5_list" "" \
         --codepage 950 --settings big5.ini list
     envs=()
+    # ... and the line names the code pages its bytes read cleanly in.
     expect "other locales read it as windows-1252" 0 \
-        "$work/big5.ini (given with --settings): windows-1252, from the locale C.UTF-8; the file is not UTF-8" "" \
+        "$work/big5.ini (given with --settings): windows-1252, from the locale C.UTF-8; the file is not UTF-8; its bytes outside ASCII read cleanly as Big5 (code page 950), GBK (code page 936) or Shift-JIS (code page 932), but were read as windows-1252 (give the code page with --codepage)" "" \
         --settings big5.ini show --encoding
 
     # A model added with a Chinese name goes into the file in Big5, the rest
@@ -387,7 +462,8 @@ config_folder)
     [[ $(od -An -tx1 -N7 "$config" | tr -d ' ') == 5bbffabd635d0a ]] || fail "not Big5: $(od -An -tx1 "$config")"
     expect "found there" 0 "錢箱" "" --codepage 950 list
     expect "the encoding line without the code page" 0 \
-        "$config (in the configuration folder): windows-1252, from the locale C.UTF-8; the file is not UTF-8" "" show --encoding
+        "$config (in the configuration folder): windows-1252, from the locale C.UTF-8; the file is not UTF-8; its bytes outside ASCII read cleanly as Big5 (code page 950), GBK (code page 936), Shift-JIS (code page 932) or windows-949, but were read as windows-1252 (give the code page with --codepage)" "" \
+        show --encoding
     # A working-folder file comes first once there is one.
     cp ../models.ini cashdrawer.ini
     expect "the working folder first" 0 $'alpha\nBeta\nZeta' "" list

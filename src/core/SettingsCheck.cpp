@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <variant>
 
 namespace kestrune {
 namespace {
@@ -61,8 +62,7 @@ public:
             add(Severity::Error, QStringLiteral("sleep"),
                 QStringLiteral("Sleep is over the limit of %1 ms: OPEN refuses this model").arg(kMaxPulseMs));
         }
-        if (const auto p = printerKeyProblem(m_model))
-            add(Severity::Error, QLatin1String(p->key), p->message);
+        checkPrinterKeys();
     }
 
 private:
@@ -237,6 +237,25 @@ private:
             add(Severity::Error, key,
                 QStringLiteral("an odd number of items: the last port, %1, has no value and is never written")
                     .arg(items.back()));
+        }
+    }
+
+    // Every printer key that cannot work: the rule names the first; with
+    // that key at its default the next one shows.
+    void checkPrinterKeys()
+    {
+        DrawerModel probe = m_model;
+        QStringList named;
+        while (const auto p = printerKeyProblem(probe)) {
+            const QString key = QLatin1String(p->key);
+            if (named.contains(key))
+                break;
+            named.append(key);
+            add(Severity::Error, key, p->message);
+            const ModelField* field = findModelField(key);
+            if (!field)
+                break;
+            std::visit([&probe](auto member) { probe.*member = DrawerModel{}.*member; }, field->member);
         }
     }
 

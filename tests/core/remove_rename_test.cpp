@@ -174,7 +174,9 @@ TEST_P(RemoveRenameRefusals, NothingChanges)
                                 ? s.core.removeModel(QString::fromUtf8(c.name))
                                 : s.core.renameModel(QString::fromUtf8(c.name), QString::fromUtf8(c.newName));
     EXPECT_EQ(r.status, c.status) << c.what;
-    EXPECT_EQ(r.message, QString::fromUtf8(c.message).arg(s.file.path())) << c.what;
+    QString message = QString::fromUtf8(c.message);
+    message.replace(u"%1"_qs, s.file.path());
+    EXPECT_EQ(r.message, message) << c.what;
     EXPECT_EQ(s.file.bytes(), kShop) << c.what;
     EXPECT_EQ(s.list.items(), items) << c.what;
     EXPECT_EQ(s.list.selectedText(), QStringLiteral("Alpha")) << c.what;

@@ -71,8 +71,11 @@ command's own arguments and options.
 
 FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep,
        open1, open2, close, initgpio (addr,data,addr,data,...)
-Hexadecimal fields read as the property dialog reads them; sleep is decimal ms,
-at most 10000: a longer pulse is refused, by add and set and by open.
+Values are taken whole or refused (exit 1, the file untouched): hexadecimal
+fields 1 to 4 hex digits, with or without 0x; sleep digits only, 0 to 10000 ms
+(open also refuses a longer stored pulse); initgpio hex port,value pairs. An
+empty TEXT keeps the value. No system port as open port, status port or in
+initgpio without --allow-system-ports.
 Receipt-printer drawers: connection (ports, printer), device (/dev/... or
        tcp:HOST:PORT), baud, flow (none, rtscts, xonxoff), pulseoff (ms),
        kick1, kick2, statusquery (hex bytes such as "1B 70 00 19 FA"; empty:

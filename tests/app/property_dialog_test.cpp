@@ -71,6 +71,8 @@ private Q_SLOTS:
     void blankFieldsShowWhatTheyKeep_data();
     void blankFieldsShowWhatTheyKeep();
     void wholeNameIsTheTooltip();
+    void refusedValueMarksItsField_data();
+    void refusedValueMarksItsField();
 };
 
 void PropertyDialogTest::shownFields_data()
@@ -277,11 +279,15 @@ void PropertyDialogTest::sleepOverTheLimitIsRefused_data()
     const auto refusal = [](const char* shown) {
         return QStringLiteral("Sleep must be from 0 to 10000 ms; %1 is not.").arg(QLatin1String(shown));
     };
+    const auto typed = [](const char* text) {
+        return QStringLiteral("Sleep (sleep): \"%1\" is not allowed; type digits only, a number from 0 to 10000.")
+            .arg(QLatin1String(text));
+    };
     for (int mode : {int(app::CProp::EditMode), int(app::CProp::AddMode)}) {
         const char* m = mode == app::CProp::AddMode ? "add" : "edit";
-        QTest::addRow("%s, 10001", m) << mode << "10001" << 200u << refusal("10001");
-        QTest::addRow("%s, -5", m) << mode << "-5" << 200u << refusal("-5");
-        QTest::addRow("%s, 4294967295", m) << mode << "4294967295" << 200u << refusal("-1");
+        QTest::addRow("%s, 10001", m) << mode << "10001" << 200u << typed("10001");
+        QTest::addRow("%s, -5", m) << mode << "-5" << 200u << typed("-5");
+        QTest::addRow("%s, 4294967295", m) << mode << "4294967295" << 200u << typed("4294967295");
     }
     // Add mode over a model whose stored pulse is longer: a blank Sleep would keep it.
     QTest::newRow("add, blank over a longer stored pulse")
@@ -366,6 +372,82 @@ void PropertyDialogTest::wholeNameIsTheTooltip()
     name->setFocus();
     QTest::keyClicks(name, QStringLiteral("A rather long model name typed in"));
     QCOMPARE(name->toolTip(), QStringLiteral("A rather long model name typed in"));
+}
+
+void PropertyDialogTest::refusedValueMarksItsField_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("controlId");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    for (int mode : {int(app::CProp::EditMode), int(app::CProp::AddMode)}) {
+        const char* m = mode == app::CProp::AddMode ? "add" : "edit";
+        QTest::addRow("%s, open address with a stray letter", m)
+            << mode << "openaddr" << int(app::IDC_OPEN_ADDR) << "48G"
+            << "Open Address (openaddr): \"48G\" is not allowed; type 1 to 4 hexadecimal digits (0 to FFFF), "
+               "with or without 0x.";
+        QTest::addRow("%s, value of five digits", m)
+            << mode << "open1" << int(app::IDC_OPEN1) << "12345"
+            << "CashDrawer1 Value (open1): \"12345\" is not allowed; type 1 to 4 hexadecimal digits (0 to "
+               "FFFF), with or without 0x.";
+        QTest::addRow("%s, GPIO list with a lone port", m)
+            << mode << "initGPIO" << int(app::IDC_GPIO_INIT) << "2E,87,2E"
+            << "GPIO initial. (initGPIO): \"2E,87,2E\" is not allowed; the last port has no value; type "
+               "port,value pairs of hexadecimal numbers of 1 to 4 digits each, such as 2E,87,2E,87.";
+        QTest::addRow("%s, the keyboard controller", m)
+            << mode << "openaddr" << int(app::IDC_OPEN_ADDR) << "64"
+            << "The model \"New\" has a system port as its open port: 0x0064 is a system port (keyboard "
+               "controller and system port B, 0060-0064).";
+        QTest::addRow("%s, the PCI reset register in the GPIO set-up", m)
+            << mode << "initGPIO" << int(app::IDC_GPIO_INIT) << "2E,87,CF9,6"
+            << "The model \"New\" has a system port in its GPIO set-up: 0x0CF9 is a system port (PCI "
+               "configuration and reset, 0CF8-0CFF).";
+    }
+}
+
+void PropertyDialogTest::refusedValueMarksItsField()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, key);
+    QFETCH(int, controlId);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    DrawerModel record = gpioModel();
+    record.name = QStringLiteral("New");
+    const DrawerModel before = record;
+    RecordingMessages messages;
+    bool saved = false;
+    app::CProp prop(nullptr, mode, record, messages);
+    prop.setSave([&](const DrawerModel&) {
+        saved = true;
+        return CommandResult::done();
+    });
+    prop.show();
+    PropertyFields typed = prop.fields();
+    typed.name = QStringLiteral("New");
+    typed.setFlag(u"GPIO", true);
+    typed[key] = text;
+    prop.setFields(typed);
+    QTest::mouseClick(prop.controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+
+    QCOMPARE(messages.texts(), QStringList{message});
+    QVERIFY(prop.isVisible());
+    QVERIFY(!saved);
+    QCOMPARE(record, before);
+    QCOMPARE(prop.fields(), typed);
+    auto* field = prop.controls().item<QLineEdit>(controlId);
+    QCOMPARE(prop.focusWidget(), field);
+    QCOMPARE(field->selectedText(), text);
+    QVERIFY(field->styleSheet().contains(QStringLiteral("border")));
+
+    // Put right, OK saves and the mark is gone.
+    typed[key] = key == u"initGPIO" ? QStringLiteral("2E,87") : QStringLiteral("48F");
+    prop.setFields(typed);
+    QTest::mouseClick(prop.controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+    QVERIFY(saved);
+    QCOMPARE(prop.result(), int(QDialog::Accepted));
+    QVERIFY(field->styleSheet().isEmpty());
 }
 
 QTEST_MAIN(PropertyDialogTest)

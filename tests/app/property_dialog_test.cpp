@@ -177,18 +177,14 @@ void PropertyDialogTest::storedFields_data()
     const auto none = [](auto&) {};
     row("all empty: values kept", none, none);
     row("name trimmed", [](PropertyFields& f) { f.name = QStringLiteral("  New \t"); }, none);
-    for (const char* text : {"48F", "48f", "0x48f", " 48f", "48fz"}) {
+    // (Text that is not a clean number is refused: refusedValueMarksItsField.)
+    for (const char* text : {"48F", "48f", "0x48f", " 48f", "0X48F "}) {
         row(text, [text](PropertyFields& f) { f[u"openaddr"] = QString::fromLatin1(text); },
             [](DrawerModel& m) { m.openAddr = 0x48F; });
     }
-    row("hex without digits keeps", [](PropertyFields& f) { f[u"close"] = QStringLiteral("zz"); },
-        none);
-    row("hex 1FFFF keeps low 16 bits",
-        [](PropertyFields& f) { f[u"statusmask"] = QStringLiteral("1FFFF"); },
+    row("hex FFFF", [](PropertyFields& f) { f[u"statusmask"] = QStringLiteral("FFFF"); },
         [](DrawerModel& m) { m.statusMask = 0xFFFF; });
-    row("hex -1", [](PropertyFields& f) { f[u"open1"] = QStringLiteral("-1"); },
-        [](DrawerModel& m) { m.open1Value = 0xFFFF; });
-    row("sleep 250ms", [](PropertyFields& f) { f[u"sleep"] = QStringLiteral("250ms"); },
+    row("sleep 250", [](PropertyFields& f) { f[u"sleep"] = QStringLiteral("250"); },
         [](DrawerModel& m) { m.sleepMs = 250; });
     row("sleep 10000, the limit", [](PropertyFields& f) { f[u"sleep"] = QStringLiteral("10000"); },
         [](DrawerModel& m) { m.sleepMs = 10000; });
@@ -204,12 +200,9 @@ void PropertyDialogTest::storedFields_data()
     } lists[] = {
         {"2E,87,2E,07", {QStringLiteral("2E"), QStringLiteral("87"), QStringLiteral("2E"),
                          QStringLiteral("07")}},
-        {"2E, 87", {QStringLiteral("2E"), QStringLiteral(" 87")}},
-        {"2E,87,", {QStringLiteral("2E"), QStringLiteral("87")}},
-        {"2E,,87", {QStringLiteral("2E")}},
-        {",2E", {}},
+        {"2E, 87", {QStringLiteral("2E"), QStringLiteral("87")}},
+        {" 0x2E , 87 ", {QStringLiteral("0x2E"), QStringLiteral("87")}},
         {"", {}},
-        {"2E,87,2E", {QStringLiteral("2E"), QStringLiteral("87"), QStringLiteral("2E")}},
     };
     for (const auto& l : lists) {
         const QString name = QStringLiteral("GPIO list \"%1\"").arg(QString::fromLatin1(l.text));
@@ -279,15 +272,14 @@ void PropertyDialogTest::sleepOverTheLimitIsRefused_data()
     const auto refusal = [](const char* shown) {
         return QStringLiteral("Sleep must be from 0 to 10000 ms; %1 is not.").arg(QLatin1String(shown));
     };
-    const auto typed = [](const char* text) {
-        return QStringLiteral("Sleep (sleep): \"%1\" is not allowed; type digits only, a number from 0 to 10000.")
-            .arg(QLatin1String(text));
-    };
     for (int mode : {int(app::CProp::EditMode), int(app::CProp::AddMode)}) {
         const char* m = mode == app::CProp::AddMode ? "add" : "edit";
-        QTest::addRow("%s, 10001", m) << mode << "10001" << 200u << typed("10001");
-        QTest::addRow("%s, -5", m) << mode << "-5" << 200u << typed("-5");
-        QTest::addRow("%s, 4294967295", m) << mode << "4294967295" << 200u << typed("4294967295");
+        QTest::addRow("%s, 10001", m) << mode << "10001" << 200u << refusal("10001");
+        QTest::addRow("%s, -5", m) << mode << "-5" << 200u << refusal("-5");
+        QTest::addRow("%s, 4294967295", m) << mode << "4294967295" << 200u << refusal("-1");
+        QTest::addRow("%s, 250ms", m) << mode << "250ms" << 200u
+                                      << QStringLiteral("Sleep (sleep): \"250ms\" is not allowed; type digits only, "
+                                                        "a number from 0 to 10000.");
     }
     // Add mode over a model whose stored pulse is longer: a blank Sleep would keep it.
     QTest::newRow("add, blank over a longer stored pulse")
@@ -395,6 +387,27 @@ void PropertyDialogTest::refusedValueMarksItsField_data()
             << mode << "initGPIO" << int(app::IDC_GPIO_INIT) << "2E,87,2E"
             << "GPIO initial. (initGPIO): \"2E,87,2E\" is not allowed; the last port has no value; type "
                "port,value pairs of hexadecimal numbers of 1 to 4 digits each, such as 2E,87,2E,87.";
+        const auto hex = [&](const char* title, const char* key, int id, const char* text) {
+            QTest::addRow("%s, %s %s", m, key, text)
+                << mode << QString::fromLatin1(key) << id << QString::fromLatin1(text)
+                << QStringLiteral("%1 (%2): \"%3\" is not allowed; type 1 to 4 hexadecimal digits (0 to FFFF), "
+                                  "with or without 0x.")
+                       .arg(QLatin1String(title), QLatin1String(key), QLatin1String(text));
+        };
+        hex("Open Address", "openaddr", app::IDC_OPEN_ADDR, "48fz");
+        hex("Close Value", "close", app::IDC_CLOSE, "zz");
+        hex("Status Mask", "statusmask", app::IDC_STATUS_MASK, "1FFFF");
+        hex("CashDrawer1 Value", "open1", app::IDC_OPEN1, "-1");
+        const auto list = [&](const char* text, const char* why) {
+            QTest::addRow("%s, GPIO list \"%s\"", m, text)
+                << mode << QStringLiteral("initGPIO") << int(app::IDC_GPIO_INIT) << QString::fromLatin1(text)
+                << QStringLiteral("GPIO initial. (initGPIO): \"%1\" is not allowed; %2; type port,value pairs of "
+                                  "hexadecimal numbers of 1 to 4 digits each, such as 2E,87,2E,87.")
+                       .arg(QLatin1String(text), QLatin1String(why));
+        };
+        list("2E,87,", "an empty item is not a hexadecimal number of 1 to 4 digits");
+        list("2E,,87", "an empty item is not a hexadecimal number of 1 to 4 digits");
+        list(",2E", "an empty item is not a hexadecimal number of 1 to 4 digits");
         QTest::addRow("%s, the keyboard controller", m)
             << mode << "openaddr" << int(app::IDC_OPEN_ADDR) << "64"
             << "The model \"New\" has a system port as its open port: 0x0064 is a system port (keyboard "

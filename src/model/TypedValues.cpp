@@ -1,6 +1,7 @@
 #include "model/TypedValues.h"
 
 #include "model/NumberText.h"
+#include "model/PulseLimit.h"
 
 namespace kestrune {
 namespace {
@@ -19,6 +20,21 @@ QString hexAllowed()
 QString decimalAllowed(const ModelField& field)
 {
     return QStringLiteral("type digits only, a number from %1 to %2").arg(field.minValue).arg(field.maxValue);
+}
+
+// The pulse length: a whole number out of range, a minus sign included, is
+// refused as the pulse limit says it, in the signed form the file and the
+// dialog show ("Sleep must be from 0 to 10000 ms; -5 is not.").
+QString pulseRefusal(const ModelField& field, const QString& text)
+{
+    const QStringView t = QStringView(text).trimmed();
+    const bool negative = t.startsWith(u'-');
+    const std::optional<std::uint64_t> v = strictNumber(negative ? t.sliced(1) : t, 10);
+    if (!v || *v > 0xFFFFFFFFu || (negative && *v == 0))
+        return refusal(field, text, decimalAllowed(field));
+    if (!negative && *v >= field.minValue && *v <= field.maxValue)
+        return QString();
+    return sleepOutOfRangeText(*scanDec(t));
 }
 
 QString listRefusal(const ModelField& field, const QString& text)
@@ -49,6 +65,7 @@ QString typedValueRefusal(const ModelField& field, const QString& text)
     case FieldForm::Hex16:
         return strictNumber(text, 16) ? QString() : refusal(field, text, hexAllowed());
     case FieldForm::Decimal:
+        return pulseRefusal(field, text);
     case FieldForm::Unsigned: {
         const std::optional<std::uint64_t> v = strictNumber(text, 10);
         if (v && *v >= field.minValue && *v <= field.maxValue)
@@ -64,16 +81,6 @@ QString typedValueRefusal(const ModelField& field, const QString& text)
         break;
     }
     return QString();
-}
-
-QStringList typedGpioItems(const QString& text)
-{
-    QStringList items;
-    if (text.trimmed().isEmpty())
-        return items;
-    for (const QString& item : text.split(u','))
-        items.append(item.trimmed());
-    return items;
 }
 
 } // namespace kestrune

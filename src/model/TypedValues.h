@@ -24,8 +24,4 @@ namespace kestrune {
 // Empty when the text is fine, and for fields that are not numbers.
 QString typedValueRefusal(const ModelField& field, const QString& text);
 
-// The GPIO list's items as a person typed them, blanks removed; the caller
-// has checked the text with typedValueRefusal. Empty text: no items.
-QStringList typedGpioItems(const QString& text);
-
 } // namespace kestrune

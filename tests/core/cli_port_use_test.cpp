@@ -88,7 +88,7 @@ TEST(CliPortUse, ASettingsCommandRefusesALongerPulse)
         out.open(QIODevice::WriteOnly);
         err.open(QIODevice::WriteOnly);
         EXPECT_EQ(runCommandLine(std::get<CliOptions>(parsed), out, err, stack), CliOutcome::Refused);
-        EXPECT_TRUE(err.data().startsWith("Sleep (sleep): \"")) << err.data().toStdString();
+        EXPECT_TRUE(err.data().startsWith("Sleep must be from 0 to 10000 ms;")) << err.data().toStdString();
         EXPECT_EQ(file.bytes(), QByteArray("[A]\nopenaddr=48F\nsleep=100\n"));
         g_pCurModel = nullptr;
     }

@@ -62,9 +62,12 @@ INSTANTIATE_TEST_SUITE_P(Decimal, TypedValueTest, ::testing::Values(
     TypedCase{"sleep", "12abc",
               "Sleep (sleep): \"12abc\" is not allowed; type digits only, a number from 0 to 10000."},
     TypedCase{"sleep", "abc", "Sleep (sleep): \"abc\" is not allowed; type digits only, a number from 0 to 10000."},
-    TypedCase{"sleep", "-5", "Sleep (sleep): \"-5\" is not allowed; type digits only, a number from 0 to 10000."},
-    TypedCase{"sleep", "10001",
-              "Sleep (sleep): \"10001\" is not allowed; type digits only, a number from 0 to 10000."},
+    // A whole number out of range is said as the pulse limit says it.
+    TypedCase{"sleep", "-5", "Sleep must be from 0 to 10000 ms; -5 is not."},
+    TypedCase{"sleep", "10001", "Sleep must be from 0 to 10000 ms; 10001 is not."},
+    TypedCase{"sleep", "4294967295", "Sleep must be from 0 to 10000 ms; -1 is not."},
+    TypedCase{"sleep", "-0", "Sleep (sleep): \"-0\" is not allowed; type digits only, a number from 0 to 10000."},
+    TypedCase{"sleep", "+5", "Sleep (sleep): \"+5\" is not allowed; type digits only, a number from 0 to 10000."},
     TypedCase{"sleep", "99999999999999999999",
               "Sleep (sleep): \"99999999999999999999\" is not allowed; type digits only, a number from 0 to "
               "10000."},

@@ -182,7 +182,7 @@ add)
     expect "copy shown" 0 $'[Copy]\nGPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=5\nopen2=5\ninitGPIO=' "" \
         --settings models.ini --model Copy show
     cp models.ini before-limit.ini
-    expect "sleep over the limit" 1 "" 'Sleep (sleep): "20000" is not allowed; type digits only, a number from 0 to 10000.' \
+    expect "sleep over the limit" 1 "" "Sleep must be from 0 to 10000 ms; 20000 is not." \
         --settings models.ini add Long sleep=20000
     expect_file models.ini before-limit.ini "a refused add leaves the file"
     expect "GPIO list as typed" 0 "" "" --settings models.ini add G gpio=TRUE "initgpio=2E, 87"
@@ -202,9 +202,9 @@ set)
         --settings models.ini show
     # The pulse limit: 10000 ms; a negative sleep is 49 days to the wait.
     cp models.ini before-limit.ini
-    expect "sleep over the limit" 1 "" 'Sleep (sleep): "10001" is not allowed; type digits only, a number from 0 to 10000.' \
+    expect "sleep over the limit" 1 "" "Sleep must be from 0 to 10000 ms; 10001 is not." \
         --settings models.ini set sleep=10001
-    expect "negative sleep" 1 "" 'Sleep (sleep): "-5" is not allowed; type digits only, a number from 0 to 10000.' \
+    expect "negative sleep" 1 "" "Sleep must be from 0 to 10000 ms; -5 is not." \
         --settings models.ini set sleep=-5
     expect_file models.ini before-limit.ini "a refused set leaves the file"
     # Zeta's file holds sleep=-1: any set must put it right first.

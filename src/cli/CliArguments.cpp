@@ -403,16 +403,12 @@ private:
             const bool ofCommand = given && afterCommand(word, given);
             const std::string text =
                 (ofCommand ? given->get_name() + ": " : std::string()) + "unknown option \"" + word + "\"";
-            if (ofCommand && given->get_option_no_throw("NAME"))
-                return text + " (a NAME that starts with \"-\" goes after \"--\")";
+            if (ofCommand && (given->get_option_no_throw("NAME") || given->get_option_no_throw("OLD")))
+                return text + " (a model name that starts with \"-\" goes after \"--\")";
             return text;
         }
         if (given)
             return given->get_name() + ": unexpected argument \"" + word + "\"";
-        if (const auto found = std::find_if(commandHelp().begin(), commandHelp().end(),
-                                            [&](const CommandHelp& c) { return c.name == word; });
-            found != commandHelp().end())
-            return "the command \"" + word + "\" goes before \"--\"";
         return "unknown command \"" + word + "\"";
     }
 

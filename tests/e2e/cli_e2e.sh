@@ -277,7 +277,7 @@ command_line)
     run --settings models.ini add -h sleep=1
     [[ $rc == 0 && $out == "Usage: kestrunectl [OPTIONS] add [--] NAME [FIELD=TEXT]..."* ]] || fail "add -h: $out"
     expect "add with an option it does not know" 2 "" \
-        'kestrunectl: add: unknown option "-x" (a NAME that starts with "-" goes after "--")'$'\n'"Try 'kestrunectl --help'." \
+        'kestrunectl: add: unknown option "-x" (a model name that starts with "-" goes after "--")'$'\n'"Try 'kestrunectl --help'." \
         --settings models.ini add -x
     expect "set without fields" 2 "" \
         "kestrunectl: set needs one FIELD=TEXT or more (kestrunectl set --help)"$'\n'"Try 'kestrunectl --help'." \

@@ -178,7 +178,7 @@ add)
         'Sleep (sleep): "250ms" is not allowed; type digits only, a number from 0 to 10000.' \
         --settings models.ini add Pad sleep=250ms
     expect "a system port" 1 "" \
-        'The model "Pad" has a system port as its open port: 0x0064 is a system port (keyboard controller and system port B, 0060-0064).' \
+        'The model "Pad" has a system port as its open port: 0x0064 is a system port (keyboard controller and system port B, 0060-0064).'$'\n''Nothing was saved. Only for a board that really needs this port: kestrunectl --allow-system-ports lifts the check for one command.' \
         --settings models.ini add Pad openaddr=64
     expect_file models.ini original.ini "refused values leave the file"
     # Name trimmed, "0x48f" read as a number, open2 not given keeps the
@@ -222,7 +222,7 @@ set)
         'Close Value (close): "1FFFF" is not allowed; type 1 to 4 hexadecimal digits (0 to FFFF), with or without 0x.' \
         --settings models.ini set close=1FFFF
     expect "the PCI reset register" 1 "" \
-        'The model "alpha" has a system port as its open port: 0x0CF9 is a system port (PCI configuration and reset, 0CF8-0CFF).' \
+        'The model "alpha" has a system port as its open port: 0x0CF9 is a system port (PCI configuration and reset, 0CF8-0CFF).'$'\n''Nothing was saved. Only for a board that really needs this port: kestrunectl --allow-system-ports lifts the check for one command.' \
         --settings models.ini set openaddr=CF9
     expect_file models.ini before-typing.ini "refused values leave the file"
     # The pulse limit: 10000 ms; a negative sleep is 49 days to the wait.

@@ -13,7 +13,6 @@
 #include "core/PortStack.h"
 #include "core/SettingsCheck.h"
 #include "model/PrinterSettings.h"
-#include "model/SystemPorts.h"
 #include "settings/SettingsLocation.h"
 #include "settings/ini/IniFile.h"
 
@@ -27,10 +26,6 @@
 
 namespace kestrune::cli {
 namespace {
-
-constexpr char16_t kAllowSystemPortsHint[] =
-    u"Nothing was saved. Only for a board that really needs this port: kestrunectl --allow-system-ports "
-    u"lifts the check for one command.";
 
 // The port stack, the core over it, and the command.
 class CliSession {
@@ -205,13 +200,6 @@ private:
         StoreFields(stored, fields);
         if (const QString problem = printerSettingsProblem(stored); !problem.isEmpty()) {
             m_messages.showMessage(problem);
-            return false;
-        }
-        // The save refuses system ports too; here the refusal also says how
-        // to lift it, which only the command line can.
-        if (const auto ports = modelPortProblem(stored, PortUse::All, m_options.allowSystemPorts)) {
-            const bool systemPort = ports->message != notSetUpText(stored);
-            m_messages.showMessage(ports->message, systemPort ? QString::fromUtf16(kAllowSystemPortsHint) : QString());
             return false;
         }
         record = stored;

@@ -96,8 +96,11 @@ CommandResult KestruneCore::saveModel(const DrawerModel& model, bool checkExists
 {
     if (!pulseWithinLimit(model.sleepMs))
         return CommandResult::refused(sleepOutOfRangeText(model.sleepMs));
-    if (const auto ports = modelPortProblem(model, PortUse::All, m_allowSystemPorts))
-        return CommandResult::refused(ports->message);
+    if (const auto ports = modelPortProblem(model, PortUse::All, m_allowSystemPorts)) {
+        // Not set up (open port 0) is nothing the switch lifts.
+        return CommandResult::refused(ports->message,
+                                      model.openAddr == 0 ? QString() : QString::fromUtf16(kSystemPortsSaveDetail));
+    }
     if (checkExists && m_ini.HasSection(model.name))
         return CommandResult::refused(QString::fromUtf16(kModelExisted));
     QString folderError;  // the configuration folder is made by the first save

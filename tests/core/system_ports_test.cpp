@@ -194,7 +194,10 @@ TEST_P(SystemPortsAtEntry, TheSavesRefuseThemAndLeaveTheFileAlone)
             m.gpioInit = QString::fromLatin1(c.gpio).split(u',');
         }
         const bool expected = allow ? c.savedWhenAllowed : c.saved;
-        EXPECT_EQ(s.core.saveSetting(m).ok(), expected) << c.what;
+        const CommandResult setting = s.core.saveSetting(m);
+        EXPECT_EQ(setting.ok(), expected) << c.what;
+        // The switch is named where it can help: not for an unset open port.
+        EXPECT_EQ(setting.detail.contains(u"--allow-system-ports"_qs), !expected && c.openAddr != 0) << c.what;
         m.name = QStringLiteral("New");
         EXPECT_EQ(s.core.saveNewModel(m).ok(), expected) << c.what;
         if (!expected) {

@@ -170,10 +170,22 @@ add)
     expect "blank name" 1 "" "Plese enter model name!!" --settings models.ini add "   "
     expect_file models.ini original.ini "refused add leaves the file"
 
-    # Typed as into the dialog: name trimmed, "0x48f" read as a number, an
-    # empty open2 keeps the selected model's value.
+    # Typed as into the dialog, strictly: a number with stray characters, and
+    # a system port, are refused with the file left alone.
+    expect "stray characters" 1 "" \
+        'Open Address (openaddr): "48G" is not allowed; type 1 to 4 hexadecimal digits (0 to FFFF), with or without 0x.' \
+        --settings models.ini add Pad openaddr=48G
+    expect "no number" 1 "" \
+        'Sleep (sleep): "250ms" is not allowed; type digits only, a number from 0 to 10000.' \
+        --settings models.ini add Pad sleep=250ms
+    expect "a system port" 1 "" \
+        'The model "Pad" has a system port as its open port: 0x0064 is a system port (keyboard controller and system port B, 0060-0064).'$'\n''Nothing was saved. Only for a board that really needs this port: kestrunectl --allow-system-ports lifts the check for one command.' \
+        --settings models.ini add Pad openaddr=64
+    expect_file models.ini original.ini "refused values leave the file"
+    # Name trimmed, "0x48f" read as a number, open2 not given keeps the
+    # selected model's value.
     expect "new section" 0 "" "" --settings models.ini add "  Pad  " gpio=no openaddr=0x48f \
-        open1=1 close=0 status=48E statusmask=1 sleep=250 open2=
+        open1=1 close=0 status=48E statusmask=1 sleep=250
     expect_file models.ini "$fixtures/models-after-add.ini" "add"
     expect "added name in list order" 0 $'alpha\nBeta\nPad\nZeta' "" --settings models.ini list
 
@@ -185,6 +197,9 @@ add)
     expect "sleep over the limit" 1 "" "Sleep must be from 0 to 10000 ms; 20000 is not." \
         --settings models.ini add Long sleep=20000
     expect_file models.ini before-limit.ini "a refused add leaves the file"
+    expect "GPIO list with an empty item" 1 "" \
+        'GPIO initial. (initGPIO): "2E, 87,,2F" is not allowed; an empty item is not a hexadecimal number of 1 to 4 digits; type port,value pairs of hexadecimal numbers of 1 to 4 digits each, such as 2E,87,2E,87.' \
+        --settings models.ini add G gpio=TRUE "initgpio=2E, 87,,2F"
     expect "GPIO list as typed" 0 "" "" --settings models.ini add G gpio=TRUE "initgpio=2E, 87"
     # A GPIO model's save writes no open2, so drawer 2 falls back to open1.
     expect "GPIO model shown" 0 $'[G]\nGPIO=1\nopenaddr=3F8\nopen1=1\nclose=0\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=1\ninitGPIO=2E,87' "" \
@@ -194,9 +209,23 @@ set)
     # Edit mode shows the model: the GPIO box and list stay unless given.
     expect "GPIO model keeps its box" 0 "" "" --settings models.ini --model Beta set sleep=300 open2=9
     expect "GPIO model after" 0 "${show_beta/sleep=150/sleep=300}" "" --settings models.ini --model Beta show
-    expect "box cleared, open2 empty" 0 "" "" --settings models.ini --model Beta set gpio=0 open2=
+    expect "open2 no number" 1 "" \
+        'CashDrawer2 Value (open2): "zz" is not allowed; type 1 to 4 hexadecimal digits (0 to FFFF), with or without 0x.' \
+        --settings models.ini --model Beta set gpio=0 open2=zz
+    expect "box cleared" 0 "" "" --settings models.ini --model Beta set gpio=0
     expect "cleared box after" 0 $'[Beta]\nGPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=300\nopen2=5\ninitGPIO=' "" \
         --settings models.ini --model Beta show
+    cp models.ini before-typing.ini
+    expect "a value that starts with a minus" 1 "" \
+        'Open Address (openaddr): "-1" is not allowed; type 1 to 4 hexadecimal digits (0 to FFFF), with or without 0x.' \
+        --settings models.ini set openaddr=-1
+    expect "a value over 16 bits" 1 "" \
+        'Close Value (close): "1FFFF" is not allowed; type 1 to 4 hexadecimal digits (0 to FFFF), with or without 0x.' \
+        --settings models.ini set close=1FFFF
+    expect "the PCI reset register" 1 "" \
+        'The model "alpha" has a system port as its open port: 0x0CF9 is a system port (PCI configuration and reset, 0CF8-0CFF).'$'\n''Nothing was saved. Only for a board that really needs this port: kestrunectl --allow-system-ports lifts the check for one command.' \
+        --settings models.ini set openaddr=CF9
+    expect_file models.ini before-typing.ini "refused values leave the file"
     expect "with 0x, in any case" 0 "" "" --settings models.ini set openaddr=0X4Fe close=0xffff
     expect "0x values after" 0 $'[alpha]\nGPIO=0\nopenaddr=4FE\nopen1=1\nclose=FFFF\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=2\ninitGPIO=' "" \
         --settings models.ini show

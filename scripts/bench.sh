@@ -2,7 +2,8 @@
 # Benchmarks in one command: builds (preset `default`, RelWithDebInfo) and
 # prints
 #   1. pulse accuracy: how far a pulse on the simulated bus, with the real
-#      wait, is from the length asked for (bench/pulse_accuracy_bench);
+#      wait, is from the length asked for, without and with the trace
+#      written to a file (bench/pulse_accuracy_bench);
 #   2. load scaling: the start-up load of 10 / 1,000 / 10,000 models beside
 #      reading and splitting the same file (bench/load_models_bench);
 #   3. printer kick: OPEN CASHDRAWER on a serial receipt printer, from the
@@ -34,7 +35,8 @@ cmake -S bench/startup -B build/bench-startup -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build/bench-startup
 
 echo
-echo "== 1. Pulse accuracy (error of the pulse length, microseconds; 100 pulses per length)"
+echo "== 1. Pulse accuracy (error of the pulse length, microseconds; 100 pulses per length;"
+echo "      BM_TracedPulseLength: 30 x 20 ms with the trace written to a file, from the trace's stamps)"
 build/default/bench/pulse_accuracy_bench --benchmark_counters_tabular=true 2>&1 | grep -v '^\*\*\*'
 
 echo

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libcap-dev libcap2-bin
-  libgtest-dev googletest libbenchmark-dev
+  libgtest-dev googletest libbenchmark-dev libcli11-dev
   fonts-dejavu-core fonts-wqy-microhei
 )
 if [ "${1:-}" = "--test" ]; then

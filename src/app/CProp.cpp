@@ -7,6 +7,7 @@
 #include "model/ByteText.h"
 #include "model/NumberText.h"
 #include "model/PrinterSettings.h"
+#include "model/SystemPorts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -280,18 +281,33 @@ void CProp::showDefaultKicks()
     }
 }
 
+void CProp::refuseField(const QString& key, const QString& message)
+{
+    QLineEdit* wrong = m_editName;
+    for (const FieldControl& c : m_fieldControls) {
+        if (c.key == key && c.edit)
+            wrong = c.edit;
+    }
+    m_messages.showMessage(message);
+    // Stays open with what was typed, the field to correct framed in red and
+    // in focus.
+    m_markedField = wrong;
+    wrong->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #d00000; }"));
+    if (wrong->isEnabled()) {
+        wrong->setFocus(Qt::OtherFocusReason);
+        wrong->selectAll();
+    }
+}
+
 void CProp::OnClickedOk()
 {
+    if (m_markedField) {
+        m_markedField->setStyleSheet(QString());
+        m_markedField = nullptr;
+    }
     const PropertyFields f = fields();
-    if (const QString refusal = fieldsRefusal(m_record, f); !refusal.isEmpty()) {
-        m_messages.showMessage(refusal);
-        // Stays open with what was typed, the field to correct in focus.
-        QLineEdit* wrong = trimModelName(f.name).isEmpty() ? m_editName
-                                                           : m_controls.item<QLineEdit>(IDC_SLEEP);
-        if (wrong->isEnabled()) {
-            wrong->setFocus(Qt::OtherFocusReason);
-            wrong->selectAll();
-        }
+    if (const FieldRefusal refusal = entryRefusal(m_record, f)) {
+        refuseField(refusal.key, refusal.message);
         return;
     }
     DrawerModel entered = m_record;
@@ -299,6 +315,11 @@ void CProp::OnClickedOk()
     if (const QString problem = printerSettingsProblem(entered); !problem.isEmpty()) {
         m_messages.showMessage(problem);
         return;  // stays open with what was typed
+    }
+    // The dialog never allows system ports.
+    if (const auto ports = modelPortProblem(entered)) {
+        refuseField(QLatin1String(ports->key), ports->message);
+        return;
     }
     if (m_save) {
         const CommandResult saved = m_save(entered);

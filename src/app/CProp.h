@@ -39,8 +39,10 @@ public:
 
     // Edit mode: the record's values into the fields, the name fixed.
     void FillFromModel();
-    // The OK button: refuses an empty name and a Sleep over the pulse limit
-    // (a message; the dialog stays open with what was typed). Otherwise the
+    // The OK button: refuses an empty name, a number typed in a form that is
+    // not allowed, a Sleep over the pulse limit and a system port (a message;
+    // the dialog stays open with what was typed, the field at fault marked,
+    // in focus and selected). Otherwise the
     // save given by setSave runs: when it refuses or fails, its message shows
     // and the dialog stays open, the record unchanged; when it is done (or
     // there is no save) the fields are stored and the dialog closes with OK.
@@ -66,6 +68,10 @@ private:
     void DoDataExchange();
     void OnInitDialog();
     void showRecordAsPlaceholders();
+    // Shows a refusal of OK and marks the field of this settings key (empty:
+    // the name) until OK is pressed again.
+    void refuseField(const QString& key, const QString& message);
+    QWidget* m_markedField = nullptr;
 
     DialogControls m_controls;
     DrawerModel& m_record;

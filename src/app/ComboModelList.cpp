@@ -71,4 +71,18 @@ QStringList ComboModelList::items() const
     return list;
 }
 
+bool ComboModelList::removeItem(const QString& text)
+{
+    const int pos = m_combo ? m_combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
+    if (pos < 0)
+        return false;
+    const bool wasSelected = m_combo->currentIndex() == pos;
+    m_combo->removeItem(pos);
+    // QComboBox moves the selection to a neighbour; the list leaves the
+    // choice to its owner.
+    if (wasSelected)
+        m_combo->setCurrentIndex(-1);
+    return true;
+}
+
 } // namespace kestrune::app

@@ -23,6 +23,7 @@ public:
     std::optional<QString> selectedText() const override;
     int count() const override;
     QStringList items() const override;
+    bool removeItem(const QString& text) override;
 
 private:
     void widenPopupFor(const QString& text);

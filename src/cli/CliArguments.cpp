@@ -1,330 +1,423 @@
 #include "cli/CliArguments.h"
 
+#include "cli/ArgumentValues.h"
+#include "cli/CommandLineHelp.h"
 #include "cli/DrawerTestArguments.h"
-#include "model/ModelFields.h"
+
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <array>
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <string_view>
+#include <map>
 
 namespace kestrune::cli {
 namespace {
 
-// The words the GPIO check box accepts, as the settings file's flag does.
-struct FlagWord {
-    std::string_view word;
-    bool on;
+// The texts of the options and arguments as given, before they are read:
+// CLI11 finds them (which command, which option, "--", --help), the readers
+// of cli/ArgumentValues.h and cli/DrawerTestArguments.h check them.
+struct GivenTexts {
+    std::optional<std::string> settings;
+    std::optional<std::string> codePage;
+    std::optional<std::string> trace;
+    std::optional<std::string> model;
+    std::optional<std::string> simulateDrawer;
+    std::vector<std::string> inputs;
+    bool simulate = false;
+    bool simulatePorts = false;
+    bool json = false;
+    bool allowSystemPorts = false;
+    bool version = false;
+
+    std::optional<std::string> drawer;  // open, cycle
+    std::optional<std::string> name;    // add, remove; rename: the old name
+    std::optional<std::string> newName; // rename
+    std::vector<std::string> fields;    // add, set
+    bool encoding = false;
+    bool verify = false;
+    bool probe = false;
+    DrawerCheckTexts checks;
 };
-constexpr std::array<FlagWord, 6> kFlagWords{{
-    {"1", true}, {"0", false}, {"yes", true}, {"no", false}, {"true", true}, {"false", false},
-}};
 
-struct CommandName {
-    std::string_view name;
-    Command command;
-};
-constexpr std::array<CommandName, 10> kCommandNames{{
-    {"list", Command::List},     {"show", Command::Show},          {"open", Command::Open},
-    {"status", Command::Status}, {"open-port", Command::OpenPort}, {"add", Command::Add},
-    {"set", Command::Set},       {"wait-close", Command::WaitClose}, {"cycle", Command::Cycle},
-    {"scan", Command::Scan},
-}};
-
-std::string lowerCase(std::string_view s)
+// An option whose text is kept as given; the last one given counts.
+CLI::Option* addText(CLI::App& app, const std::string& name, std::optional<std::string>& target,
+                     const std::string& type, const std::string& description)
 {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
+    return app
+        .add_option_function<std::string>(name, [&target](const std::string& text) { target = text; }, description)
+        ->type_name(type);
 }
 
-// Whole text as hexadecimal (optional 0x), at most `max`.
-std::optional<unsigned> parseHex(std::string_view text, unsigned max)
+CLI::Option* addFlag(CLI::App& app, const std::string& name, bool& target, const std::string& description)
 {
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-        text.remove_prefix(2);
-    unsigned v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
-    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || v > max)
-        return std::nullopt;
-    return v;
+    // --flag=VALUE is a usage error, not a way to switch it off.
+    return app.add_flag(name, target, description)->disable_flag_override();
 }
 
-// "printer=BYTE": the simulated printers' status answer.
-std::optional<std::uint8_t> parsePrinterAnswer(std::string_view text)
+// A command's positional argument, kept as given.
+CLI::Option* addArgument(CLI::App& command, const std::string& name, std::optional<std::string>& target,
+                         const std::string& description)
 {
-    const auto eq = text.find('=');
-    if (eq == std::string_view::npos || lowerCase(text.substr(0, eq)) != "printer")
-        return std::nullopt;
-    const auto value = parseHex(text.substr(eq + 1), 0xFF);
-    if (!value)
-        return std::nullopt;
-    return static_cast<std::uint8_t>(*value);
+    return addText(command, name, target, "", description);
 }
 
-std::optional<InputByte> parseInputByte(std::string_view text)
-{
-    const auto eq = text.find('=');
-    if (eq == std::string_view::npos)
-        return std::nullopt;
-    const auto port = parseHex(text.substr(0, eq), 0xFFFF);
-    const auto value = parseHex(text.substr(eq + 1), 0xFF);
-    if (!port || !value)
-        return std::nullopt;
-    return InputByte{static_cast<std::uint16_t>(*port), static_cast<std::uint8_t>(*value)};
-}
-
-// The model field whose key is name in any case, or nullptr. Plain C++: this
-// runs before any Qt code.
-const ModelField* fieldNamed(const std::string& name)
-{
-    for (const ModelField& f : modelFields()) {
-        if (lowerCase(f.key) == name)
-            return &f;
-    }
-    return nullptr;
-}
-
-std::string fieldNameList()
-{
-    std::string names;
-    for (const ModelField& f : modelFields())
-        names += (names.empty() ? "" : ", ") + lowerCase(f.key);
-    return names;
-}
-
-std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error)
-{
-    const auto eq = arg.find('=');
-    if (eq == std::string_view::npos) {
-        error = "expected FIELD=TEXT, got \"" + std::string(arg) + "\"";
-        return std::nullopt;
-    }
-    const std::string name = lowerCase(arg.substr(0, eq));
-    const std::string_view text = arg.substr(eq + 1);
-    const ModelField* known = fieldNamed(name);
-    if (!known) {
-        error = "unknown field \"" + std::string(arg.substr(0, eq)) + "\" (one of " + fieldNameList() + ")";
-        return std::nullopt;
-    }
-    if (known->form == FieldForm::Choice) {
-        // As the dialog's list offers them; empty is the first.
-        const std::string word = lowerCase(text);
-        std::string words;
-        for (const char* choice : known->choices) {
-            if (word.empty() || word == choice)
-                return FieldText{known->key, word.empty() ? std::string(known->choices.front()) : word};
-            words += (words.empty() ? "" : ", ") + std::string(choice);
-        }
-        error = name + " takes one of " + words + ", got \"" + std::string(text) + "\"";
-        return std::nullopt;
-    }
-    if (known->form != FieldForm::Flag)
-        return FieldText{known->key, std::string(text)};
-    const std::string word = lowerCase(text);
-    const auto flag = std::find_if(kFlagWords.begin(), kFlagWords.end(),
-                                   [&](const FlagWord& f) { return f.word == word; });
-    if (flag == kFlagWords.end()) {
-        error = name + " takes 0/1, no/yes or false/true, got \"" + std::string(text) + "\"";
-        return std::nullopt;
-    }
-    return FieldText{known->key, flag->on ? "1" : "0"};
-}
-
-std::optional<double> parseSeconds(const std::string& text)
-{
-    if (text.empty())
-        return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0)
-        return std::nullopt;
-    return v;
-}
-
-std::optional<std::uint32_t> parseMilliseconds(std::string_view text)
-{
-    std::uint32_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 10);
-    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || v == 0)
-        return std::nullopt;
-    return v;
-}
-
-// Walks the arguments; an option's value is the rest after '=' or the next argument.
-class ArgumentCursor {
+// The command line as CLI11 sees it: the general options, then one
+// subcommand per command with its own options, arguments and --help.
+class CommandLineParser {
 public:
-    explicit ArgumentCursor(const std::vector<std::string>& args) : m_args(args) {}
-    bool atEnd() const { return m_next >= m_args.size(); }
-    const std::string& peek() const { return m_args[m_next]; }
-    std::string take() { return m_args[m_next++]; }
-    // Everything not yet taken.
-    std::vector<std::string> rest()
+    CommandLineParser() : m_app(kProgramDescription, "kestrunectl")
     {
-        std::vector<std::string> left(m_args.begin() + static_cast<std::ptrdiff_t>(m_next), m_args.end());
-        m_next = m_args.size();
-        return left;
+        m_app.formatter(std::make_shared<HelpFormatter>());
+        m_app.require_subcommand(0, 1);  // "no command given" is said below
+        m_app.fallthrough();             // the general options may follow COMMAND
+        m_app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        m_app.footer(kProgramFooter);
+        m_app.set_help_flag();
+        addGeneralOptions();
+        for (const CommandHelp& help : commandHelp())
+            addCommand(help);
+        m_app.set_help_flag("-h,--help", "this help; kestrunectl COMMAND --help: the command's");
+        addFlag(m_app, "--version", m_given.version, "the version");
     }
 
-    // Splits "--name=value" into name and value.
-    static std::pair<std::string, std::optional<std::string>> splitOption(const std::string& arg)
+    ParsedCommandLine parse(const std::vector<std::string>& args)
     {
-        const auto eq = arg.find('=');
-        if (eq == std::string::npos)
-            return {arg, std::nullopt};
-        return {arg.substr(0, eq), arg.substr(eq + 1)};
-    }
-
-    std::optional<std::string> value(const std::optional<std::string>& inlineValue)
-    {
-        if (inlineValue)
-            return inlineValue;
-        if (atEnd())
-            return std::nullopt;
-        return take();
+        // A usage error is said as JSON too when --json was given, also
+        // when it stands after the argument that was wrong.
+        const auto end = std::find(args.begin(), args.end(), std::string("--"));
+        m_jsonAsked = std::find(args.begin(), end, std::string("--json")) != end;
+        m_args = args;
+        try {
+            m_app.parse(forCli11(args));
+        } catch (const CLI::CallForHelp&) {
+            return HelpRequest{generalOptions(), m_app.help(), command() == nullptr};
+        } catch (const CLI::ParseError& e) {
+            return usage(message(e));
+        }
+        if (m_given.version)
+            return VersionRequest{};
+        const CLI::App* given = command();
+        if (!given && !m_app.remaining().empty())
+            return usage(extraArgument(nullptr));
+        if (!given)
+            return usage("no command given");
+        CliOptions options = generalOptions();
+        options.command = m_commands.at(given);
+        if (auto error = readGeneralOptions(options))
+            return usage(*error);
+        if (auto error = readCommandArguments(options))
+            return usage(*error);
+        return options;
     }
 
 private:
-    const std::vector<std::string>& m_args;
-    std::size_t m_next = 0;
-};
+    // The arguments as CLI11 takes them, from the back. "--name=" becomes
+    // "--name" and an empty text, so that an empty value is read as one (and
+    // refused by the option's reader) instead of taking the next argument.
+    static std::vector<std::string> forCli11(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> out;
+        bool optionsEnded = false;
+        for (const std::string& arg : args) {
+            optionsEnded = optionsEnded || arg == "--";
+            if (!optionsEnded && arg.size() > 3 && arg.starts_with("--") && arg.find('=') == arg.size() - 1) {
+                out.push_back(arg.substr(0, arg.size() - 1));
+                out.emplace_back();
+            } else {
+                out.push_back(arg);
+            }
+        }
+        return {out.rbegin(), out.rend()};
+    }
 
-std::optional<std::string> parseWaitCloseArgs(ArgumentCursor& cursor, CliOptions& options)
-{
-    while (!cursor.atEnd()) {
-        const auto [name, inlineValue] = ArgumentCursor::splitOption(cursor.take());
-        if (name != "--timeout" && name != "--interval")
-            return "wait-close: unexpected argument \"" + name + "\"";
-        const auto text = cursor.value(inlineValue);
-        if (!text)
-            return "wait-close: " + name + " needs a value";
-        if (name == "--timeout") {
-            options.timeoutSeconds = parseSeconds(*text);
-            if (!options.timeoutSeconds)
-                return "wait-close: --timeout takes seconds (a number 0 or more), got \"" + *text + "\"";
-        } else {
-            const auto ms = parseMilliseconds(*text);
-            if (!ms)
-                return "wait-close: --interval takes whole milliseconds (1 or more), got \"" + *text + "\"";
-            options.intervalMs = *ms;
+    UsageError usage(std::string text) const { return UsageError{std::move(text), m_jsonAsked}; }
+
+    void addGeneralOptions()
+    {
+        addText(m_app, "--settings", m_given.settings, "FILE",
+                "the settings file (default: see \"Settings file\" below)");
+        addText(m_app, "--codepage", m_given.codePage, "NAME",
+                "the code page of a settings file that is neither UTF-16 with\n"
+                "byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or\n"
+                "Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE,\n"
+                "else the locale's; see below); a new file is written in it");
+        addText(m_app, "--model", m_given.model, "NAME",
+                "the model to act on, by exact name (default: the first by\nname)");
+        addFlag(m_app, "--simulate", m_given.simulate, "use the simulated port bus and simulated receipt printers");
+        addFlag(m_app, "--simulate-ports", m_given.simulatePorts,
+                "use the simulated port bus, but the real receipt printers");
+        addText(m_app, "--trace", m_given.trace, "FILE",
+                "write every port access and all printer traffic to FILE\n(\"-\": standard output)");
+        m_app.add_option("--input", m_given.inputs,
+                         "simulated bus: reads of PORT return BYTE (hexadecimal;\n"
+                         "repeatable). --input printer=BYTE: simulated printers answer\n"
+                         "a status query with BYTE (default 16)")
+            ->type_name("PORT=BYTE")
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        addFlag(m_app, "--json", m_given.json,
+                "list, show, status, wait-close, open --verify, cycle, check\n"
+                "and scan print JSON objects, one a line; errors too, as\n"
+                "{\"error\": ..., \"exit\": N}");
+        addText(m_app, "--simulate-drawer", m_given.simulateDrawer, "ITEM[,ITEM]...",
+                "simulated bus: a drawer on the model's ports; after each pulse\n"
+                "its status reads open, later closed again. Items (defaults):\n"
+                "  open-ms=MS       pulse to reading open (80)\n"
+                "  close-after=MS   reading open to reading closed (2000)\n"
+                "  fail-every=N     every Nth pulse leaves it shut (none)\n"
+                "  never-open, never-close");
+        addFlag(m_app, "--allow-system-ports", m_given.allowSystemPorts,
+                "for this one command, let a model use a system port (DMA,\n"
+                "interrupt controllers, timer, keyboard controller, CMOS,\n"
+                "PCI configuration) as open port, status port or in its GPIO\n"
+                "set-up; only for a board that really needs it");
+    }
+
+    void addCommand(const CommandHelp& help)
+    {
+        CLI::App* sub = m_app.add_subcommand(help.name, help.description)->group("Commands");
+        m_commands.emplace(sub, help.command);
+        DrawerCheckTexts& checks = m_given.checks;
+        switch (help.command) {
+        case Command::Show:
+            addFlag(*sub, "--encoding", m_given.encoding, "which settings file is read, and in which encoding");
+            break;
+        case Command::Open:
+            addArgument(*sub, "DRAWER", m_given.drawer, "1 or 2");
+            addFlag(*sub, "--verify", m_given.verify,
+                    "then read the status until it reads open; exit 4 when it\ndoes not");
+            addText(*sub, "--within", checks.within, "MS", "--verify: how long, counted from the pulse (1000)");
+            addText(*sub, "--interval", checks.interval, "MS", "--verify: how often the status is read (10)");
+            break;
+        case Command::Add:
+            addArgument(*sub, "NAME", m_given.name, "the new model's name (after \"--\" when it starts with \"-\")");
+            sub->add_option("FIELD=TEXT", m_given.fields,
+                            "fields, as for set; those not given keep the --model values")
+                ->type_name("");
+            break;
+        case Command::Set:
+            sub->add_option("FIELD=TEXT", m_given.fields, "the fields to change (see kestrunectl --help)")
+                ->type_name("");
+            break;
+        case Command::Remove:
+            addArgument(*sub, "NAME", m_given.name, "the model, by exact name");
+            break;
+        case Command::Rename:
+            addArgument(*sub, "OLD", m_given.name, "the model, by exact name");
+            addArgument(*sub, "NEW", m_given.newName, "its new name");
+            break;
+        case Command::WaitClose:
+            addText(*sub, "--timeout", checks.timeout, "S", "give up after S seconds, exit 3 (default: never)");
+            addText(*sub, "--interval", checks.interval, "MS", "read the status every MS milliseconds (100)");
+            break;
+        case Command::Cycle:
+            addArgument(*sub, "DRAWER", m_given.drawer, "1 or 2");
+            addText(*sub, "--count", checks.count, "N", "how many cycles (10)");
+            addText(*sub, "--within", checks.within, "MS", "how long it may take to report open, from the pulse\n(1000)");
+            addText(*sub, "--close-timeout", checks.closeTimeout, "S",
+                    "how long it may stay open before the run stops, exit 3 (30)");
+            addText(*sub, "--pause", checks.pause, "MS", "the pause after each cycle (1000)");
+            addText(*sub, "--interval", checks.interval, "MS", "read the status every MS milliseconds (10)");
+            addText(*sub, "--log", checks.log, "FILE",
+                    "append JSON lines (start, each cycle, summary) to FILE,\ncreated with mode 0640");
+            break;
+        case Command::Scan:
+            addFlag(*sub, "--probe", m_given.probe,
+                    "also send each device the status query (this writes to them)");
+            break;
+        case Command::List:
+        case Command::Status:
+        case Command::OpenPort:
+        case Command::Check:
+            break;
         }
     }
-    return std::nullopt;
-}
 
-// The drawer number of open and cycle: 1 or 2.
-std::optional<std::string> takeDrawer(ArgumentCursor& cursor, CliOptions& options, const std::string& command)
-{
-    const std::string drawer = cursor.atEnd() ? std::string() : cursor.take();
-    if (drawer != "1" && drawer != "2")
-        return command + " takes the drawer number, 1 or 2";
-    options.drawer = drawer == "1" ? 1 : 2;
-    return std::nullopt;
-}
+    // The command given, or nullptr.
+    const CLI::App* command() const
+    {
+        const auto given = m_app.get_subcommands();
+        return given.empty() ? nullptr : given.front();
+    }
 
-// The arguments after COMMAND; a message when they do not fit it.
-std::optional<std::string> parseCommandArgs(ArgumentCursor& cursor, CliOptions& options)
-{
-    switch (options.command) {
-    case Command::Show:
-        if (!cursor.atEnd() && cursor.peek() == "--encoding") {
-            cursor.take();
-            options.showEncoding = true;
+    // The options that need no reading: enough for --help's last line.
+    CliOptions generalOptions() const
+    {
+        CliOptions options;
+        options.settings = m_given.settings.value_or(std::string());
+        options.codePage = m_given.codePage;
+        return options;
+    }
+
+    std::optional<std::string> readGeneralOptions(CliOptions& options) const
+    {
+        options.simulate = m_given.simulate;
+        options.simulatePorts = m_given.simulatePorts;
+        options.json = m_given.json;
+        options.allowSystemPorts = m_given.allowSystemPorts;
+        options.model = m_given.model;
+        if (m_given.settings && m_given.settings->empty())
+            return std::string("--settings needs a file name");
+        if (m_given.codePage && m_given.codePage->empty())
+            return std::string("--codepage needs a code page name");  // the name is checked once Qt runs
+        if (m_given.trace) {
+            if (m_given.trace->empty())
+                return std::string("--trace needs a file name");
+            options.trace = m_given.trace;
         }
-        [[fallthrough]];
-    case Command::List:
-    case Command::Status:
-    case Command::OpenPort:
-        if (!cursor.atEnd())
-            return "unexpected argument \"" + cursor.peek() + "\"";
-        return std::nullopt;
-    case Command::Open:
-        if (auto error = takeDrawer(cursor, options, "open"))
-            return error;
-        return parseOpenOptions(cursor.rest(), options);
-    case Command::Cycle:
-        if (auto error = takeDrawer(cursor, options, "cycle"))
-            return error;
-        return parseCycleOptions(cursor.rest(), options);
-    case Command::Add:
-        if (cursor.atEnd())
-            return "add needs the model NAME";
-        options.name = cursor.take();
-        [[fallthrough]];
-    case Command::Set:
-        while (!cursor.atEnd()) {
+        for (const std::string& text : m_given.inputs) {
+            if (const auto answer = parsePrinterAnswer(text)) {
+                options.printerAnswer = *answer;
+            } else if (const auto input = parseInputByte(text)) {
+                options.inputs.push_back(*input);
+            } else {
+                return "--input takes PORT=BYTE or printer=BYTE in hexadecimal (port up to FFFF, byte up to FF), "
+                       "got \"" + text + "\"";
+            }
+        }
+        if (m_given.simulateDrawer) {
             std::string error;
-            const auto field = parseFieldText(cursor.take(), error);
+            options.simulatedDrawer = parseDrawerBehaviour(*m_given.simulateDrawer, error);
+            if (!options.simulatedDrawer)
+                return error;
+        }
+        if (!options.inputs.empty() && options.realPorts())
+            return std::string("--input sets bytes of the simulated bus: it needs --simulate");
+        if (options.simulatedDrawer && options.realPorts())
+            return std::string("--simulate-drawer puts a drawer on the simulated bus: it needs --simulate");
+        if (options.printerAnswer && !options.simulate)
+            return std::string("--input printer=BYTE sets the simulated printers' answer: it needs --simulate");
+        return std::nullopt;
+    }
+
+    std::optional<std::string> readDrawer(CliOptions& options, const char* command) const
+    {
+        if (m_given.drawer != "1" && m_given.drawer != "2")
+            return std::string(command) + " takes the drawer number, 1 or 2";
+        options.drawer = *m_given.drawer == "1" ? 1 : 2;
+        return std::nullopt;
+    }
+
+    std::optional<std::string> readFields(CliOptions& options) const
+    {
+        for (const std::string& text : m_given.fields) {
+            std::string error;
+            const auto field = parseFieldText(text, error);
             if (!field)
                 return error;
             options.fields.push_back(*field);
         }
         return std::nullopt;
-    case Command::WaitClose:
-        return parseWaitCloseArgs(cursor, options);
-    case Command::Scan:
-        while (!cursor.atEnd()) {
-            if (cursor.peek() != "--probe")
-                return "scan: unexpected argument \"" + cursor.peek() + "\"";
-            cursor.take();
-            options.probe = true;
-        }
-        return std::nullopt;
     }
-    return std::nullopt;
-}
 
-// One option before COMMAND; a message when it is not valid.
-std::optional<std::string> parseOption(ArgumentCursor& cursor, const std::string& arg,
-                                       CliOptions& options)
-{
-    const auto [name, inlineValue] = ArgumentCursor::splitOption(arg);
-    if (name == "--simulate" || name == "--simulate-ports" || name == "--json") {
-        if (inlineValue)
-            return name + " takes no value";
-        (name == "--simulate" ? options.simulate : name == "--json" ? options.json : options.simulatePorts) = true;
-        return std::nullopt;
-    }
-    if (name != "--settings" && name != "--trace" && name != "--input" && name != "--model" &&
-        name != "--simulate-drawer" && name != "--codepage")
-        return "unknown option \"" + name + "\"";
-    const auto value = cursor.value(inlineValue);
-    if (!value)
-        return name + " needs a value";
-    if (name == "--simulate-drawer") {
-        std::string error;
-        options.simulatedDrawer = parseDrawerBehaviour(*value, error);
-        if (!options.simulatedDrawer)
-            return error;
-        return std::nullopt;
-    }
-    if (name == "--settings" || name == "--trace") {
-        if (value->empty())
-            return name + " needs a file name";
-        (name == "--settings" ? options.settings : options.trace.emplace()) = *value;
-    } else if (name == "--codepage") {
-        if (value->empty())
-            return name + " needs a code page name";
-        options.codePage = *value;  // checked once Qt runs (CliRunner)
-    } else if (name == "--input") {
-        if (const auto answer = parsePrinterAnswer(*value)) {
-            options.printerAnswer = *answer;
+    std::optional<std::string> readCommandArguments(CliOptions& options) const
+    {
+        options.showEncoding = m_given.encoding;
+        options.verify = m_given.verify;
+        options.probe = m_given.probe;
+        switch (options.command) {
+        case Command::Open:
+            if (auto error = readDrawer(options, "open"))
+                return error;
+            return readOpenOptions(m_given.checks, options);
+        case Command::Cycle:
+            if (auto error = readDrawer(options, "cycle"))
+                return error;
+            return readCycleOptions(m_given.checks, options);
+        case Command::WaitClose:
+            return readWaitCloseOptions(m_given.checks, options);
+        case Command::Add:
+            if (!m_given.name)
+                return std::string("add needs the model NAME");
+            options.name = *m_given.name;
+            return readFields(options);
+        case Command::Set:
+            if (m_given.fields.empty())
+                return std::string("set needs one FIELD=TEXT or more (kestrunectl set --help)");
+            return readFields(options);
+        case Command::Remove:
+            if (!m_given.name)
+                return std::string("remove needs the model NAME");
+            options.name = *m_given.name;
+            return std::nullopt;
+        case Command::Rename:
+            if (!m_given.newName)
+                return std::string("rename needs the model's OLD name and its NEW name");
+            options.name = *m_given.name;
+            options.newName = *m_given.newName;
+            return std::nullopt;
+        case Command::List:
+        case Command::Show:
+        case Command::Status:
+        case Command::OpenPort:
+        case Command::Check:
+        case Command::Scan:
             return std::nullopt;
         }
-        const auto input = parseInputByte(*value);
-        if (!input)
-            return "--input takes PORT=BYTE or printer=BYTE in hexadecimal (port up to FFFF, byte up to FF), "
-                   "got \"" + *value + "\"";
-        options.inputs.push_back(*input);
-    } else {
-        options.model = *value;
+        return std::nullopt;
     }
-    return std::nullopt;
-}
+
+    // CLI11's finding in the words of the rest of the command line.
+    std::string message(const CLI::ParseError& error) const
+    {
+        const CLI::App* given = command();
+        const std::string prefix = given ? given->get_name() + ": " : std::string();
+        if (dynamic_cast<const CLI::ExtrasError*>(&error))
+            return extraArgument(given);
+        const std::string what = error.what();
+        if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
+            // "--pause: 1 required MS missing", "verify was given a disallowed flag override"
+            if (const auto colon = what.find(": "); colon != std::string::npos && what.ends_with(" missing"))
+                return optionPrefix(what.substr(0, colon)) + what.substr(0, colon) + " needs a value";
+            if (const auto space = what.find(" was given a disallowed flag override"); space != std::string::npos)
+                return optionPrefix("--" + what.substr(0, space)) + "--" + what.substr(0, space) + " takes no value";
+        }
+        return prefix + what;
+    }
+
+    // "cycle: " for an option of the command given, nothing for a general one.
+    std::string optionPrefix(const std::string& option) const
+    {
+        const CLI::App* given = command();
+        if (!given || !given->get_option_no_throw(option))
+            return std::string();
+        return given->get_name() + ": ";
+    }
+
+    // Whether word stands after the command's name on the command line.
+    bool afterCommand(const std::string& word, const CLI::App* given) const
+    {
+        const auto name = std::find(m_args.begin(), m_args.end(), given->get_name());
+        return std::find(m_args.begin(), name, word) == name;
+    }
+
+    // The first argument nothing took.
+    std::string extraArgument(const CLI::App* given) const
+    {
+        std::vector<std::string> left = m_app.remaining(true);
+        const bool optionsEnded = !left.empty() && left.front() == "--";
+        if (optionsEnded)
+            left.erase(left.begin());
+        const std::string word = left.empty() ? std::string() : left.front();
+        if (word.empty())
+            return given ? given->get_name() + ": unexpected \"--\"" : std::string("no command given");
+        if (!optionsEnded && word.size() > 1 && word.starts_with('-')) {
+            const bool ofCommand = given && afterCommand(word, given);
+            const std::string text =
+                (ofCommand ? given->get_name() + ": " : std::string()) + "unknown option \"" + word + "\"";
+            if (ofCommand && (given->get_option_no_throw("NAME") || given->get_option_no_throw("OLD")))
+                return text + " (a model name that starts with \"-\" goes after \"--\")";
+            return text;
+        }
+        if (given)
+            return given->get_name() + ": unexpected argument \"" + word + "\"";
+        return "unknown command \"" + word + "\"";
+    }
+
+    CLI::App m_app;
+    std::vector<std::string> m_args;
+    GivenTexts m_given;
+    std::map<const CLI::App*, Command> m_commands;
+    bool m_jsonAsked = false;
+};
 
 } // namespace
 
@@ -341,6 +434,9 @@ bool commandUsesPorts(Command command)
     case Command::Show:
     case Command::Add:
     case Command::Set:
+    case Command::Remove:
+    case Command::Rename:
+    case Command::Check:
     case Command::Scan:
         return false;
     }
@@ -349,124 +445,8 @@ bool commandUsesPorts(Command command)
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
 {
-    CliOptions options;
-    ArgumentCursor cursor(args);
-    // A usage error is said as JSON too when --json was given, also when it
-    // stands after the argument that was wrong.
-    const auto usage = [&](std::string message) {
-        const auto end = std::find(args.begin(), args.end(), std::string("--"));
-        const bool json = options.json || std::find(args.begin(), end, std::string("--json")) != end;
-        return UsageError{std::move(message), json};
-    };
-    while (!cursor.atEnd() && cursor.peek().starts_with("-")) {
-        const std::string arg = cursor.take();
-        if (arg == "--")
-            break;
-        if (arg == "--help" || arg == "-h")
-            return HelpRequest{options};
-        if (arg == "--version")
-            return VersionRequest{};
-        if (auto error = parseOption(cursor, arg, options))
-            return usage(*error);
-    }
-    if (cursor.atEnd())
-        return usage("no command given");
-    const std::string word = cursor.take();
-    const auto command = std::find_if(kCommandNames.begin(), kCommandNames.end(),
-                                      [&](const CommandName& c) { return c.name == word; });
-    if (command == kCommandNames.end())
-        return usage("unknown command \"" + word + "\"");
-    options.command = command->command;
-    if (auto error = parseCommandArgs(cursor, options))
-        return usage(*error);
-    if (!options.inputs.empty() && options.realPorts())
-        return usage("--input sets bytes of the simulated bus: it needs --simulate");
-    if (options.simulatedDrawer && options.realPorts())
-        return usage("--simulate-drawer puts a drawer on the simulated bus: it needs --simulate");
-    if (options.printerAnswer && !options.simulate)
-        return usage("--input printer=BYTE sets the simulated printers' answer: it needs --simulate");
-    return options;
-}
-
-std::string usageText()
-{
-    return R"(Usage: kestrunectl [OPTIONS] COMMAND [ARGS]
-Drive a cash drawer through I/O ports or a receipt printer, with the models of
-the settings file.
-
-Options:
-  --settings FILE     the settings file (default: see "Settings file" below)
-  --codepage NAME     the code page of a settings file that is neither UTF-16 with
-                      byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or
-                      Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE,
-                      else the locale's; see below); a new file is written in it
-  --simulate          use the simulated port bus and simulated receipt printers
-  --simulate-ports    use the simulated port bus, but the real receipt printers
-  --trace FILE        write every port access and all printer traffic to FILE
-                      ("-": standard output)
-  --input PORT=BYTE   simulated bus: reads of PORT return BYTE (hexadecimal; repeatable)
-  --input printer=BYTE
-                      simulated printers answer a status query with BYTE (default 16)
-  --model NAME        the model to act on, by exact name (default: the first by name)
-  --json              list, show, status, wait-close, open --verify and cycle print
-                      JSON objects, one a line; errors too, as {"error": ..., "exit": N}
-  --simulate-drawer ITEM[,ITEM]...
-                      simulated bus: a drawer on the model's ports; after each pulse
-                      its status reads open, later closed again. Items (defaults):
-                        open-ms=MS       pulse to reading open (80)
-                        close-after=MS   reading open to reading closed (2000)
-                        fail-every=N     every Nth pulse leaves it shut (none)
-                        never-open, never-close
-  --help, --version
-
-Commands:
-  list                the model names, in list order
-  show                the model's settings, KEY=VALUE
-  show --encoding     which settings file is read, and in which encoding
-  open 1|2 [--verify [--within MS] [--interval MS]]
-                      pulse cash drawer 1 or 2 open. --verify: then read the status
-                      every --interval ms (10) until it reads open, for --within ms
-                      (1000) from the pulse: "Opened after N ms", else exit 4
-  status              read the drawer status: "Status: Open" or "Status: Close"
-  open-port           the Super I/O "Open Port" sequence
-  add NAME [FIELD=TEXT]...   add a model (fields not given keep the --model values)
-  set [FIELD=TEXT]...        change the model's settings
-  wait-close [--timeout S] [--interval MS]   wait until the status reads Close
-  cycle 1|2 [--count N] [--within MS] [--close-timeout S] [--pause MS]
-            [--interval MS] [--log FILE]
-                      N times (10): pulse, check it reports open (as open --verify),
-                      wait for it to be closed (--close-timeout, 30 s), pause (1000 ms);
-                      a line per cycle, then a summary; times count from the pulse.
-                      --log FILE appends JSON lines (start, each cycle, summary) to
-                      FILE, created with mode 0640
-  scan [--probe]      list the receipt-printer devices present; --probe also
-                      sends each the status query (this writes to the devices)
-
-FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep,
-       open1, open2, close, initgpio (addr,data,addr,data,...)
-Hexadecimal fields read as the property dialog reads them; sleep is decimal ms,
-at most 10000: a longer pulse is refused, by add and set and by open.
-Receipt-printer drawers: connection (ports, printer), device (/dev/... or
-       tcp:HOST:PORT), baud, flow (none, rtscts, xonxoff), pulseoff (ms),
-       kick1, kick2, statusquery (hex bytes such as "1B 70 00 19 FA"; empty:
-       the default bytes), statusinvert (0/1; port models too)
-add starts like the dialog's add mode: the GPIO box and statusinvert clear,
-connection "ports", flow "none", device and byte fields empty.
-list, show, add, set and scan need no port access; nor does a printer model.
-
-Settings file: --settings FILE; else ./cashdrawer.ini when it exists; else
-$XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), made with its
-folder by the first save.
-Code page: --codepage, else $KESTRUNE_CODEPAGE, else the locale (LC_ALL, LC_CTYPE,
-LANG): zh_TW, zh_HK, zh_MO 950 (Big5); zh_CN, zh_SG 936 (GBK); ja 932; ko 949; ru, uk,
-bg, sr 1251; pl, cs, hu 1250; el 1253; tr 1254; others 1252.
-
-Exit status: 0 done, 1 refused or failed, 2 usage error, 3 timed out (wait-close;
-cycle: the drawer stayed open), 4 the drawer did not report open (open --verify;
-cycle: in one cycle or more). A stop signal (Ctrl-C) ends a pulse early with the
-close value written; cycle then prints and logs its summary and ends by the signal
-(a shell shows 130 for Ctrl-C).
-)";
+    CommandLineParser parser;
+    return parser.parse(args);
 }
 
 } // namespace kestrune::cli

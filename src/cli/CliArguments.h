@@ -4,8 +4,9 @@
 //
 //   kestrunectl [OPTIONS] COMMAND [ARGS]
 //
-// Options stand before COMMAND ("--name VALUE" or "--name=VALUE"); what
-// follows COMMAND belongs to it, so a TEXT of add/set may begin with '-'.
+// Options are "--name VALUE" or "--name=VALUE"; the general ones may also
+// follow COMMAND. "--" ends the options: a model NAME that starts with '-'
+// is given after it (`kestrunectl add -- -x`), never taken as one before.
 
 #include "ports/SimulatedDrawer.h"
 
@@ -26,12 +27,12 @@ inline constexpr int kDefaultCycleCount = 10;
 inline constexpr std::uint32_t kDefaultCloseTimeoutMs = 30000;
 inline constexpr std::uint32_t kDefaultCyclePauseMs = 1000;
 
-enum class Command { List, Show, Open, Status, OpenPort, Add, Set, WaitClose, Cycle, Scan };
+enum class Command { List, Show, Open, Status, OpenPort, Add, Set, Remove, Rename, Check, WaitClose, Cycle, Scan };
 
 // Whether a command drives the ports (open, status, open-port, wait-close,
-// cycle). The others only read and edit the settings file or look for
-// printers: kestrunectl takes no port privilege for them and never starts
-// port access, so they work on any machine.
+// cycle). The others only read, check and edit the settings file or look
+// for printers: kestrunectl takes no port privilege for them and never
+// starts port access, so they work on any machine.
 bool commandUsesPorts(Command command);
 
 // A FIELD=TEXT argument: the property dialog field it types into.
@@ -58,11 +59,13 @@ struct CliOptions {
     std::optional<std::string> model;
     bool json = false;                     // one JSON object a line on standard output
     std::optional<DrawerBehaviour> simulatedDrawer;  // a drawer on the simulated bus
+    bool allowSystemPorts = false;         // --allow-system-ports, for this one command
 
     Command command = Command::List;
     bool showEncoding = false;             // show --encoding
     int drawer = 1;                        // open, cycle
-    std::string name;                      // add
+    std::string name;                      // add, remove; rename: the old name
+    std::string newName;                   // rename
     std::vector<FieldText> fields;         // add, set
     std::optional<double> timeoutSeconds;  // wait-close; none: wait for ever
     std::uint32_t intervalMs = kDefaultPollIntervalMs;
@@ -84,7 +87,9 @@ struct CliOptions {
 };
 
 struct HelpRequest {
-    CliOptions options;  // those before --help: --help says which settings file they name
+    CliOptions options;  // --settings and --codepage: --help says which settings file they name
+    std::string text;    // the help of the program, or of the command that was given
+    bool wholeProgram = true;
 };
 struct VersionRequest {};
 struct UsageError {
@@ -96,8 +101,5 @@ using ParsedCommandLine = std::variant<CliOptions, HelpRequest, VersionRequest, 
 
 // args: the arguments after the program name.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
-
-// The --help text.
-std::string usageText();
 
 } // namespace kestrune::cli

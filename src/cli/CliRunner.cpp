@@ -5,16 +5,22 @@
 #include "cli/ExitStatus.h"
 #include "cli/JsonOutput.h"
 #include "cli/ModelFieldText.h"
+#include "cli/ModelNameMatches.h"
+#include "cli/PrinterScanJson.h"
 #include "cli/PrinterScanText.h"
 #include "cli/StreamMessages.h"
 #include "core/KestruneCore.h"
 #include "core/PortStack.h"
+#include "core/SettingsCheck.h"
 #include "model/PrinterSettings.h"
 #include "settings/SettingsLocation.h"
 #include "settings/ini/IniFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -65,7 +71,7 @@ private:
             return CliOutcome::UsageError;
         }
         ini::setLegacyEncoding({codePage->codePage, codePage->chosen()});
-        if (m_options.showEncoding) {  // needs no port access
+        if (m_options.showEncoding && !isFolder()) {  // needs no port access
             writeLine(m_out, describeSettingsFile(m_location, *codePage));
             return CliOutcome::Done;
         }
@@ -76,8 +82,14 @@ private:
         }
         // The scan needs no settings and no ports.
         if (m_options.command == Command::Scan)
-            return report(scanPrinters(m_stack.printers(), m_options.probe, m_out, m_messages));
+            return scan();
+        if (const std::optional<CliOutcome> refused = checkSettingsFileGiven())
+            return *refused;
+        // The check reads the file itself, by the start-up load's rules.
+        if (m_options.command == Command::Check)
+            return check();
         m_core = std::make_unique<KestruneCore>(m_stack.ports(), m_wait, m_list);
+        m_core->setAllowSystemPorts(m_options.allowSystemPorts);
         m_core->commands().setPrinterLinks(&m_stack.printers());
         // Reading and editing settings never needs the ports.
         const CommandResult loaded = commandUsesPorts(m_options.command)
@@ -96,6 +108,34 @@ private:
         return runCommand();
     }
 
+    // --settings names a folder: nothing could be read from it or saved.
+    bool isFolder() const
+    {
+        return m_location.source == SettingsLocation::Source::Option && QFileInfo(m_location.path).isDir();
+    }
+
+    // --settings names a folder: a usage error. A file that is not there is
+    // said before the command runs (add still creates it).
+    std::optional<CliOutcome> checkSettingsFileGiven()
+    {
+        if (m_location.source != SettingsLocation::Source::Option)
+            return std::nullopt;
+        if (isFolder()) {
+            m_messages.showMessage(
+                QStringLiteral("kestrunectl: --settings %1 is a folder; name the settings file in it, such as %2.")
+                    .arg(m_location.path, QDir(m_location.path).filePath(QString::fromUtf16(kSettingsFileName))),
+                QStringLiteral("Try 'kestrunectl --help'."));
+            return CliOutcome::UsageError;
+        }
+        if (!QFileInfo::exists(m_location.path)) {
+            m_messages.showMessage(m_options.command == Command::Add
+                                       ? QStringLiteral("The settings file %1 does not exist yet; add creates it.")
+                                             .arg(m_location.path)
+                                       : QStringLiteral("The settings file %1 does not exist.").arg(m_location.path));
+        }
+        return std::nullopt;
+    }
+
     DrawerCommands& commands() { return m_core->commands(); }
     JsonLines* json() { return m_options.json ? &m_json : nullptr; }
 
@@ -110,7 +150,7 @@ private:
 
     DrawerCheckCommands checks()
     {
-        return DrawerCheckCommands(m_options, commands(), m_wait, m_out, m_messages, json());
+        return DrawerCheckCommands(m_options, m_location.path, commands(), m_wait, m_out, m_messages, json());
     }
 
     CliOutcome refuse(const CommandResult& result)
@@ -139,7 +179,8 @@ private:
             return true;
         const QString name = QString::fromStdString(*m_options.model);
         if (!m_list.selectText(name)) {
-            m_messages.showMessage(QStringLiteral("No model named \"%1\" in %2.").arg(name, m_location.path));
+            m_messages.showMessage(QStringLiteral("No model named \"%1\" in %2.").arg(name, m_location.path),
+                                   modelNameHint(name, m_list.items()));
             return false;
         }
         commands().OnSelchangeModel();
@@ -183,7 +224,7 @@ private:
                 return checks().verifyOpen();
             return report(m_options.drawer == 1 ? commands().OnOpenDrawer1() : commands().OnOpenDrawer2());
         case Command::Status:
-            return m_options.json ? statusAsJson() : report(commands().OnGetStatus());
+            return m_options.json ? statusAsJson() : statusAsText();
         case Command::OpenPort:
             return report(commands().OnOpenPort());
         case Command::Add:
@@ -194,10 +235,17 @@ private:
             return report(m_core->OnSetting([this](DrawerModel& record) {
                 return storeOnOk(record, editModeFields(record, m_options.fields));
             }));
+        case Command::Remove:
+            return report(withNameHint(m_core->removeModel(QString::fromStdString(m_options.name)), m_options.name));
+        case Command::Rename:
+            return report(withNameHint(m_core->renameModel(QString::fromStdString(m_options.name),
+                                                           QString::fromStdString(m_options.newName)),
+                                       m_options.name));
         case Command::WaitClose:
             return checks().waitClose();
         case Command::Cycle:
             return checks().cycle();
+        case Command::Check:
         case Command::Scan:
             break;  // run before the settings are loaded
         }
@@ -214,9 +262,57 @@ private:
             m_json.write(showJson(model->name, showLines(*model)));
             return CliOutcome::Done;
         }
+        // The model's section as the settings file holds it: its name, then its keys.
+        writeLine(m_out, u'[' + model->name + u']');
         for (const QString& line : showLines(*model))
             writeLine(m_out, line);
         return CliOutcome::Done;
+    }
+
+    // "Status: Open (model "NAME")": the dialog's words, and which model they are about.
+    CliOutcome statusAsText()
+    {
+        CommandResult status = commands().OnGetStatus();
+        if (const DrawerModel* model = commands().selectedModel(); model && status.ok())
+            status.message += QStringLiteral(" (model \"%1\")").arg(model->name);
+        return report(status);
+    }
+
+    // A refusal for a model name the file does not have, in any case: the
+    // names that are close, and where to see them all.
+    CommandResult withNameHint(CommandResult result, const std::string& given) const
+    {
+        const QString name = QString::fromStdString(given);
+        const QStringList names = m_list.items();
+        const bool known = std::any_of(names.cbegin(), names.cend(), [&](const QString& item) {
+            return item.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (!result.ok() && result.detail.isEmpty() && !known)
+            result.detail = modelNameHint(name, names);
+        return result;
+    }
+
+    // check: the findings, then a summary line; exit 1 unless clean.
+    CliOutcome check()
+    {
+        const SettingsCheckReport found = checkSettingsFile(m_location.path, m_options.allowSystemPorts);
+        const CliOutcome outcome = found.clean() ? CliOutcome::Done : CliOutcome::Refused;
+        if (m_options.json) {
+            QJsonObject json = found.toJson();
+            json.insert(QStringLiteral("exit"), exitStatus(outcome));
+            m_json.write(json);
+        } else {
+            for (const QString& line : found.textLines())
+                writeLine(m_out, line);
+        }
+        return outcome;
+    }
+
+    CliOutcome scan()
+    {
+        if (m_options.json)
+            return report(scanPrintersAsJson(m_stack.printers(), m_options.probe, m_json, m_messages));
+        return report(scanPrinters(m_stack.printers(), m_options.probe, m_out, m_messages));
     }
 
     // status --json: {"model": ..., "open": ...}, read as OnGetStatus reads it.

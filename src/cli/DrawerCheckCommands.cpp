@@ -70,9 +70,16 @@ private:
 
 } // namespace
 
-DrawerCheckCommands::DrawerCheckCommands(const CliOptions& options, DrawerCommands& commands, Wait& wait,
-                                         QIODevice& out, UserMessages& messages, JsonLines* json)
-    : m_options(options), m_commands(commands), m_wait(wait), m_out(out), m_messages(messages), m_json(json)
+DrawerCheckCommands::DrawerCheckCommands(const CliOptions& options, const QString& settingsPath,
+                                         DrawerCommands& commands, Wait& wait, QIODevice& out,
+                                         UserMessages& messages, JsonLines* json)
+    : m_options(options),
+      m_settingsPath(settingsPath),
+      m_commands(commands),
+      m_wait(wait),
+      m_out(out),
+      m_messages(messages),
+      m_json(json)
 {
 }
 
@@ -186,7 +193,7 @@ CliOutcome DrawerCheckCommands::cycle()
     if (m_options.log) {
         const QString path = QFile::decodeName(m_options.log->c_str());
         const CommandResult opened =
-            log.open(path, {model->name, QFile::decodeName(m_options.settings.c_str())});
+            log.open(path, {model->name, m_settingsPath});
         if (!opened) {
             m_messages.show(opened);
             return CliOutcome::Refused;

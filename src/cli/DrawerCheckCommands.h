@@ -16,10 +16,11 @@ namespace kestrune::cli {
 
 class DrawerCheckCommands {
 public:
-    // json: where JSON lines go, or nullptr for text on out. Messages for
-    // the user (what went wrong) go to messages either way.
-    DrawerCheckCommands(const CliOptions& options, DrawerCommands& commands, Wait& wait, QIODevice& out,
-                        UserMessages& messages, JsonLines* json);
+    // settingsPath: the settings file the models came from, as the log
+    // records it. json: where JSON lines go, or nullptr for text on out.
+    // Messages for the user (what went wrong) go to messages either way.
+    DrawerCheckCommands(const CliOptions& options, const QString& settingsPath, DrawerCommands& commands,
+                        Wait& wait, QIODevice& out, UserMessages& messages, JsonLines* json);
 
     // open 1|2 --verify
     CliOutcome verifyOpen();
@@ -36,6 +37,7 @@ private:
     QString modelName() const;
 
     const CliOptions& m_options;
+    QString m_settingsPath;
     DrawerCommands& m_commands;
     Wait& m_wait;
     QIODevice& m_out;

@@ -1,7 +1,7 @@
 #pragma once
-// The arguments of the drawer checks: the options after `open 1|2`
-// (--verify and how long to wait for the drawer) and after `cycle 1|2`.
-// Plain C++, like the rest of the command line.
+// The values of the drawer checks' options: those of `open 1|2 --verify`,
+// `cycle 1|2` and `wait-close`, and the text of --simulate-drawer. Plain C++,
+// like the rest of the command line.
 
 #include "cli/CliArguments.h"
 #include "ports/DrawerBehaviourText.h"
@@ -9,16 +9,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kestrune::cli {
 
-// open 1|2 [--verify [--within MS] [--interval MS]]; a message when they do not fit.
-std::optional<std::string> parseOpenOptions(const std::vector<std::string>& args, CliOptions& options);
+// The options' texts as given on the command line; nullopt: not given.
+struct DrawerCheckTexts {
+    std::optional<std::string> within;
+    std::optional<std::string> interval;
+    std::optional<std::string> count;
+    std::optional<std::string> closeTimeout;
+    std::optional<std::string> pause;
+    std::optional<std::string> log;
+    std::optional<std::string> timeout;
+};
 
-// cycle 1|2 [--count N] [--within MS] [--close-timeout S] [--pause MS]
-//           [--interval MS] [--log FILE]
-std::optional<std::string> parseCycleOptions(const std::vector<std::string>& args, CliOptions& options);
+// Each sets what its command's options say in options; a message when one
+// does not fit. open: --within and --interval need options.verify.
+std::optional<std::string> readOpenOptions(const DrawerCheckTexts& texts, CliOptions& options);
+std::optional<std::string> readCycleOptions(const DrawerCheckTexts& texts, CliOptions& options);
+std::optional<std::string> readWaitCloseOptions(const DrawerCheckTexts& texts, CliOptions& options);
 
 // The text of --simulate-drawer, shared with the dialog program.
 using kestrune::parseDrawerBehaviour;

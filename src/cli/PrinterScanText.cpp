@@ -10,7 +10,6 @@
 #include <algorithm>
 
 namespace kestrune::cli {
-namespace {
 
 ScanRoots scanRoots()
 {
@@ -24,14 +23,14 @@ ScanRoots scanRoots()
     return roots;
 }
 
-// The answer of one device to DLE EOT 1, at 9600 baud without flow control
-// when it is a serial port.
-QString probe(PrinterLinkFactory& links, const QString& path)
+QString probeAnswer(PrinterLinkFactory& links, const FoundPrinterDevice& device)
 {
-    return probeAnswer(links, deviceEndpoint(path), escpos::defaultStatusQuery());
+    // The console is the machine's own terminal: a status query there would
+    // land on whoever reads it, so it is never sent.
+    if (device.systemConsole)
+        return QStringLiteral("not probed: the system console");
+    return probeAnswer(links, deviceEndpoint(device.path), escpos::defaultStatusQuery());
 }
-
-} // namespace
 
 CommandResult scanPrinters(PrinterLinkFactory& links, bool probing, QIODevice& out, UserMessages& notes)
 {
@@ -51,7 +50,7 @@ CommandResult scanPrinters(PrinterLinkFactory& links, bool probing, QIODevice& o
                        + QStringLiteral("  ") + d.description;
         if (probing) {
             line = line.trimmed() + QStringLiteral("  ")
-                   + (d.systemConsole ? QStringLiteral("not probed: the system console") : probe(links, d.path));
+                   + probeAnswer(links, d);
         }
         writeLine(out, line.trimmed());
     }

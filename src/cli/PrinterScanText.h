@@ -7,6 +7,7 @@
 
 #include "core/UserMessages.h"
 #include "drawer/printer/PrinterLink.h"
+#include "drawer/printer/PrinterScan.h"
 #include "model/CommandResult.h"
 
 #include <chrono>
@@ -14,6 +15,14 @@
 class QIODevice;
 
 namespace kestrune::cli {
+
+// Where the scan looks: /dev and /sys, or the roots the variables name.
+ScanRoots scanRoots();
+
+// The answer of one device to the status query, in words ("status byte 16",
+// "no status byte: ..."), at 9600 baud without flow control for a serial port;
+// the system console is not probed ("not probed: the system console").
+QString probeAnswer(PrinterLinkFactory& links, const FoundPrinterDevice& device);
 
 // Lists (and probes through links) to out; "No printer-like devices found."
 // goes to notes. Done in either case.

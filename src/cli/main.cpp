@@ -42,9 +42,11 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
     if (const auto* help = std::get_if<HelpRequest>(&parsed)) {
-        std::fputs(usageText().c_str(), stdout);
-        const QString settings = QStringLiteral("Settings file now: ") + describeSettings(help->options);
-        std::fputs((settings + u'\n').toUtf8().constData(), stdout);
+        std::fputs(help->text.c_str(), stdout);
+        if (help->wholeProgram) {
+            const QString settings = QStringLiteral("Settings file now: ") + describeSettings(help->options);
+            std::fputs((settings + u'\n').toUtf8().constData(), stdout);
+        }
         return kExitDone;
     }
     if (std::holds_alternative<VersionRequest>(parsed)) {

@@ -1,7 +1,9 @@
 #include "core/KestruneCore.h"
 
 #include "model/PrinterSettings.h"
+#include "model/PropertyFields.h"
 #include "model/PulseLimit.h"
+#include "model/SystemPorts.h"
 #include "settings/ModelSettings.h"
 #include "settings/SettingsLocation.h"
 #include "settings/ini/IniFile.h"
@@ -44,7 +46,7 @@ qsizetype KestruneCore::loadSections(bool printersOnly)
     m_ini.ListSections(names);
     // Why the list is empty matters only when it is: the file is looked at
     // again only then.
-    m_fileState = names.isEmpty() ? checkSettingsFile(m_ini.file()) : SettingsFileState{};
+    m_fileState = names.isEmpty() ? settingsFileState(m_ini.file()) : SettingsFileState{};
     int slot = 0;
     for (const QString& name : std::as_const(names)) {
         DrawerModel model = readModel(m_ini, name);
@@ -94,6 +96,11 @@ CommandResult KestruneCore::saveModel(const DrawerModel& model, bool checkExists
 {
     if (!pulseWithinLimit(model.sleepMs))
         return CommandResult::refused(sleepOutOfRangeText(model.sleepMs));
+    if (const auto ports = modelPortProblem(model, PortUse::All, m_allowSystemPorts)) {
+        // Not set up (open port 0) is nothing the switch lifts.
+        return CommandResult::refused(ports->message,
+                                      model.openAddr == 0 ? QString() : QString::fromUtf16(kSystemPortsSaveDetail));
+    }
     if (checkExists && m_ini.HasSection(model.name))
         return CommandResult::refused(QString::fromUtf16(kModelExisted));
     QString folderError;  // the configuration folder is made by the first save
@@ -173,6 +180,82 @@ CommandResult KestruneCore::OnAddModel(const EditModel& edit)
     if (!edit(candidate))
         return CommandResult::refused(QString());  // cancelled: nothing to say
     return saveNewModel(candidate);
+}
+
+void KestruneCore::setAllowSystemPorts(bool allow)
+{
+    m_allowSystemPorts = allow;
+    m_commands.setAllowSystemPorts(allow);
+}
+
+QString KestruneCore::sectionNamed(const QString& name) const
+{
+    QStringList sections;
+    m_ini.ListSections(sections);
+    for (const QString& section : std::as_const(sections)) {
+        if (section.compare(name, Qt::CaseInsensitive) == 0)
+            return section;
+    }
+    return QString();
+}
+
+void KestruneCore::reselect()
+{
+    if (!m_list.selectedText())
+        m_list.selectPosition(0);
+    m_commands.OnSelchangeModel();
+    // With no model left, the pointer rests on the spare slot, as after a
+    // load of an empty file.
+    if (!m_commands.selectedModel())
+        g_pCurModel = m_table.slot(0);
+}
+
+CommandResult KestruneCore::removeModel(const QString& name)
+{
+    const QString section = sectionNamed(name);
+    if (section.isEmpty())
+        return CommandResult::refused(noSuchModelText(name));
+    if (!m_ini.RemoveSection(section)) {
+        return CommandResult::failed(QStringLiteral("The model \"%1\" could not be removed.").arg(section),
+                                     m_ini.lastError());
+    }
+    // Slots move down: the current-model pointer is set again below.
+    g_pCurModel = nullptr;
+    m_table.remove(m_table.indexOfName(section));
+    m_list.removeItem(section);
+    reselect();
+    return CommandResult::done(QStringLiteral("The model \"%1\" was removed.").arg(section));
+}
+
+CommandResult KestruneCore::renameModel(const QString& oldName, const QString& newName)
+{
+    const QString section = sectionNamed(oldName);
+    if (section.isEmpty())
+        return CommandResult::refused(noSuchModelText(oldName));
+    const QString name = trimModelName(newName);
+    if (name.isEmpty())
+        return CommandResult::refused(QString::fromUtf16(kEnterModelName));
+    if (const QString existing = sectionNamed(name); !existing.isEmpty() && existing != section) {
+        return CommandResult::refused(
+            QStringLiteral("There is already a model named \"%1\": \"%2\" was not renamed.").arg(existing, section));
+    }
+    if (!m_ini.RenameSection(section, name)) {
+        return CommandResult::failed(QStringLiteral("The model \"%1\" could not be renamed.").arg(section),
+                                     m_ini.lastError());
+    }
+    const bool wasSelected = m_list.selectedText() == section;
+    m_table.rename(m_table.indexOfName(section), name);
+    m_list.removeItem(section);
+    m_list.addItem(name);
+    if (wasSelected)
+        m_list.selectPosition(static_cast<int>(m_list.items().indexOf(name)));
+    reselect();
+    return CommandResult::done(QStringLiteral("The model \"%1\" was renamed to \"%2\".").arg(section, name));
+}
+
+QString KestruneCore::noSuchModelText(const QString& name) const
+{
+    return QStringLiteral("No model named \"%1\" in %2.").arg(name, m_ini.file());
 }
 
 } // namespace kestrune

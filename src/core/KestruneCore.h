@@ -13,7 +13,8 @@
 //   model/ModelFields        the one table of a model's fields
 //   model/ModelList          the sorted list of names the user chooses from
 //   model/NumberText         numbers as text, by the file's and dialog's rules
-//   model/PropertyFields     the property dialog's fields as text
+//   model/PropertyFields     the property dialog's fields as text, and what typing is refused
+//   model/SystemPorts        the ports no model may touch (DMA, timer, CMOS, PCI reset, ...)
 //   model/CommandResult      what a command did, for the dialog or the terminal
 //   settings/PrivateProfile  read/write one INI value, list sections (ini/ engine)
 //   settings/CIni            values, flags, lists and sections of the settings file
@@ -26,6 +27,7 @@
 //   core/PortStack           the port and printer back ends (simulated or real), their
 //                            records and trace
 //   core/SettingsFileState   why the model list is empty (no file, no models, unreadable)
+//   core/SettingsCheck       every value of the file that is not clean (kestrunectl check)
 //   core/DrawerTest          pulse, then watch for "open"; wait for "closed"
 //   core/CycleRun            many such cycles and their summary (CycleJson: as JSON)
 //   core/CycleText           the checks in words, for kestrunectl and the drawer test window
@@ -49,6 +51,9 @@ namespace kestrune {
 inline constexpr char16_t kSettingsPath[] = u"./cashdrawer.ini";
 inline constexpr char16_t kIoInitializeFail[] = u"IO initialize fail";
 inline constexpr char16_t kModelExisted[] = u"The Model is existed!!";
+inline constexpr char16_t kSystemPortsSaveDetail[] =
+    u"Nothing was saved. Only for a board that really needs this port: kestrunectl --allow-system-ports "
+    u"lifts the check for one command.";
 
 class KestruneCore {
 public:
@@ -112,6 +117,27 @@ public:
     // current model. Refused for a pulse over kMaxPulseMs.
     CommandResult saveSetting(const DrawerModel& model);
 
+    // Removes the model's section from the file (the first section of that
+    // name in any case, with every line up to the next section, as Windows
+    // deletes a section), then its slot and its entry in the model list; a
+    // removed selection moves to the first model. Refused when the file has
+    // no such section; failed when the file could not be written (nothing
+    // changed then).
+    CommandResult removeModel(const QString& name);
+    // Renames the model's section in place (only its header line changes),
+    // then its slot and its list entry, keeping the selection on it. Refused
+    // when the file has no section oldName, when newName is empty, or when
+    // another section already has newName in any case of A-Z (a change of
+    // case of the model itself is allowed).
+    CommandResult renameModel(const QString& oldName, const QString& newName);
+
+    // Lifts the refusal of system ports (model/SystemPorts) for this session:
+    // at entry (the saves) and at use (OPEN, GET STATUS, GPIO set-up). For
+    // kestrunectl --allow-system-ports; the dialog never sets it. An open
+    // port of 0 stays refused ("not set up").
+    void setAllowSystemPorts(bool allow);
+    bool allowSystemPorts() const { return m_allowSystemPorts; }
+
     DrawerCommands& commands() { return m_commands; }
     ModelTable& table() { return m_table; }
     CIni& ini() { return m_ini; }
@@ -126,11 +152,18 @@ private:
     // first; returns how many sections the file has.
     qsizetype loadSections(bool printersOnly);
     CommandResult loadPrinterModelsOnly();
+    // The section a name stands for (the first in any case), or empty.
+    QString sectionNamed(const QString& name) const;
+    // After the table changed: the selected model made current again; when
+    // nothing is selected any more, the first model by name.
+    void reselect();
+    QString noSuchModelText(const QString& name) const;
 
     PortAccess& m_ports;
     ModelList& m_list;
     bool m_bIoInit = false;
     bool m_loaded = false;
+    bool m_allowSystemPorts = false;
     SettingsFileState m_fileState;
     CIni m_ini;
     ModelTable m_table;

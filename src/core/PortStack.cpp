@@ -51,6 +51,12 @@ SimulatedDrawer* PortStack::simulateDrawer(const DrawerBehaviour& behaviour)
         // The trace and the records now see the drawer's answers too.
         m_tracing = std::make_unique<TracingPortAccess>(*m_drawer, m_trace);
     }
+    // A simulated printer's drawer is the same drawer: its kick pulses it
+    // and its status byte shows the switch.
+    if (m_drawer && m_simulatedPrinter) {
+        SimulatedDrawer* drawer = m_drawer.get();
+        m_simulatedPrinter->attachDrawer({[drawer] { drawer->kick(); }, [drawer] { return drawer->isOpen(); }});
+    }
     return m_drawer.get();
 }
 

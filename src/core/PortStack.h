@@ -53,7 +53,7 @@ public:
     SimulatedPrinter* simulatedPrinter() { return m_simulatedPrinter; }
 
     // Puts a simulated drawer on the simulated bus (on real ports: nothing,
-    // nullptr). Call it before observers are added, so the records show what
+    // nullptr), and on the kick-out connector of the simulated printers. Call it before observers are added, so the records show what
     // the drawer answers; wire it once the model is known.
     SimulatedDrawer* simulateDrawer(const DrawerBehaviour& behaviour);
     SimulatedDrawer* simulatedDrawer() { return m_drawer.get(); }

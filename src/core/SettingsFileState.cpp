@@ -12,7 +12,7 @@
 
 namespace kestrune {
 
-SettingsFileState checkSettingsFile(const QString& path)
+SettingsFileState settingsFileState(const QString& path)
 {
     // O_NONBLOCK: a FIFO in place of the file must not hang the check.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

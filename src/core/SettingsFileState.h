@@ -20,7 +20,7 @@ struct SettingsFileState {
 
 // Looks at the file at path now. Never blocks (a FIFO is not opened for
 // reading) and reads nothing of the file.
-SettingsFileState checkSettingsFile(const QString& path);
+SettingsFileState settingsFileState(const QString& path);
 
 // The text for an empty model list, naming the file by its own name and the
 // folder by its absolute path:

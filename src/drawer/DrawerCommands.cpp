@@ -4,6 +4,7 @@
 #include "model/NumberText.h"
 #include "model/PrinterSettings.h"
 #include "model/PulseLimit.h"
+#include "model/SystemPorts.h"
 #include "ports/Wait.h"
 
 #include <array>
@@ -126,7 +127,7 @@ bool DrawerCommands::pulse(const DrawerModel& model, std::uint16_t openValue)
 {
     // The callers refuse such a model with a message first; this is the last
     // guard, before the first write of any kind.
-    if (!pulseWithinLimit(model.sleepMs))
+    if (!pulseWithinLimit(model.sleepMs) || modelPortProblem(model, PortUse::Pulse, m_allowSystemPorts))
         return false;
     // Declared first, so "ended" is told after the close value is out.
     const PulseNotice notice(m_pulseListener);
@@ -136,10 +137,12 @@ bool DrawerCommands::pulse(const DrawerModel& model, std::uint16_t openValue)
     }
     // A stop signal during the pulse is held back until the close value is out.
     StopSignalDeferral deferStop;
-    m_ports.SetPortVal(model.openAddr, openValue, kWriteWidth);
     // The pulse is timed from the moment the open value is out: whatever
-    // holds the thread up before the wait begins must not lengthen it.
-    const Wait::TimePoint closeAt = m_wait.now() + std::chrono::milliseconds(model.sleepMs);
+    // holds the thread up before the wait begins (a trace line written and
+    // flushed, a monitor told) must not lengthen it.
+    Wait::TimePoint closeAt;
+    m_ports.SetPortValThen(model.openAddr, openValue, kWriteWidth,
+                           [&] { closeAt = m_wait.now() + std::chrono::milliseconds(model.sleepMs); });
     CloseOnExit close(m_ports, model.openAddr, model.closeValue);
     return m_wait.waitUntil(closeAt);
 }
@@ -155,8 +158,8 @@ PreparedCommand DrawerCommands::prepareOpenDrawer(int drawer)
     const DrawerModel* m = selectedModel(command.refusal);
     if (!m)
         return command;
-    if (!pulseWithinLimit(m->sleepMs)) {
-        command.refusal = CommandResult::refused(pulseRefusedText(*m), pulseRefusedDetail());
+    if (const CommandResult refusal = openRefusal(*m); !refusal.ok()) {
+        command.refusal = refusal;
         return command;
     }
     command.what = QStringLiteral("Opening drawer %1 of \"%2\"").arg(drawer).arg(m->name);
@@ -171,10 +174,24 @@ PreparedCommand DrawerCommands::prepareOpenDrawer(int drawer)
     return command;
 }
 
-CommandResult DrawerCommands::openDrawer(const DrawerModel& model, int drawer)
+CommandResult DrawerCommands::portRefusal(const DrawerModel& model, bool pulse) const
+{
+    if (const auto p = modelPortProblem(model, pulse ? PortUse::Pulse : PortUse::Status, m_allowSystemPorts))
+        return CommandResult::refused(p->message, p->detail);
+    return CommandResult::done();
+}
+
+CommandResult DrawerCommands::openRefusal(const DrawerModel& model) const
 {
     if (!pulseWithinLimit(model.sleepMs))
         return CommandResult::refused(pulseRefusedText(model), pulseRefusedDetail());
+    return portRefusal(model, true);
+}
+
+CommandResult DrawerCommands::openDrawer(const DrawerModel& model, int drawer)
+{
+    if (const CommandResult refusal = openRefusal(model); !refusal.ok())
+        return refusal;
     if (usesPrinter(model))
         return m_printer.open(model, drawer);
     pulse(model, drawer == 2 ? model.open2Value : model.open1Value);
@@ -213,6 +230,11 @@ std::optional<bool> DrawerCommands::readStatus(const DrawerModel& model, Command
 {
     if (usesPrinter(model))
         return m_printer.status(model, failure);
+    if (const CommandResult refusal = portRefusal(model, false); !refusal.ok()) {
+        if (failure)
+            *failure = refusal;
+        return std::nullopt;
+    }
     std::uint32_t v = 0;
     if (!m_ports.GetPortVal(model.statusAddr, &v, kReadWidth)) {
         if (failure)
@@ -228,6 +250,10 @@ PreparedCommand DrawerCommands::prepareGetStatus()
     const DrawerModel* m = selectedModel(command.refusal);
     if (!m)
         return command;
+    if (const CommandResult refusal = portRefusal(*m, false); !refusal.ok()) {
+        command.refusal = refusal;
+        return command;
+    }
     command.what = QStringLiteral("Reading the status of \"%1\"").arg(m->name);
     command.waitsForDevice = usesPrinter(*m);
     command.run = [this, model = *m] {

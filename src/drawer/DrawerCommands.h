@@ -60,13 +60,14 @@ public:
 
     // Pulse drawer 1 or 2 of the selected model (on a receipt printer: send
     // its kick bytes); refused without one, and for a model whose pulse is
-    // longer than kMaxPulseMs (then nothing is written, not even the GPIO
+    // longer than kMaxPulseMs, one not set up (open port 0) and one that
+    // names a system port (then nothing is written, not even the GPIO
     // set-up).
     CommandResult OnOpenDrawer1();
     CommandResult OnOpenDrawer2();
     // Done with "Status: Open" or "Status: Close"; failed when the status
     // port (or the printer's status byte) cannot be read; refused without a
-    // selected model.
+    // selected model and for a status port that is a system port.
     CommandResult OnGetStatus();
     void OnSelchangeModel();
     CommandResult OnOpenPort();
@@ -92,8 +93,8 @@ public:
     // written on every path once the open value was (an exception, a stop
     // signal).
     // Returns false when the wait was cut short (a stop signal, a cancel of
-    // the wait), and when the model's pulse is over kMaxPulseMs: then nothing
-    // is written at all.
+    // the wait), and when the model's pulse is over kMaxPulseMs or its ports
+    // are refused (see OnOpenDrawer1): then nothing is written at all.
     bool pulse(const DrawerModel& model, std::uint16_t openValue);
 
     // The status test, of the status port or of a receipt printer: nullopt
@@ -107,12 +108,20 @@ public:
     using PulseListener = std::function<void(bool begins)>;
     void setPulseListener(PulseListener listener) { m_pulseListener = std::move(listener); }
 
+    // Lifts the refusal of system ports (model/SystemPorts) for the
+    // commands; off by default. An open port of 0 is refused all the same.
+    void setAllowSystemPorts(bool allow) { m_allowSystemPorts = allow; }
+
     // Where receipt-printer models are reached (real, simulated, traced);
     // without it they are refused. Not owned.
     void setPrinterLinks(PrinterLinkFactory* links) { m_printer.setLinks(links); }
     PrinterLinkFactory* printerLinks() const { return m_printer.links(); }
 
 private:
+    // Why the model's pulse (or status test) must not touch the ports:
+    // a refusal, or done when it may.
+    CommandResult portRefusal(const DrawerModel& model, bool pulse) const;
+    CommandResult openRefusal(const DrawerModel& model) const;
     static CommandResult runNow(const PreparedCommand& command);
 
     ModelTable& m_table;
@@ -121,6 +130,8 @@ private:
     Wait& m_wait;
     PrinterDrawer m_printer;
     PulseListener m_pulseListener;
+
+    bool m_allowSystemPorts = false;
 };
 
 // The GPIO set-up writes of a model as (port, value) pairs, parsed from its

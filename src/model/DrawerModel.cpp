@@ -37,6 +37,24 @@ DrawerModel& ModelTable::append(const DrawerModel& model)
     return m_slots[static_cast<std::size_t>(i)];
 }
 
+void ModelTable::remove(int i)
+{
+    if (i < 0 || i >= m_names.size())
+        return;
+    m_names.removeAt(i);
+    m_slots.erase(m_slots.begin() + i);
+    if (m_slots.empty())
+        m_slots.emplace_back();
+}
+
+void ModelTable::rename(int i, const QString& name)
+{
+    if (i < 0 || i >= m_names.size())
+        return;
+    m_names[i] = name;
+    m_slots[static_cast<std::size_t>(i)].name = name;
+}
+
 int ModelTable::indexOfName(const QString& name) const
 {
     return static_cast<int>(m_names.indexOf(name));

@@ -65,6 +65,12 @@ public:
     // and names-list entry. Returns the new slot.
     DrawerModel& append(const DrawerModel& model);
 
+    // Removes slot i and its names-list entry (a model removed from the
+    // file); the slots after it move down one, so pointers to slots are no
+    // longer valid. A table left without models keeps one empty slot.
+    void remove(int i);
+    // Gives slot i and its names-list entry a new name.
+    void rename(int i, const QString& name);
     // Index of the first names-list entry equal to `name` (case-sensitive),
     // or -1.
     int indexOfName(const QString& name) const;

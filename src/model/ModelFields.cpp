@@ -3,6 +3,7 @@
 #include "model/ByteText.h"
 #include "model/NumberText.h"
 #include "model/PrinterSettings.h"
+#include "model/PulseLimit.h"
 
 #include <array>
 #include <cstring>
@@ -11,40 +12,46 @@ namespace kestrune {
 namespace {
 
 constexpr std::array kFields{
-    ModelField{.key = "GPIO", .member = &DrawerModel::useGpio, .form = FieldForm::Flag, .portsOnly = true},
-    ModelField{.key = "openaddr", .member = &DrawerModel::openAddr, .form = FieldForm::Hex16, .portsOnly = true},
-    ModelField{.key = "open1", .member = &DrawerModel::open1Value, .form = FieldForm::Hex16, .portsOnly = true},
-    ModelField{.key = "close", .member = &DrawerModel::closeValue, .form = FieldForm::Hex16, .portsOnly = true},
-    ModelField{.key = "status", .member = &DrawerModel::statusAddr, .form = FieldForm::Hex16, .portsOnly = true},
+    ModelField{.key = "GPIO", .member = &DrawerModel::useGpio, .form = FieldForm::Flag, .portsOnly = true, .title = "GPIO"},
+    ModelField{.key = "openaddr", .member = &DrawerModel::openAddr, .form = FieldForm::Hex16,
+               .portsOnly = true, .title = "Open Address"},
+    ModelField{.key = "open1", .member = &DrawerModel::open1Value, .form = FieldForm::Hex16,
+               .portsOnly = true, .title = "CashDrawer1 Value"},
+    ModelField{.key = "close", .member = &DrawerModel::closeValue, .form = FieldForm::Hex16,
+               .portsOnly = true, .title = "Close Value"},
+    ModelField{.key = "status", .member = &DrawerModel::statusAddr, .form = FieldForm::Hex16,
+               .portsOnly = true, .title = "Status Address"},
     // The mask and the pulse length serve printer models too (the status
     // byte's drawer bit, the default kick's on-time).
     ModelField{.key = "statusmask", .member = &DrawerModel::statusMask, .form = FieldForm::Hex16,
-               .printerDefault = "4"},
-    ModelField{"sleep", &DrawerModel::sleepMs, FieldForm::Decimal},
+               .printerDefault = "4", .title = "Status Mask"},
+    ModelField{.key = "sleep", .member = &DrawerModel::sleepMs, .form = FieldForm::Decimal, .title = "Sleep",
+               .maxValue = kMaxPulseMs},
     ModelField{.key = "open2", .member = &DrawerModel::open2Value, .form = FieldForm::Hex16,
-               .use = FieldUse::WithoutGpio, .fallbackKey = "open1", .portsOnly = true},
+               .use = FieldUse::WithoutGpio, .fallbackKey = "open1", .portsOnly = true, .title = "CashDrawer2 Value"},
     ModelField{.key = "initGPIO", .member = &DrawerModel::gpioInit, .form = FieldForm::HexList,
-               .use = FieldUse::WithGpio, .portsOnly = true},
+               .use = FieldUse::WithGpio, .portsOnly = true, .title = "GPIO initial."},
     // Receipt-printer drawers; none of these keys is needed for a port model.
     ModelField{.key = "connection", .member = &DrawerModel::connection, .form = FieldForm::Choice,
-               .use = FieldUse::Printer, .choices = kConnectionWords},
+               .use = FieldUse::Printer, .choices = kConnectionWords, .title = "Connection"},
     ModelField{.key = "device", .member = &DrawerModel::device, .form = FieldForm::Text,
-               .use = FieldUse::Printer},
+               .use = FieldUse::Printer, .title = "Device"},
+    // 4000000 baud is the fastest speed a Linux serial port can be set to.
     ModelField{.key = "baud", .member = &DrawerModel::baud, .form = FieldForm::Unsigned,
-               .use = FieldUse::Printer},
+               .use = FieldUse::Printer, .title = "Speed (baud)", .minValue = 1, .maxValue = 4000000},
     ModelField{.key = "flow", .member = &DrawerModel::flow, .form = FieldForm::Choice,
-               .use = FieldUse::Printer, .choices = kFlowWords},
+               .use = FieldUse::Printer, .choices = kFlowWords, .title = "Flow control"},
     ModelField{.key = "pulseoff", .member = &DrawerModel::pulseOffMs, .form = FieldForm::Unsigned,
-               .use = FieldUse::Printer},
+               .use = FieldUse::Printer, .title = "Pulse off", .maxValue = kMaxPulseMs},
     ModelField{.key = "kick1", .member = &DrawerModel::kick1, .form = FieldForm::HexBytes,
-               .use = FieldUse::Printer},
+               .use = FieldUse::Printer, .title = "Kick 1 bytes"},
     ModelField{.key = "kick2", .member = &DrawerModel::kick2, .form = FieldForm::HexBytes,
-               .use = FieldUse::Printer},
+               .use = FieldUse::Printer, .title = "Kick 2 bytes"},
     ModelField{.key = "statusquery", .member = &DrawerModel::statusQuery, .form = FieldForm::HexBytes,
-               .use = FieldUse::Printer},
+               .use = FieldUse::Printer, .title = "Status query"},
     // Swaps the status answer of any model, port or printer.
     ModelField{.key = "statusinvert", .member = &DrawerModel::statusInvert, .form = FieldForm::Flag,
-               .use = FieldUse::Printer},
+               .use = FieldUse::Printer, .title = "Invert status"},
 };
 
 template <typename T>
@@ -59,15 +66,16 @@ const T& member(const ModelField& field, const DrawerModel& model)
     return model.*std::get<T DrawerModel::*>(field.member);
 }
 
-// The items of text between commas, as typed; the list ends at the first
-// empty item.
+// The items of text between commas, blanks around them removed; the list
+// ends at the first empty item.
 QStringList typedList(const QString& text)
 {
     QStringList items;
     for (const QString& item : text.split(QLatin1Char(','))) {
-        if (item.isEmpty())
+        const QString trimmed = item.trimmed();
+        if (trimmed.isEmpty())
             break;
-        items.append(item);
+        items.append(trimmed);
     }
     return items;
 }

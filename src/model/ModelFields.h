@@ -60,6 +60,11 @@ struct ModelField {
     const char* printerDefault = nullptr;
     // Only a port model uses it: a printer model neither shows nor writes it.
     bool portsOnly = false;
+    // What the property dialog calls the field, for messages.
+    const char* title = "";
+    // Decimal and unsigned fields: the values a person may type.
+    std::uint32_t minValue = 0;
+    std::uint32_t maxValue = 0xFFFFFFFF;
 };
 
 // Every field, in the order a save writes them and `show` lists them.

@@ -74,6 +74,20 @@ std::optional<QString> SortedModelList::selectedText() const
     return m_items[m_selected];
 }
 
+bool SortedModelList::removeItem(const QString& text)
+{
+    settle();
+    const int pos = static_cast<int>(m_items.indexOf(text));
+    if (pos < 0)
+        return false;
+    m_items.removeAt(pos);
+    if (m_selected == pos)
+        m_selected = -1;
+    else if (m_selected > pos)
+        --m_selected;
+    return true;
+}
+
 bool SortedModelList::selectText(const QString& text)
 {
     settle();

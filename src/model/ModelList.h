@@ -1,6 +1,7 @@
 #pragma once
 // The list of model names the user chooses from: sorted without regard to
-// case, at most one item selected, nothing ever removed. On screen it is the
+// case, at most one item selected; an item goes only when its model is
+// removed or renamed. On screen it is the
 // main dialog's combo box; SortedModelList is the same without a display.
 
 #include <QString>
@@ -22,6 +23,9 @@ public:
     virtual std::optional<QString> selectedText() const = 0;
     virtual int count() const = 0;
     virtual QStringList items() const = 0;
+    // Removes the first item with exactly this text; when it was the
+    // selected one, nothing is selected afterwards. False when there is none.
+    virtual bool removeItem(const QString& text) = 0;
 };
 
 // Where an item goes in a list sorted without regard to case: after every
@@ -36,6 +40,7 @@ public:
     std::optional<QString> selectedText() const override;
     int count() const override { return static_cast<int>(m_items.size() + m_unsorted.size()); }
     QStringList items() const override;
+    bool removeItem(const QString& text) override;
 
     // Selects the first item with exactly this text; false when there is none.
     bool selectText(const QString& text);

@@ -1,5 +1,6 @@
 #include "model/NumberText.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kestrune {
@@ -111,6 +112,24 @@ std::int32_t flagNumber(QStringView value)
                                         : static_cast<std::int32_t>(-static_cast<std::int64_t>(s.magnitude));
     return s.magnitude > maxPos ? std::numeric_limits<std::int32_t>::max()
                                 : static_cast<std::int32_t>(s.magnitude);
+}
+
+std::optional<std::uint64_t> strictNumber(QStringView text, int base)
+{
+    QStringView t = text.trimmed();
+    if (base == 16 && (t.startsWith(u"0x") || t.startsWith(u"0X")))
+        t = t.sliced(2);
+    if (t.isEmpty() || (base == 16 && t.size() > 4))
+        return std::nullopt;
+    constexpr std::uint64_t limit = std::uint64_t{1} << 32;
+    std::uint64_t v = 0;
+    for (const QChar c : t) {
+        const int d = digitValue(c, base);
+        if (d < 0)
+            return std::nullopt;
+        v = std::min(limit, v * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d));
+    }
+    return v;
 }
 
 QString hexUpper(std::uint16_t v)

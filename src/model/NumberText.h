@@ -37,6 +37,12 @@ std::uint32_t settingNumber(QStringView value, int base);
 // and a number beyond 32 bits gives the extreme of its sign.
 std::int32_t flagNumber(QStringView value);
 
+// A number as a person must type it: blanks at both ends allowed, then for
+// base 16 an optional 0x/0X and 1 to 4 hexadecimal digits, for base 10
+// decimal digits; nothing else (no sign, no other character). nullopt
+// otherwise. A decimal number beyond 32 bits gives 2^32.
+std::optional<std::uint64_t> strictNumber(QStringView text, int base);
+
 // "%X" of a 16-bit field: upper-case hex, no prefix, no leading zeros.
 QString hexUpper(std::uint16_t v);
 // The dialog's lower-case form of the same.

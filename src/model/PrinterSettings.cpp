@@ -102,14 +102,15 @@ std::optional<PrinterAddress> parsePrinterAddress(QStringView device)
     return PrinterAddress{PrinterAddress::Kind::Tcp, {}, host.toString(), portNumber};
 }
 
-QString printerSettingsProblem(const DrawerModel& model)
+std::optional<PrinterKeyProblem> printerKeyProblem(const DrawerModel& model)
 {
     if (!connectionOf(model)) {
-        return QStringLiteral("connection \"%1\" is neither \"ports\" nor \"printer\".")
-            .arg(model.connection);
+        return PrinterKeyProblem{"connection", QStringLiteral("connection \"%1\" is neither \"ports\" nor \"printer\".")
+                                                   .arg(model.connection)};
     }
     if (!flowOf(model)) {
-        return QStringLiteral("flow \"%1\" is not one of %2.").arg(model.flow, wordList(kFlowWords));
+        return PrinterKeyProblem{
+            "flow", QStringLiteral("flow \"%1\" is not one of %2.").arg(model.flow, wordList(kFlowWords))};
     }
     const struct {
         const char* key;
@@ -117,22 +118,31 @@ QString printerSettingsProblem(const DrawerModel& model)
     } byteKeys[] = {{"kick1", model.kick1}, {"kick2", model.kick2}, {"statusquery", model.statusQuery}};
     for (const auto& k : byteKeys) {
         if (!parseHexBytes(k.text)) {
-            return QStringLiteral("%1 \"%2\" is not a list of hexadecimal bytes (such as 1B 70 00 19 FA, "
-                                  "separated by blanks or commas).")
-                .arg(QLatin1String(k.key), k.text);
+            return PrinterKeyProblem{
+                k.key, QStringLiteral("%1 \"%2\" is not a list of hexadecimal bytes (such as 1B 70 00 19 FA, "
+                                      "separated by blanks or commas).")
+                           .arg(QLatin1String(k.key), k.text)};
         }
     }
     if (!isPrinterModel(model))
-        return QString();
+        return std::nullopt;
     if (model.device.trimmed().isEmpty()) {
-        return QStringLiteral("A receipt-printer model needs a device: a serial or USB printer device "
-                              "such as /dev/ttyUSB0 or /dev/usb/lp0, or tcp:HOST:PORT.");
+        return PrinterKeyProblem{"device",
+                                 QStringLiteral("A receipt-printer model needs a device: a serial or USB printer "
+                                                "device such as /dev/ttyUSB0 or /dev/usb/lp0, or tcp:HOST:PORT.")};
     }
     if (!parsePrinterAddress(model.device)) {
-        return QStringLiteral("device \"%1\" is neither a device path (/dev/...) nor tcp:HOST:PORT.")
-            .arg(model.device);
+        return PrinterKeyProblem{
+            "device", QStringLiteral("device \"%1\" is neither a device path (/dev/...) nor tcp:HOST:PORT.")
+                          .arg(model.device)};
     }
-    return QString();
+    return std::nullopt;
+}
+
+QString printerSettingsProblem(const DrawerModel& model)
+{
+    const std::optional<PrinterKeyProblem> problem = printerKeyProblem(model);
+    return problem ? problem->message : QString();
 }
 
 } // namespace kestrune

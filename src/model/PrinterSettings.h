@@ -57,5 +57,11 @@ std::optional<PrinterAddress> parsePrinterAddress(QStringView device);
 // Every model: the connection and flow words and the byte keys must be
 // valid. A printer model also needs a device.
 QString printerSettingsProblem(const DrawerModel& model);
+// The same, with the key at fault.
+struct PrinterKeyProblem {
+    const char* key;
+    QString message;
+};
+std::optional<PrinterKeyProblem> printerKeyProblem(const DrawerModel& model);
 
 } // namespace kestrune

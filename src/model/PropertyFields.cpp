@@ -3,6 +3,7 @@
 #include "model/NumberText.h"
 #include "model/PrinterSettings.h"
 #include "model/PulseLimit.h"
+#include "model/TypedValues.h"
 
 namespace kestrune {
 namespace {
@@ -46,15 +47,35 @@ QString trimModelName(const QString& text)
     return text.trimmed();
 }
 
-QString fieldsRefusal(const DrawerModel& record, const PropertyFields& fields)
+FieldRefusal entryRefusal(const DrawerModel& record, const PropertyFields& fields)
 {
     if (trimModelName(fields.name).isEmpty())
-        return QString::fromUtf16(kEnterModelName);
+        return {QString(), QString::fromUtf16(kEnterModelName)};
+    // Which fields OK stores depends on the flags typed, as in StoreFields.
+    DrawerModel flagged = record;
+    for (const ModelField& field : modelFields()) {
+        if (field.form == FieldForm::Flag)
+            setFlagValue(field, flagged, fields.flag(fieldKey(field)));
+    }
+    const PropertyFields shown = FillFromModel(record);
+    for (const ModelField& field : modelFields()) {
+        const QString& key = fieldKey(field);
+        const bool stored = field.use == FieldUse::Printer || fieldApplies(field, flagged);
+        if (!stored || fields[key] == shown[key])
+            continue;
+        if (const QString refusal = typedValueRefusal(field, fields[key]); !refusal.isEmpty())
+            return {key, refusal};
+    }
     DrawerModel stored = record;
     StoreFields(stored, fields);
     if (!pulseWithinLimit(stored.sleepMs))
-        return sleepOutOfRangeText(stored.sleepMs);
-    return QString();
+        return {QStringLiteral("sleep"), sleepOutOfRangeText(stored.sleepMs)};
+    return {};
+}
+
+QString fieldsRefusal(const DrawerModel& record, const PropertyFields& fields)
+{
+    return entryRefusal(record, fields).message;
 }
 
 void StoreFields(DrawerModel& model, const PropertyFields& fields)

@@ -39,15 +39,29 @@ PropertyFields FillFromModel(const DrawerModel& model);
 // The model name with white space removed at both ends.
 QString trimModelName(const QString& text);
 
-// Why OK must not store these fields into record, or an empty string: an
-// empty name ("Plese enter model name!!"), or a Sleep -- typed, or kept from
-// the record when the field holds no number -- over kMaxPulseMs (negative
-// ones included). Nothing is changed.
+// Why OK must not store these fields into record, and the key of the field
+// to correct (empty for the name).
+struct FieldRefusal {
+    QString key;
+    QString message;
+    explicit operator bool() const { return !message.isEmpty(); }
+};
+
+// Why OK must not store these fields into record, or nothing: an empty name
+// ("Plese enter model name!!"); a number field whose text is refused by
+// typedValueRefusal (TypedValues.h), checked for every field that OK would
+// store and whose text differs from what the record shows (so a value kept
+// from the file is not taken for typing); or a Sleep -- typed, or kept from
+// the record when the field is empty -- over kMaxPulseMs. Nothing is
+// changed. System ports are the save's to refuse (KestruneCore), as only it
+// knows whether they are allowed.
+FieldRefusal entryRefusal(const DrawerModel& record, const PropertyFields& fields);
+// The message of entryRefusal, or an empty string.
 QString fieldsRefusal(const DrawerModel& record, const PropertyFields& fields);
 
 // Stores the fields into model: name (trimmed; the caller has checked it is
-// not empty), the flags, the hex fields and the pulse length (a field without
-// a number leaves the model's value as it was), then the GPIO list when the
+// not empty, and the numbers with entryRefusal), the flags, the hex fields
+// and the pulse length (an empty field leaves the model's value as it was), then the GPIO list when the
 // box is ticked, the drawer-2 value when it is not. The printer fields are
 // stored as typed (an empty choice is its first word, empty bytes the
 // default bytes; speed and off-time without a number stay); a model that

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace kestrune {
 
@@ -31,6 +32,18 @@ public:
     virtual bool ShutdownWinIo() = 0;
     // width is 1, 2 or 4 bytes.
     virtual bool SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width) = 0;
+    // SetPortVal, with justWritten called the moment the value is out, before
+    // any other work of the layers above the back end (a trace line, a
+    // monitor): a pulse reads its clock there, so that such work cannot
+    // lengthen a pulse timed from its open write. Layers that wrap another
+    // pass it down.
+    virtual bool SetPortValThen(std::uint16_t port, std::uint32_t value, std::uint8_t width,
+                                const std::function<void()>& justWritten)
+    {
+        const bool ok = SetPortVal(port, value, width);
+        justWritten();
+        return ok;
+    }
     // *value receives the value read, zero-extended to 32 bits.
     virtual bool GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width) = 0;
 

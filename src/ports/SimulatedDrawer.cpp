@@ -46,6 +46,12 @@ void SimulatedDrawer::startPulse(std::chrono::nanoseconds t)
 
 bool SimulatedDrawer::SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width)
 {
+    return SetPortValThen(port, value, width, [] {});
+}
+
+bool SimulatedDrawer::SetPortValThen(std::uint16_t port, std::uint32_t value, std::uint8_t width,
+                                     const std::function<void()>& justWritten)
+{
     {
         std::lock_guard lock(m_mutex);
         if (m_wiring && port == m_wiring->openPort) {
@@ -57,7 +63,7 @@ bool SimulatedDrawer::SetPortVal(std::uint16_t port, std::uint32_t value, std::u
             }
         }
     }
-    return m_inner.SetPortVal(port, value, width);
+    return m_inner.SetPortValThen(port, value, width, justWritten);
 }
 
 bool SimulatedDrawer::GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width)
@@ -72,6 +78,12 @@ bool SimulatedDrawer::GetPortVal(std::uint16_t port, std::uint32_t* value, std::
     const std::uint32_t bits = std::uint32_t{static_cast<std::uint8_t>(m_wiring->statusMask)} << lane;
     *value = openAt(m_clock()) ? (*value | bits) : (*value & ~bits);
     return ok;
+}
+
+void SimulatedDrawer::kick()
+{
+    std::lock_guard lock(m_mutex);
+    startPulse(m_clock());
 }
 
 int SimulatedDrawer::pulseCount() const

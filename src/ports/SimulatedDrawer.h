@@ -59,11 +59,17 @@ public:
     // pulse (GPIO set-up writes to the same port join the pulse they precede);
     // the close value ends it.
     bool SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width) override;
+    bool SetPortValThen(std::uint16_t port, std::uint32_t value, std::uint8_t width,
+                        const std::function<void()>& justWritten) override;
     // The status port reads what the bus beneath gives, with the mask's bits
     // set while the drawer is open and cleared while it is shut. A mask bit
     // above the byte read cannot be seen, so such a model never reads open.
     bool GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width) override;
     PortStartFailure startFailure() const override { return m_inner.startFailure(); }
+
+    // A pulse that comes by another way than the ports (a receipt printer's
+    // kick command): the same timeline as a pulse on the open port.
+    void kick();
 
     const DrawerBehaviour& behaviour() const { return m_behaviour; }
     int pulseCount() const;

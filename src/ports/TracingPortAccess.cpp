@@ -17,8 +17,18 @@ void TracingPortAccess::publish(const PortAccessRecord& record)
 
 bool TracingPortAccess::SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width)
 {
-    const bool ok = m_inner.SetPortVal(port, value, width);
-    publish({PortAccessRecord::Kind::Write, port, value, width, m_trace.sinceStart()});
+    return SetPortValThen(port, value, width, [] {});
+}
+
+bool TracingPortAccess::SetPortValThen(std::uint16_t port, std::uint32_t value, std::uint8_t width,
+                                       const std::function<void()>& justWritten)
+{
+    std::chrono::nanoseconds at{0};
+    const bool ok = m_inner.SetPortValThen(port, value, width, [&] {
+        at = m_trace.sinceStart();
+        justWritten();
+    });
+    publish({PortAccessRecord::Kind::Write, port, value, width, at});
     return ok;
 }
 

@@ -33,6 +33,10 @@ public:
     bool InitializeWinIo() override { return m_inner.InitializeWinIo(); }
     bool ShutdownWinIo() override { return m_inner.ShutdownWinIo(); }
     bool SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width) override;
+    // The record's time is read the moment the value is out, then
+    // justWritten runs; the trace line is formatted and written after both.
+    bool SetPortValThen(std::uint16_t port, std::uint32_t value, std::uint8_t width,
+                        const std::function<void()>& justWritten) override;
     bool GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width) override;
     PortStartFailure startFailure() const override { return m_inner.startFailure(); }
 

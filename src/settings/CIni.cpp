@@ -161,6 +161,25 @@ int CIni::WriteValues(const QString& section, const KeyValues& keyValues)
     return ok ? 1 : 0;
 }
 
+int CIni::RemoveSection(const QString& section)
+{
+    m_lastError.clear();
+    const bool ok = ini::editIniFile(
+        m_path, [&](ini::IniDocument& doc, QString* why) { return doc.removeSection(section, why); },
+        &m_lastError);
+    return ok ? 1 : 0;
+}
+
+int CIni::RenameSection(const QString& oldName, const QString& newName)
+{
+    m_lastError.clear();
+    const bool ok = ini::editIniFile(
+        m_path,
+        [&](ini::IniDocument& doc, QString* why) { return doc.renameSection(oldName, newName, why); },
+        &m_lastError);
+    return ok ? 1 : 0;
+}
+
 QString CIni::flagText(bool flag)
 {
     return flag ? QStringLiteral("1") : QStringLiteral("0");

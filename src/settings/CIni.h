@@ -37,6 +37,14 @@ public:
     using KeyValues = QList<QPair<QString, QString>>;
     int WriteValues(const QString& section, const KeyValues& keyValues);
 
+    // Deletes a section with all its lines, the first one of that name (any
+    // case), as WritePrivateProfileString(section, NULL, NULL) does; renames
+    // one in place (refused when another section has the new name in any
+    // case). Each is one atomic replacement of the file. Non-zero when done;
+    // else lastError says why.
+    int RemoveSection(const QString& section);
+    int RenameSection(const QString& oldName, const QString& newName);
+
     static QString flagText(bool flag);
     static QString listText(const QStringList& list);
     void ListSections(QStringList& list) const;

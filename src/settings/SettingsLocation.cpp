@@ -1,5 +1,7 @@
 #include "settings/SettingsLocation.h"
 
+#include "settings/ini/CodePageGuess.h"
+
 #include "settings/ini/Ascii.h"
 #include "settings/ini/IniEncoding.h"
 
@@ -38,11 +40,15 @@ QString describeBytes(const QByteArray& bytes, const ini::CodePageChoice& choice
         if (!detected.byteOrderMark.isEmpty())
             return title + QStringLiteral(" with a byte-order mark");
         return ini::isAscii(bytes) ? title + QStringLiteral(" (ASCII only)") : title;
-    case ini::TextEncoding::CodePage:
-        return QStringLiteral("%1, %2; %3")
-            .arg(title, choice.origin(),
-                 ini::isAscii(bytes) ? QStringLiteral("ASCII only so far")
-                                : QStringLiteral("the file is not UTF-8"));
+    case ini::TextEncoding::CodePage: {
+        QString text = QStringLiteral("%1, %2; %3")
+                           .arg(title, choice.origin(),
+                                ini::isAscii(bytes) ? QStringLiteral("ASCII only so far")
+                                                    : QStringLiteral("the file is not UTF-8"));
+        if (const QString note = ini::likelyCodePageNote(bytes, detected.encoding); !note.isEmpty())
+            text += QStringLiteral("; ") + note + QStringLiteral(" (give the code page with --codepage)");
+        return text;
+    }
     }
     return title;
 }
@@ -101,6 +107,19 @@ bool prepareSettingsFolder(const QString& path, QString* error)
         }
     }
     return true;
+}
+
+QList<ini::CodePage> likelyCodePages(const QString& path, const ini::CodePageChoice& choice)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const ini::DetectedEncoding detected = ini::detectEncoding(bytes, {choice.codePage, choice.chosen()});
+    if (detected.encoding.kind != ini::TextEncoding::CodePage)
+        return {};
+    const QList<ini::CodePage> fitting = ini::fittingCodePages(bytes);
+    return fitting.contains(detected.encoding.codePage) ? QList<ini::CodePage>() : fitting;
 }
 
 QString describeSettingsFile(const SettingsLocation& location, const ini::CodePageChoice& choice)

@@ -11,6 +11,7 @@
 
 #include "settings/ini/CodePage.h"
 
+#include <QList>
 #include <QString>
 
 namespace kestrune {
@@ -48,6 +49,15 @@ bool prepareSettingsFolder(const QString& path, QString* error = nullptr);
 //   /home/ana/.config/kestrune/cashdrawer.ini (in the configuration folder):
 //   Big5 (code page 950), from the locale zh_TW.UTF-8; the file is not UTF-8
 // (in one line). Reads the file; never writes anything.
+// When the file reads in a code page, the note of ini::likelyCodePageNote
+// follows, e.g. "...; the file is not UTF-8; its bytes outside ASCII read
+// cleanly as Big5 (code page 950) or GBK (code page 936), but were read as
+// windows-1252 (code page 1252) (give the code page with --codepage)".
 QString describeSettingsFile(const SettingsLocation& location, const ini::CodePageChoice& choice);
+
+// The East Asian code pages the file's bytes read cleanly in (see
+// ini/CodePageGuess.h), when it reads in a code page that is none of them;
+// empty otherwise. For an offer to read the file again in one of them.
+QList<ini::CodePage> likelyCodePages(const QString& path, const ini::CodePageChoice& choice);
 
 } // namespace kestrune

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void blankFieldsShowWhatTheyKeep_data();
     void blankFieldsShowWhatTheyKeep();
     void wholeNameIsTheTooltip();
+    void refusedValueMarksItsField_data();
+    void refusedValueMarksItsField();
 };
 
 void PropertyDialogTest::shownFields_data()
@@ -175,18 +177,14 @@ void PropertyDialogTest::storedFields_data()
     const auto none = [](auto&) {};
     row("all empty: values kept", none, none);
     row("name trimmed", [](PropertyFields& f) { f.name = QStringLiteral("  New \t"); }, none);
-    for (const char* text : {"48F", "48f", "0x48f", " 48f", "48fz"}) {
+    // (Text that is not a clean number is refused: refusedValueMarksItsField.)
+    for (const char* text : {"48F", "48f", "0x48f", " 48f", "0X48F "}) {
         row(text, [text](PropertyFields& f) { f[u"openaddr"] = QString::fromLatin1(text); },
             [](DrawerModel& m) { m.openAddr = 0x48F; });
     }
-    row("hex without digits keeps", [](PropertyFields& f) { f[u"close"] = QStringLiteral("zz"); },
-        none);
-    row("hex 1FFFF keeps low 16 bits",
-        [](PropertyFields& f) { f[u"statusmask"] = QStringLiteral("1FFFF"); },
+    row("hex FFFF", [](PropertyFields& f) { f[u"statusmask"] = QStringLiteral("FFFF"); },
         [](DrawerModel& m) { m.statusMask = 0xFFFF; });
-    row("hex -1", [](PropertyFields& f) { f[u"open1"] = QStringLiteral("-1"); },
-        [](DrawerModel& m) { m.open1Value = 0xFFFF; });
-    row("sleep 250ms", [](PropertyFields& f) { f[u"sleep"] = QStringLiteral("250ms"); },
+    row("sleep 250", [](PropertyFields& f) { f[u"sleep"] = QStringLiteral("250"); },
         [](DrawerModel& m) { m.sleepMs = 250; });
     row("sleep 10000, the limit", [](PropertyFields& f) { f[u"sleep"] = QStringLiteral("10000"); },
         [](DrawerModel& m) { m.sleepMs = 10000; });
@@ -202,12 +200,9 @@ void PropertyDialogTest::storedFields_data()
     } lists[] = {
         {"2E,87,2E,07", {QStringLiteral("2E"), QStringLiteral("87"), QStringLiteral("2E"),
                          QStringLiteral("07")}},
-        {"2E, 87", {QStringLiteral("2E"), QStringLiteral(" 87")}},
-        {"2E,87,", {QStringLiteral("2E"), QStringLiteral("87")}},
-        {"2E,,87", {QStringLiteral("2E")}},
-        {",2E", {}},
+        {"2E, 87", {QStringLiteral("2E"), QStringLiteral("87")}},
+        {" 0x2E , 87 ", {QStringLiteral("0x2E"), QStringLiteral("87")}},
         {"", {}},
-        {"2E,87,2E", {QStringLiteral("2E"), QStringLiteral("87"), QStringLiteral("2E")}},
     };
     for (const auto& l : lists) {
         const QString name = QStringLiteral("GPIO list \"%1\"").arg(QString::fromLatin1(l.text));
@@ -282,6 +277,9 @@ void PropertyDialogTest::sleepOverTheLimitIsRefused_data()
         QTest::addRow("%s, 10001", m) << mode << "10001" << 200u << refusal("10001");
         QTest::addRow("%s, -5", m) << mode << "-5" << 200u << refusal("-5");
         QTest::addRow("%s, 4294967295", m) << mode << "4294967295" << 200u << refusal("-1");
+        QTest::addRow("%s, 250ms", m) << mode << "250ms" << 200u
+                                      << QStringLiteral("Sleep (sleep): \"250ms\" is not allowed; type digits only, "
+                                                        "a number from 0 to 10000.");
     }
     // Add mode over a model whose stored pulse is longer: a blank Sleep would keep it.
     QTest::newRow("add, blank over a longer stored pulse")
@@ -366,6 +364,103 @@ void PropertyDialogTest::wholeNameIsTheTooltip()
     name->setFocus();
     QTest::keyClicks(name, QStringLiteral("A rather long model name typed in"));
     QCOMPARE(name->toolTip(), QStringLiteral("A rather long model name typed in"));
+}
+
+void PropertyDialogTest::refusedValueMarksItsField_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("controlId");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    for (int mode : {int(app::CProp::EditMode), int(app::CProp::AddMode)}) {
+        const char* m = mode == app::CProp::AddMode ? "add" : "edit";
+        QTest::addRow("%s, open address with a stray letter", m)
+            << mode << "openaddr" << int(app::IDC_OPEN_ADDR) << "48G"
+            << "Open Address (openaddr): \"48G\" is not allowed; type 1 to 4 hexadecimal digits (0 to FFFF), "
+               "with or without 0x.";
+        QTest::addRow("%s, value of five digits", m)
+            << mode << "open1" << int(app::IDC_OPEN1) << "12345"
+            << "CashDrawer1 Value (open1): \"12345\" is not allowed; type 1 to 4 hexadecimal digits (0 to "
+               "FFFF), with or without 0x.";
+        QTest::addRow("%s, GPIO list with a lone port", m)
+            << mode << "initGPIO" << int(app::IDC_GPIO_INIT) << "2E,87,2E"
+            << "GPIO initial. (initGPIO): \"2E,87,2E\" is not allowed; the last port has no value; type "
+               "port,value pairs of hexadecimal numbers of 1 to 4 digits each, such as 2E,87,2E,87.";
+        const auto hex = [&](const char* title, const char* key, int id, const char* text) {
+            QTest::addRow("%s, %s %s", m, key, text)
+                << mode << QString::fromLatin1(key) << id << QString::fromLatin1(text)
+                << QStringLiteral("%1 (%2): \"%3\" is not allowed; type 1 to 4 hexadecimal digits (0 to FFFF), "
+                                  "with or without 0x.")
+                       .arg(QLatin1String(title), QLatin1String(key), QLatin1String(text));
+        };
+        hex("Open Address", "openaddr", app::IDC_OPEN_ADDR, "48fz");
+        hex("Close Value", "close", app::IDC_CLOSE, "zz");
+        hex("Status Mask", "statusmask", app::IDC_STATUS_MASK, "1FFFF");
+        hex("CashDrawer1 Value", "open1", app::IDC_OPEN1, "-1");
+        const auto list = [&](const char* text, const char* why) {
+            QTest::addRow("%s, GPIO list \"%s\"", m, text)
+                << mode << QStringLiteral("initGPIO") << int(app::IDC_GPIO_INIT) << QString::fromLatin1(text)
+                << QStringLiteral("GPIO initial. (initGPIO): \"%1\" is not allowed; %2; type port,value pairs of "
+                                  "hexadecimal numbers of 1 to 4 digits each, such as 2E,87,2E,87.")
+                       .arg(QLatin1String(text), QLatin1String(why));
+        };
+        list("2E,87,", "an empty item is not a hexadecimal number of 1 to 4 digits");
+        list("2E,,87", "an empty item is not a hexadecimal number of 1 to 4 digits");
+        list(",2E", "an empty item is not a hexadecimal number of 1 to 4 digits");
+        QTest::addRow("%s, the keyboard controller", m)
+            << mode << "openaddr" << int(app::IDC_OPEN_ADDR) << "64"
+            << "The model \"New\" has a system port as its open port: 0x0064 is a system port (keyboard "
+               "controller and system port B, 0060-0064).";
+        QTest::addRow("%s, the PCI reset register in the GPIO set-up", m)
+            << mode << "initGPIO" << int(app::IDC_GPIO_INIT) << "2E,87,CF9,6"
+            << "The model \"New\" has a system port in its GPIO set-up: 0x0CF9 is a system port (PCI "
+               "configuration and reset, 0CF8-0CFF).";
+    }
+}
+
+void PropertyDialogTest::refusedValueMarksItsField()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, key);
+    QFETCH(int, controlId);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    DrawerModel record = gpioModel();
+    record.name = QStringLiteral("New");
+    const DrawerModel before = record;
+    RecordingMessages messages;
+    bool saved = false;
+    app::CProp prop(nullptr, mode, record, messages);
+    prop.setSave([&](const DrawerModel&) {
+        saved = true;
+        return CommandResult::done();
+    });
+    prop.show();
+    PropertyFields typed = prop.fields();
+    typed.name = QStringLiteral("New");
+    typed.setFlag(u"GPIO", true);
+    typed[key] = text;
+    prop.setFields(typed);
+    QTest::mouseClick(prop.controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+
+    QCOMPARE(messages.texts(), QStringList{message});
+    QVERIFY(prop.isVisible());
+    QVERIFY(!saved);
+    QCOMPARE(record, before);
+    QCOMPARE(prop.fields(), typed);
+    auto* field = prop.controls().item<QLineEdit>(controlId);
+    QCOMPARE(prop.focusWidget(), field);
+    QCOMPARE(field->selectedText(), text);
+    QVERIFY(field->styleSheet().contains(QStringLiteral("border")));
+
+    // Put right, OK saves and the mark is gone.
+    typed[key] = key == u"initGPIO" ? QStringLiteral("2E,87") : QStringLiteral("48F");
+    prop.setFields(typed);
+    QTest::mouseClick(prop.controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+    QVERIFY(saved);
+    QCOMPARE(prop.result(), int(QDialog::Accepted));
+    QVERIFY(field->styleSheet().isEmpty());
 }
 
 QTEST_MAIN(PropertyDialogTest)

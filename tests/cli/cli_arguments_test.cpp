@@ -1,6 +1,7 @@
-// The command line of the drawer checks: what open --verify, cycle, --json
-// and --simulate-drawer set, their defaults, and the usage errors, including
-// those said as JSON.
+// kestrunectl's command line: what the commands and options set (the drawer
+// checks' defaults included), the help of each command, "--" and model
+// names that start with '-', and the usage errors, including those said as
+// JSON.
 
 #include "cli/CliArguments.h"
 
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, UsageErrors, ::testing::Values(
     UsageCase{{"--simulate", "--simulate-drawer", "open-ms=80,,never-open", "status"},
               "--simulate-drawer: an empty item (two commas, or one at an end)", false},
     UsageCase{{"open", "1", "--within", "100"}, "open: --within and --interval belong to --verify", false},
-    UsageCase{{"open", "1", "--verify", "--log", "x"}, "open: unexpected argument \"--log\"", false},
+    UsageCase{{"open", "1", "--verify", "--log", "x"}, "open: unknown option \"--log\"", false},
     UsageCase{{"cycle"}, "cycle takes the drawer number, 1 or 2", false},
     UsageCase{{"cycle", "1", "--count", "0"}, "cycle: --count takes a number of cycles from 1 to 1000000, got \"0\"",
               false},
@@ -133,7 +134,99 @@ INSTANTIATE_TEST_SUITE_P(Arguments, UsageErrors, ::testing::Values(
     UsageCase{{"--bogus", "--json", "list"}, "unknown option \"--bogus\"", true},
     UsageCase{{"--json"}, "no command given", true},
     UsageCase{{"--json=yes", "list"}, "--json takes no value", false},
-    UsageCase{{"--", "--json"}, "unknown command \"--json\"", false}),
+    UsageCase{{"--", "--json"}, "unknown command \"--json\"", false},
+    // The command line as a parser for subcommands reads it.
+    UsageCase{{"list", "--bogus"}, "list: unknown option \"--bogus\"", false},
+    UsageCase{{"list", "extra"}, "list: unexpected argument \"extra\"", false},
+    UsageCase{{"frobnicate"}, "unknown command \"frobnicate\"", false},
+    UsageCase{{"--", "list"}, "no command given", false},
+    UsageCase{{"open", "1", "2"}, "open: unexpected argument \"2\"", false},
+    UsageCase{{"open", "1", "--verify=yes"}, "open: --verify takes no value", false},
+    UsageCase{{"cycle", "1", "--log=", "--count", "3"}, "cycle: --log needs a file name", false},
+    UsageCase{{"--settings=", "list"}, "--settings needs a file name", false},
+    UsageCase{{"--settings"}, "--settings needs a value", false},
+    UsageCase{{"add"}, "add needs the model NAME", false},
+    UsageCase{{"add", "-x"}, "add: unknown option \"-x\" (a model name that starts with \"-\" goes after \"--\")", false},
+    UsageCase{{"rename", "-a", "b"},
+              "rename: unknown option \"-a\" (a model name that starts with \"-\" goes after \"--\")", false},
+    UsageCase{{"add", "Pad", "--", "-x"}, "expected FIELD=TEXT, got \"-x\"", false},
+    UsageCase{{"set"}, "set needs one FIELD=TEXT or more (kestrunectl set --help)", false},
+    UsageCase{{"set", "--json"}, "set needs one FIELD=TEXT or more (kestrunectl set --help)", true},
+    UsageCase{{"remove"}, "remove needs the model NAME", false},
+    UsageCase{{"remove", "a", "b"}, "remove: unexpected argument \"b\"", false},
+    UsageCase{{"rename", "a"}, "rename needs the model's OLD name and its NEW name", false},
+    UsageCase{{"check", "x"}, "check: unexpected argument \"x\"", false}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Each command has its own help, and --help anywhere before "--" asks for it.
+TEST(CommandHelp, EveryCommandHasItsOwn)
+{
+    for (const char* command : {"list", "show", "open", "status", "open-port", "add", "set", "remove", "rename",
+                                "check", "wait-close", "cycle", "scan"}) {
+        for (const char* flag : {"--help", "-h"}) {
+            const ParsedCommandLine p = parseCommandLine({"--settings", "x.ini", command, flag});
+            const auto* help = std::get_if<HelpRequest>(&p);
+            ASSERT_TRUE(help) << command << " " << flag;
+            EXPECT_FALSE(help->wholeProgram) << command;
+            EXPECT_TRUE(help->text.starts_with(std::string("Usage: kestrunectl [OPTIONS] ") + command))
+                << help->text;
+        }
+    }
+    const ParsedCommandLine whole = parseCommandLine({"--codepage", "950", "--help"});
+    const auto* help = std::get_if<HelpRequest>(&whole);
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->wholeProgram);
+    EXPECT_EQ(help->options.codePage, "950");  // --help's last line names the settings file it reads
+    EXPECT_NE(help->text.find("rename [--] OLD NEW"), std::string::npos);
+    EXPECT_NE(help->text.find("--allow-system-ports"), std::string::npos);
+}
+
+TEST(CommandArguments, NamesThatStartWithAMinusOnlyAfterTheEndOfOptions)
+{
+    const CliOptions added = parsed({"add", "--", "--help", "openaddr=48F"});
+    EXPECT_EQ(added.command, Command::Add);
+    EXPECT_EQ(added.name, "--help");
+    ASSERT_EQ(added.fields.size(), 1u);
+    EXPECT_EQ(added.fields[0], (FieldText{"openaddr", "48F"}));
+
+    const CliOptions renamed = parsed({"rename", "--", "-old", "-new"});
+    EXPECT_EQ(renamed.command, Command::Rename);
+    EXPECT_EQ(renamed.name, "-old");
+    EXPECT_EQ(renamed.newName, "-new");
+
+    // A command's word as a model name is a name.
+    const CliOptions removed = parsed({"remove", "list"});
+    EXPECT_EQ(removed.command, Command::Remove);
+    EXPECT_EQ(removed.name, "list");
+
+    // An option's value may start with '-'.
+    EXPECT_EQ(parsed({"--model", "-x", "show"}).model, "-x");
+    // A field's text may too.
+    EXPECT_EQ(parsed({"set", "openaddr=-1"}).fields, (std::vector<FieldText>{{"openaddr", "-1"}}));
+}
+
+TEST(CommandArguments, GeneralOptionsBeforeOrAfterTheCommand)
+{
+    const CliOptions o = parsed({"--model", "A", "check", "--json", "--settings=x.ini", "--allow-system-ports",
+                                 "--model", "B"});
+    EXPECT_EQ(o.command, Command::Check);
+    EXPECT_TRUE(o.json);
+    EXPECT_TRUE(o.allowSystemPorts);
+    EXPECT_EQ(o.settings, "x.ini");
+    EXPECT_EQ(o.model, "B");  // the last one counts
+
+    const CliOptions scan = parsed({"scan", "--probe", "--json"});
+    EXPECT_EQ(scan.command, Command::Scan);
+    EXPECT_TRUE(scan.probe);
+    EXPECT_TRUE(scan.json);
+
+    const CliOptions inputs = parsed({"--simulate", "status", "--input", "3F9=30", "--input=printer=12",
+                                      "--input", "3F8=1"});
+    EXPECT_EQ(inputs.inputs, (std::vector<InputByte>{{0x3F9, 0x30}, {0x3F8, 0x01}}));
+    EXPECT_EQ(inputs.printerAnswer, 0x12);
+
+    EXPECT_FALSE(parsed({"set", "sleep=5"}).allowSystemPorts);
+    EXPECT_TRUE(parsed({"show", "--encoding"}).showEncoding);
+}
 
 } // namespace

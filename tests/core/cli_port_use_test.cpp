@@ -65,10 +65,12 @@ TEST_P(CliPortUseTest, OnlyPortCommandsStartPortAccess)
 INSTANTIATE_TEST_SUITE_P(Commands, CliPortUseTest, ::testing::Values(
     PortUseCase{{"list"}, false, "Alpha\nZeta\n"},
     PortUseCase{{"--model", "Zeta", "show"}, false,
-                "GPIO=0\nopenaddr=48F\nopen1=0\nclose=0\nstatus=0\nstatusmask=0\nsleep=100\nopen2=0\n"
+                "[Zeta]\nGPIO=0\nopenaddr=48F\nopen1=0\nclose=0\nstatus=0\nstatusmask=0\nsleep=100\nopen2=0\n"
                 "initGPIO=\n"},
     PortUseCase{{"add", "Beta", "sleep=50"}, false, ""},
     PortUseCase{{"set", "sleep=300"}, false, ""},
+    PortUseCase{{"remove", "Zeta"}, false, "The model \"Zeta\" was removed.\n"},
+    PortUseCase{{"rename", "Zeta", "Eta"}, false, "The model \"Zeta\" was renamed to \"Eta\".\n"},
     PortUseCase{{"open", "1"}, true, ""},
     PortUseCase{{"status"}, true, ""},
     PortUseCase{{"open-port"}, true, ""},

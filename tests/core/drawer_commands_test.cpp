@@ -170,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Entries, GpioSetupTest, ::testing::Values(
     GpioCase{"one entry gives none", 1, {u"2E"_qs}, {}},
     GpioCase{"spellings of 0x2E", 1, {u"2e"_qs, u"1"_qs, u"0x2E"_qs, u"2"_qs, u"  2E"_qs, u"3"_qs},
              {{0x2E, 1}, {0x2E, 2}, {0x2E, 3}}},
-    GpioCase{"no digits read as 0", 1, {u"zz"_qs, u"zz"_qs}, {{0, 0}}},
+    // (A port without digits reads as 0, a system port: system_ports_test.)
+    GpioCase{"no digits read as 0", 1, {u"2E"_qs, u"zz"_qs}, {{0x2E, 0}}},
     GpioCase{"low 16 bits", 1, {u"2E"_qs, u"1FFFF"_qs}, {{0x2E, 0xFFFF}}},
     GpioCase{"trailing text ignored", 1, {u"2Eh"_qs, u"87,"_qs}, {{0x2E, 0x87}}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });

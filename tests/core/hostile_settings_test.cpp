@@ -420,7 +420,7 @@ TEST(HostileSettingsFaults, AWindows1252FileDoesNotTurnIntoUtf8)
     // the file read as UTF-8 and the other model's name changed from "CafÃ©"
     // to "Café". Such a save is now refused and the file left as it was.
     QTemporaryDir dir;
-    const QByteArray bytes = "[Caf\xC3\xA9]\nopenaddr=1\n[M]\nsleep=200\xA0\nopen1=1\n";
+    const QByteArray bytes = "[Caf\xC3\xA9]\nopenaddr=378\n[M]\nopenaddr=48F\nsleep=200\xA0\nopen1=1\n";
     const QString path = fileIn(dir.path(), bytes);
     Session s;
     ASSERT_TRUE(s.load(path));

@@ -402,7 +402,9 @@ TEST_P(CodePageFileTest, ReadsChangesAndAddsAModelKeepingEveryOtherByte)
     IniScratch scratch;
     const QString path = scratch.path("cashdrawer.ini");
     putFileBytes(path, before);
-    ScopedLegacyEncoding legacy(guessed(c.codePage));
+    // Given by the user: a code page only guessed from the locale writes no
+    // text outside ASCII (guessed_codepage_test).
+    ScopedLegacyEncoding legacy(chosen(c.codePage));
 
     {
         Session s;
@@ -507,9 +509,11 @@ TEST(CodePageFile, AChosenCodePageWritesANewFileInIt)
         ScopedLegacyEncoding legacy(guessed("950"));  // from the locale: new files are UTF-8
         ASSERT_TRUE(writeIniValue(other, u"\u9322\u7bb1"_s, u"sleep"_s, u"200"_s));
         EXPECT_EQ(fileBytes(other), u"[\u9322\u7bb1]\nsleep=200\n"_s.toUtf8());
-        // ... and the Big5 file keeps Big5 whatever the code page was chosen by.
-        ASSERT_TRUE(writeIniValue(path, u"\u65b0"_s, u"sleep"_s, u"1"_s));
-        EXPECT_EQ(shown(fileBytes(path)), shown("[\xbf\xfa\xbd\x63]\nsleep=200\n[\xb7s]\nsleep=1\n"));
+        // ... and the Big5 file keeps Big5 whatever the code page was chosen
+        // by; a guessed one writes only ASCII into it.
+        EXPECT_FALSE(writeIniValue(path, u"\u65b0"_s, u"sleep"_s, u"1"_s));
+        ASSERT_TRUE(writeIniValue(path, u"\u9322\u7bb1"_s, u"sleep"_s, u"1"_s));
+        EXPECT_EQ(shown(fileBytes(path)), shown("[\xbf\xfa\xbd\x63]\nsleep=1\n"));
     }
 }
 

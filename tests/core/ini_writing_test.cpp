@@ -2,6 +2,7 @@
 // bytes, and which requests are refused because the file cannot hold them.
 
 #include "ini_test_support.h"
+#include "ScopedSettingsEnvironment.h"
 #include "settings/ini/IniDocument.h"
 #include "settings/ini/IniFile.h"
 
@@ -36,6 +37,9 @@ TEST_P(IniWritePlacementTest, ChangesOnlyWhatItMust)
     IniScratch scratch;
     const QString path = scratch.path("settings.ini");
     putFileBytes(path, iniFixtureBytes(c.input));
+    // Text outside ASCII goes into a code-page file only when the code page
+    // was given, not guessed from the locale (guessed_codepage_test).
+    const ScopedLegacyEncoding given({CodePage(), QByteArray(c.input) == "windows-1252.ini"});
 
     QString error;
     ASSERT_TRUE(writeIniValue(path, QString::fromUtf16(c.section), QString::fromUtf16(c.key),

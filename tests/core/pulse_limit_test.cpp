@@ -137,12 +137,13 @@ INSTANTIATE_TEST_SUITE_P(Typed, SleepFieldTest, ::testing::Values(
     FieldsCase{"10000", 200, ""},
     FieldsCase{"0", 200, ""},
     FieldsCase{"", 200, ""},
-    FieldsCase{"250ms", 20000, ""},
+    FieldsCase{"250ms", 20000, "Sleep (sleep): \"250ms\" is not allowed; type digits only, a number from 0 to 10000."},
     FieldsCase{"10001", 200, "Sleep must be from 0 to 10000 ms; 10001 is not."},
     FieldsCase{"-5", 200, "Sleep must be from 0 to 10000 ms; -5 is not."},
     FieldsCase{"4294967295", 200, "Sleep must be from 0 to 10000 ms; -1 is not."},
+    // An empty field keeps the record's pulse, which is over the limit.
     FieldsCase{"", 20000, "Sleep must be from 0 to 10000 ms; 20000 is not."},
-    FieldsCase{"zz", 20000, "Sleep must be from 0 to 10000 ms; 20000 is not."}));
+    FieldsCase{"zz", 20000, "Sleep (sleep): \"zz\" is not allowed; type digits only, a number from 0 to 10000."}));
 
 TEST(PulseLimitOnSave, NeitherSaveWritesALongerPulse)
 {

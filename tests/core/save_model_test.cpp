@@ -125,8 +125,8 @@ TEST(Setting, RewritesTheKeysInPlaceAndAddsMissingOnes)
     Session s(kTwoModels);
     PropertyFields f = FillFromModel(*g_pCurModel);  // Alpha, as shown in edit mode
     f.setFlag(u"GPIO", true);
-    f[u"initGPIO"] = u"2E,87,"_qs;
-    f[u"sleep"] = u"250ms"_qs;
+    f[u"initGPIO"] = u"2E, 87"_qs;
+    f[u"sleep"] = u"250"_qs;
     ASSERT_TRUE(s.core.OnSetting(typedFields(f)));
     QByteArray expected = kTwoModels;
     expected.replace("openaddr = 200   \r\nopen1=1\r\nsleep=50\r\n",
@@ -138,12 +138,12 @@ TEST(Setting, RewritesTheKeysInPlaceAndAddsMissingOnes)
 
 TEST(Setting, TurningGpioOffWritesOpen2AndLeavesTheOldList)
 {
-    Session s("[G]\nGPIO=1\ninitGPIO=2E,87\n");
+    Session s("[G]\nGPIO=1\ninitGPIO=2E,87\nopenaddr=48F\n");
     PropertyFields f = FillFromModel(*g_pCurModel);
     f.setFlag(u"GPIO", false);
     f[u"open2"] = u"3"_qs;
     ASSERT_TRUE(s.core.OnSetting(typedFields(f)));
-    EXPECT_EQ(s.file.bytes(), QByteArray("[G]\nGPIO=0\ninitGPIO=2E,87\nopenaddr=0\nopen1=0\nclose=0\n"
+    EXPECT_EQ(s.file.bytes(), QByteArray("[G]\nGPIO=0\ninitGPIO=2E,87\nopenaddr=48F\nopen1=0\nclose=0\n"
                                          "status=0\nstatusmask=0\nsleep=0\nopen2=3\n"));
 }
 

@@ -181,8 +181,10 @@ TEST_F(SettingsLocationTest, TheLineSaysWhichFileAndHowItReads)
     const ini::CodePageChoice taiwan = fromLocale("zh_TW.UTF-8");
     EXPECT_EQ(line("[\xbf\xfa\xbd\x63]\r\n", taiwan),
               where + u"Big5 (code page 950), from the locale zh_TW.UTF-8; the file is not UTF-8"_s);
-    EXPECT_EQ(line("[\xbf\xfa\xbd\x63]\r\n", fromLocale("C")),
-              where + u"windows-1252, from the locale C; the file is not UTF-8"_s);
+    EXPECT_EQ(line("[\xbf\xfa\xbd\x63]\r\n", fromLocale("C")).toStdString(),
+              (where + u"windows-1252, from the locale C; the file is not UTF-8; its bytes outside ASCII read "
+                      u"cleanly as Big5 (code page 950), GBK (code page 936), Shift-JIS (code page 932) or windows-949, "
+                      u"but were read as windows-1252 (give the code page with --codepage)"_s).toStdString());
     EXPECT_EQ(line("[A]\n", taiwan), where + u"UTF-8 (ASCII only)"_s);
     EXPECT_EQ(line("[A]\n", fromOption("950")),
               where + u"Big5 (code page 950), from --codepage; ASCII only so far"_s);

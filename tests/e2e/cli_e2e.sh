@@ -103,8 +103,8 @@ set_device() {
 
 no_model='No model is selected. Choose a model in the list (or add one with Add Model) first.'
 usage='kestrunectl: *'$'\n'"Try 'kestrunectl --help'."
-show_alpha=$'GPIO=0\nopenaddr=3F8\nopen1=1\nclose=0\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=2\ninitGPIO='
-show_beta=$'GPIO=1\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=150\nopen2=5\ninitGPIO=2E,87,2E,07,2F'
+show_alpha=$'[alpha]\nGPIO=0\nopenaddr=3F8\nopen1=1\nclose=0\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=2\ninitGPIO='
+show_beta=$'[Beta]\nGPIO=1\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=150\nopen2=5\ninitGPIO=2E,87,2E,07,2F'
 
 case $group in
 list)
@@ -112,15 +112,16 @@ list)
     expect "sorted without regard to case" 0 $'alpha\nBeta\nZeta' "" --settings models.ini list
     expect "default settings path" 0 $'alpha\nBeta\nZeta' "" list
     expect "file without sections" 0 "" "" --settings empty.ini list
-    expect "missing file" 0 "" "" --settings missing.ini list
+    expect "missing file: said, and an empty list" 0 "" "The settings file missing.ini does not exist." \
+        --settings missing.ini list
     ;;
 show)
     expect "default: first by name, not first in file" 0 "$show_alpha" "" --settings models.ini show
     expect "GPIO model, list trimmed and joined" 0 "$show_beta" "" --settings models.ini --model Beta show
     expect "open2 missing falls back, sleep signed" 0 \
-        $'GPIO=0\nopenaddr=48F\nopen1=1\nclose=0\nstatus=2E1\nstatusmask=10\nsleep=-1\nopen2=1\ninitGPIO=' "" \
+        $'[Zeta]\nGPIO=0\nopenaddr=48F\nopen1=1\nclose=0\nstatus=2E1\nstatusmask=10\nsleep=-1\nopen2=1\ninitGPIO=' "" \
         --settings models.ini --model Zeta show
-    expect "--model is case-sensitive" 1 "" 'No model named "beta" in models.ini.' \
+    expect "--model is case-sensitive" 1 "" 'No model named "beta" in models.ini.'$'\n''Did you mean "Beta"? '"'kestrunectl list' lists every model." \
         --settings models.ini --model beta show
     expect "no model" 1 "" "$no_model" --settings empty.ini show
     ;;
@@ -153,13 +154,13 @@ open_trace)
     ;;
 status)
     # alpha reads port 3F9 with mask 30: open only when both bits are set.
-    expect "floating bus reads FF" 0 $'T read 0x03F9 0x00FF 1\nStatus: Open' "" \
+    expect "floating bus reads FF" 0 $'T read 0x03F9 0x00FF 1\nStatus: Open (model "alpha")' "" \
         --settings models.ini --trace - status
-    expect "mask bits set" 0 "Status: Open" "" --settings models.ini --input 3F9=30 status
-    expect "one mask bit clear" 0 "Status: Close" "" --settings models.ini --input 3F9=EF status
-    expect "prefix and lower case" 0 "Status: Close" "" --settings models.ini --input 0x3f9=0f status
-    expect "another port's input" 0 "Status: Open" "" --settings models.ini --input 3F8=00 status
-    expect "last --input wins" 0 "Status: Close" "" --settings models.ini --input 3F9=FF --input 3F9=00 status
+    expect "mask bits set" 0 "Status: Open (model \"alpha\")" "" --settings models.ini --input 3F9=30 status
+    expect "one mask bit clear" 0 "Status: Close (model \"alpha\")" "" --settings models.ini --input 3F9=EF status
+    expect "prefix and lower case" 0 "Status: Close (model \"alpha\")" "" --settings models.ini --input 0x3f9=0f status
+    expect "another port's input" 0 "Status: Open (model \"alpha\")" "" --settings models.ini --input 3F8=00 status
+    expect "last --input wins" 0 "Status: Close (model \"alpha\")" "" --settings models.ini --input 3F9=FF --input 3F9=00 status
     expect "no model" 1 "" "$no_model" --settings empty.ini status
     ;;
 add)
@@ -169,36 +170,64 @@ add)
     expect "blank name" 1 "" "Plese enter model name!!" --settings models.ini add "   "
     expect_file models.ini original.ini "refused add leaves the file"
 
-    # Typed as into the dialog: name trimmed, "0x48f" and "250ms" read as
-    # numbers, "zz" no number, so open2 keeps the selected model's value.
+    # Typed as into the dialog, strictly: a number with stray characters, and
+    # a system port, are refused with the file left alone.
+    expect "stray characters" 1 "" \
+        'Open Address (openaddr): "48G" is not allowed; type 1 to 4 hexadecimal digits (0 to FFFF), with or without 0x.' \
+        --settings models.ini add Pad openaddr=48G
+    expect "no number" 1 "" \
+        'Sleep (sleep): "250ms" is not allowed; type digits only, a number from 0 to 10000.' \
+        --settings models.ini add Pad sleep=250ms
+    expect "a system port" 1 "" \
+        'The model "Pad" has a system port as its open port: 0x0064 is a system port (keyboard controller and system port B, 0060-0064).'$'\n''Nothing was saved. Only for a board that really needs this port: kestrunectl --allow-system-ports lifts the check for one command.' \
+        --settings models.ini add Pad openaddr=64
+    expect_file models.ini original.ini "refused values leave the file"
+    # Name trimmed, "0x48f" read as a number, open2 not given keeps the
+    # selected model's value.
     expect "new section" 0 "" "" --settings models.ini add "  Pad  " gpio=no openaddr=0x48f \
-        open1=1 close=0 status=48E statusmask=1 sleep=250ms open2=zz
+        open1=1 close=0 status=48E statusmask=1 sleep=250
     expect_file models.ini "$fixtures/models-after-add.ini" "add"
     expect "added name in list order" 0 $'alpha\nBeta\nPad\nZeta' "" --settings models.ini list
 
     # Fields not given keep the --model values, but the GPIO box starts clear.
     expect "copy of --model" 0 "" "" --settings models.ini --model Beta add Copy sleep=5
-    expect "copy shown" 0 $'GPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=5\nopen2=5\ninitGPIO=' "" \
+    expect "copy shown" 0 $'[Copy]\nGPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=5\nopen2=5\ninitGPIO=' "" \
         --settings models.ini --model Copy show
     cp models.ini before-limit.ini
     expect "sleep over the limit" 1 "" "Sleep must be from 0 to 10000 ms; 20000 is not." \
         --settings models.ini add Long sleep=20000
     expect_file models.ini before-limit.ini "a refused add leaves the file"
-    expect "GPIO list as typed, ends at an empty item" 0 "" "" \
+    expect "GPIO list with an empty item" 1 "" \
+        'GPIO initial. (initGPIO): "2E, 87,,2F" is not allowed; an empty item is not a hexadecimal number of 1 to 4 digits; type port,value pairs of hexadecimal numbers of 1 to 4 digits each, such as 2E,87,2E,87.' \
         --settings models.ini add G gpio=TRUE "initgpio=2E, 87,,2F"
+    expect "GPIO list as typed" 0 "" "" --settings models.ini add G gpio=TRUE "initgpio=2E, 87"
     # A GPIO model's save writes no open2, so drawer 2 falls back to open1.
-    expect "GPIO model shown" 0 $'GPIO=1\nopenaddr=3F8\nopen1=1\nclose=0\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=1\ninitGPIO=2E,87' "" \
+    expect "GPIO model shown" 0 $'[G]\nGPIO=1\nopenaddr=3F8\nopen1=1\nclose=0\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=1\ninitGPIO=2E,87' "" \
         --settings models.ini --model G show
     ;;
 set)
     # Edit mode shows the model: the GPIO box and list stay unless given.
     expect "GPIO model keeps its box" 0 "" "" --settings models.ini --model Beta set sleep=300 open2=9
     expect "GPIO model after" 0 "${show_beta/sleep=150/sleep=300}" "" --settings models.ini --model Beta show
-    expect "box cleared, open2 no number" 0 "" "" --settings models.ini --model Beta set gpio=0 open2=zz
-    expect "cleared box after" 0 $'GPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=300\nopen2=5\ninitGPIO=' "" \
+    expect "open2 no number" 1 "" \
+        'CashDrawer2 Value (open2): "zz" is not allowed; type 1 to 4 hexadecimal digits (0 to FFFF), with or without 0x.' \
+        --settings models.ini --model Beta set gpio=0 open2=zz
+    expect "box cleared" 0 "" "" --settings models.ini --model Beta set gpio=0
+    expect "cleared box after" 0 $'[Beta]\nGPIO=0\nopenaddr=2F\nopen1=F1\nclose=F0\nstatus=2E\nstatusmask=80\nsleep=300\nopen2=5\ninitGPIO=' "" \
         --settings models.ini --model Beta show
-    expect "values that start with a minus" 0 "" "" --settings models.ini set openaddr=-1 close=1FFFF
-    expect "minus values after" 0 $'GPIO=0\nopenaddr=FFFF\nopen1=1\nclose=FFFF\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=2\ninitGPIO=' "" \
+    cp models.ini before-typing.ini
+    expect "a value that starts with a minus" 1 "" \
+        'Open Address (openaddr): "-1" is not allowed; type 1 to 4 hexadecimal digits (0 to FFFF), with or without 0x.' \
+        --settings models.ini set openaddr=-1
+    expect "a value over 16 bits" 1 "" \
+        'Close Value (close): "1FFFF" is not allowed; type 1 to 4 hexadecimal digits (0 to FFFF), with or without 0x.' \
+        --settings models.ini set close=1FFFF
+    expect "the PCI reset register" 1 "" \
+        'The model "alpha" has a system port as its open port: 0x0CF9 is a system port (PCI configuration and reset, 0CF8-0CFF).'$'\n''Nothing was saved. Only for a board that really needs this port: kestrunectl --allow-system-ports lifts the check for one command.' \
+        --settings models.ini set openaddr=CF9
+    expect_file models.ini before-typing.ini "refused values leave the file"
+    expect "with 0x, in any case" 0 "" "" --settings models.ini set openaddr=0X4Fe close=0xffff
+    expect "0x values after" 0 $'[alpha]\nGPIO=0\nopenaddr=4FE\nopen1=1\nclose=FFFF\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=2\ninitGPIO=' "" \
         --settings models.ini show
     # The pulse limit: 10000 ms; a negative sleep is 49 days to the wait.
     cp models.ini before-limit.ini
@@ -265,6 +294,136 @@ open 1 --log x.log
 EOF
     expect "usage: no command" 2 "" "$usage" --settings models.ini
     ;;
+command_line)
+    # Every command has its own help; none of them touches the file.
+    cp models.ini original.ini
+    for command in list show open status open-port add set remove rename check wait-close cycle scan; do
+        run --settings models.ini "$command" --help
+        [[ $rc == 0 && -z $err && $out == "Usage: kestrunectl [OPTIONS] $command"* ]] ||
+            fail "$command --help: exit $rc, stdout \"${out%%$'\n'*}\", stderr \"$err\""
+    done
+    # A name that starts with "-" only after "--".
+    run --settings models.ini add -h sleep=1
+    [[ $rc == 0 && $out == "Usage: kestrunectl [OPTIONS] add [--] NAME [FIELD=TEXT]..."* ]] || fail "add -h: $out"
+    expect "add with an option it does not know" 2 "" \
+        'kestrunectl: add: unknown option "-x" (a model name that starts with "-" goes after "--")'$'\n'"Try 'kestrunectl --help'." \
+        --settings models.ini add -x
+    expect "set without fields" 2 "" \
+        "kestrunectl: set needs one FIELD=TEXT or more (kestrunectl set --help)"$'\n'"Try 'kestrunectl --help'." \
+        --settings models.ini set
+    expect_file models.ini original.ini "help and usage errors leave the file"
+    expect "a name after --" 0 "" "" --settings models.ini add -- --help sleep=5
+    expect "the name in the list" 0 $'--help\nalpha\nBeta\nZeta' "" --settings models.ini list
+    run show --model=--help --settings models.ini
+    [[ $rc == 0 && $out == "[--help]"$'\n'* ]] || fail "general options after the command: exit $rc, $out"
+    cp original.ini models.ini
+
+    # A model name that is not there: the close ones, and where to see them all.
+    list_all="'kestrunectl list' lists every model."
+    while IFS='|' read -r given hint; do
+        expect "no model $given" 1 "" "No model named \"$given\" in models.ini."$'\n'"$hint" \
+            --settings models.ini --model "$given" show
+    done <<ROWS
+BETA|Did you mean "Beta"? $list_all
+zeat|Did you mean "Zeta"? $list_all
+Bet|Did you mean "Beta"? $list_all
+aplha|Did you mean "alpha"? $list_all
+Beta 2|Did you mean "Beta"? $list_all
+gamma|$list_all
+ROWS
+    run --json --settings models.ini --model beta status
+    json_detail=$(python3 -c 'import json, sys; print(json.loads(sys.stdin.read())["detail"])' <<<"$out")
+    [[ $rc == 1 && $json_detail == "Did you mean \"Beta\"? $list_all" ]] || fail "no model, as JSON: $out"
+
+    # --settings: a file that is not there is said (add creates it); a folder is refused.
+    expect "missing file, show" 1 "" "The settings file new.ini does not exist."$'\n'"$no_model" --settings new.ini show
+    expect "missing file, add creates it" 0 "" "The settings file new.ini does not exist yet; add creates it." \
+        --settings new.ini add Pad openaddr=48F
+    expect "created" 0 "Pad" "" --settings new.ini list
+    mkdir folder
+    for row in list "add Pad" "show --encoding" "open 1"; do
+        read -ra args <<<"$row"
+        expect "folder: $row" 2 "" \
+            "kestrunectl: --settings folder is a folder; name the settings file in it, such as folder/cashdrawer.ini."$'\n'"Try 'kestrunectl --help'." \
+            --settings folder "${args[@]}"
+    done
+    [[ -z $(ls folder) ]] || fail "a file was made in the folder: $(ls folder)"
+    ;;
+strict)
+    # Typed values are taken whole or refused, the file untouched; system
+    # ports only with --allow-system-ports, for that one command.
+    cp models.ini original.ini
+    hex="type 1 to 4 hexadecimal digits (0 to FFFF), with or without 0x."
+    while IFS='|' read -r field refusal; do
+        for command in set "add New"; do
+            read -ra words <<<"$command"
+            expect "${words[0]} $field" 1 "" "$refusal" --settings models.ini "${words[@]}" "$field"
+            expect_file models.ini original.ini "${words[0]} $field leaves the file"
+        done
+    done <<ROWS
+openaddr=48G|Open Address (openaddr): "48G" is not allowed; $hex
+open1=12345|CashDrawer1 Value (open1): "12345" is not allowed; $hex
+openaddr=zz|Open Address (openaddr): "zz" is not allowed; $hex
+openaddr=-1|Open Address (openaddr): "-1" is not allowed; $hex
+sleep=12abc|Sleep (sleep): "12abc" is not allowed; type digits only, a number from 0 to 10000.
+sleep=abc|Sleep (sleep): "abc" is not allowed; type digits only, a number from 0 to 10000.
+ROWS
+    lift="Nothing was saved. Only for a board that really needs this port: kestrunectl --allow-system-ports lifts the check for one command."
+    while IFS='|' read -r fields refusal; do
+        read -ra words <<<"$fields"
+        expect "set $fields" 1 "" "The model \"alpha\" has a system port $refusal"$'\n'"$lift" \
+            --settings models.ini set "${words[@]}"
+        expect "add $fields" 1 "" "The model \"New\" has a system port $refusal"$'\n'"$lift" \
+            --settings models.ini add New "${words[@]}"
+        expect_file models.ini original.ini "$fields leaves the file"
+        expect "set $fields --allow-system-ports" 0 "" "" --allow-system-ports --settings models.ini set "${words[@]}"
+        cp original.ini models.ini
+    done <<ROWS
+openaddr=CF9|as its open port: 0x0CF9 is a system port (PCI configuration and reset, 0CF8-0CFF).
+openaddr=64|as its open port: 0x0064 is a system port (keyboard controller and system port B, 0060-0064).
+openaddr=70|as its open port: 0x0070 is a system port (CMOS, 0070-0071).
+status=70|as its status port: 0x0070 is a system port (CMOS, 0070-0071).
+gpio=1 initgpio=2E,87,71,0|in its GPIO set-up: 0x0071 is a system port (CMOS, 0070-0071).
+ROWS
+    # At use: a model the file gives a system port is refused before any
+    # port is touched, unless the one command allows it.
+    printf '[Reset]\nopenaddr=CF9\nopen1=6\nclose=0\nstatus=48E\nstatusmask=10\nsleep=10\n' >system.ini
+    expect "open a system port" 1 "" "The model \"Reset\" has a system port as its open port: *--allow-system-ports*" \
+        --settings system.ini --trace trace.txt open 1
+    [[ ! -s trace.txt ]] || fail "a refused open touched the ports: $(cat trace.txt)"
+    expect "open a system port, allowed" 0 $'T write 0x0CF9 0x0006 2\nT write 0x0CF9 0x0000 2' "" \
+        --allow-system-ports --settings system.ini --trace - open 1
+
+    # check: exit 0 when clean, 1 otherwise; text or JSON.
+    expect "check: not clean" 1 \
+        $'[Zeta]\n  error: sleep=-1: Sleep is over the limit of 10000 ms: OPEN refuses this model\n[Beta]\n  error: initGPIO=2E , 87,2E,07,2F: an odd number of items: the last port, 2F, has no value and is never written'"
+$work/models.ini: 3 models, 2 errors, 0 warnings" "" --settings models.ini check
+    run --settings system.ini --json check
+    python3 -c '
+import json, sys
+found = json.loads(sys.stdin.read())
+assert found["clean"] is False and found["exit"] == 1, found
+assert [(f["section"], f["key"], f["severity"]) for f in found["findings"]] == [("Reset", "openaddr", "error")]' \
+        <<<"$out" 2>py.txt || fail "check --json: $(cat py.txt)"$'\n'"$out"
+    [[ $rc == 1 ]] || fail "check --json: exit $rc"
+    expect "check: a system port allowed is clean" 0 \
+        $'[Reset]\n  warning: openaddr=CF9: 0x0CF9 is a system port (PCI configuration and reset, 0CF8-0CFF): used only because system ports are allowed'"
+$work/system.ini: 1 model, 0 errors, 1 warning" "" --allow-system-ports --settings system.ini check
+    expect_file models.ini original.ini "check leaves the file"
+
+    # remove and rename: the name in any case; refusals leave the file.
+    expect "remove" 0 'The model "Beta" was removed.' "" --settings models.ini remove beta
+    expect "removed from the list" 0 $'alpha\nZeta' "" --settings models.ini list
+    cp models.ini before.ini
+    expect "remove a name that is not there" 1 "" \
+        'No model named "Zet" in models.ini.'$'\n''Did you mean "Zeta"? '"'kestrunectl list' lists every model." \
+        --settings models.ini remove Zet
+    expect "rename onto another model, in another case" 1 "" \
+        'There is already a model named "Zeta": "alpha" was not renamed.' --settings models.ini rename alpha ZETA
+    expect_file models.ini before.ini "refused remove and rename leave the file"
+    expect "rename" 0 'The model "alpha" was renamed to "-spare".' "" --settings models.ini rename -- alpha -spare
+    expect "renamed in the list" 0 $'-spare\nZeta' "" --settings models.ini list
+    ;;
 wait_close)
     expect "already closed" 0 "Status: Close" "" --settings models.ini --input 3F9=00 wait-close --timeout 1
     start=$(now_ms)
@@ -294,8 +453,9 @@ codepage)
     expect "the variable before the locale, the option before both" 0 "$big5_list" "" \
         --codepage 950 --settings big5.ini list
     envs=()
+    # ... and the line names the code pages its bytes read cleanly in.
     expect "other locales read it as windows-1252" 0 \
-        "$work/big5.ini (given with --settings): windows-1252, from the locale C.UTF-8; the file is not UTF-8" "" \
+        "$work/big5.ini (given with --settings): windows-1252, from the locale C.UTF-8; the file is not UTF-8; its bytes outside ASCII read cleanly as Big5 (code page 950), GBK (code page 936) or Shift-JIS (code page 932), but were read as windows-1252 (give the code page with --codepage)" "" \
         --settings big5.ini show --encoding
 
     # A model added with a Chinese name goes into the file in Big5, the rest
@@ -331,7 +491,8 @@ config_folder)
     [[ $(od -An -tx1 -N7 "$config" | tr -d ' ') == 5bbffabd635d0a ]] || fail "not Big5: $(od -An -tx1 "$config")"
     expect "found there" 0 "錢箱" "" --codepage 950 list
     expect "the encoding line without the code page" 0 \
-        "$config (in the configuration folder): windows-1252, from the locale C.UTF-8; the file is not UTF-8" "" show --encoding
+        "$config (in the configuration folder): windows-1252, from the locale C.UTF-8; the file is not UTF-8; its bytes outside ASCII read cleanly as Big5 (code page 950), GBK (code page 936), Shift-JIS (code page 932) or windows-949, but were read as windows-1252 (give the code page with --codepage)" "" \
+        show --encoding
     # A working-folder file comes first once there is one.
     cp ../models.ini cashdrawer.ini
     expect "the working folder first" 0 $'alpha\nBeta\nZeta' "" list
@@ -370,18 +531,18 @@ printer_sim)
     # unless --input printer=BYTE says otherwise; no port is touched.
     usb=(--settings printers.ini --model "Drawer USB")
     expect "printer model: its keys after the others" 0 \
-        $'GPIO=0\nopenaddr=0\nopen1=0\nclose=0\nstatus=0\nstatusmask=4\nsleep=100\nopen2=0\ninitGPIO=\nconnection=printer\ndevice=/dev/usb/lp0\nbaud=9600\nflow=none\npulseoff=500\nkick1=\nkick2=\nstatusquery=\nstatusinvert=0' \
+        $'[Drawer USB]\nGPIO=0\nopenaddr=0\nopen1=0\nclose=0\nstatus=0\nstatusmask=4\nsleep=100\nopen2=0\ninitGPIO=\nconnection=printer\ndevice=/dev/usb/lp0\nbaud=9600\nflow=none\npulseoff=500\nkick1=\nkick2=\nstatusquery=\nstatusinvert=0' \
         "" "${usb[@]}" show
     expect "port model: as ever" 0 \
-        $'GPIO=0\nopenaddr=378\nopen1=1\nclose=0\nstatus=379\nstatusmask=40\nsleep=150\nopen2=2\ninitGPIO=' "" \
+        $'[Plain]\nGPIO=0\nopenaddr=378\nopen1=1\nclose=0\nstatus=379\nstatusmask=40\nsleep=150\nopen2=2\ninitGPIO=' "" \
         --settings printers.ini --model Plain show
     expect "kick of drawer 1" 0 "T send /dev/usb/lp0 1B 70 00 32 FA" "" "${usb[@]}" --trace - open 1
     expect "kick of drawer 2" 0 "T send /dev/usb/lp0 1B 70 01 32 FA" "" "${usb[@]}" --trace - open 2
-    expect "status: 16 is open" 0 $'T send /dev/usb/lp0 10 04 01\nT recv /dev/usb/lp0 16\nStatus: Open' "" \
+    expect "status: 16 is open" 0 $'T send /dev/usb/lp0 10 04 01\nT recv /dev/usb/lp0 16\nStatus: Open (model "Drawer USB")' "" \
         "${usb[@]}" --trace - status
-    expect "status: 12 is closed" 0 "Status: Close" "" "${usb[@]}" --input printer=12 status
-    expect "statusinvert swaps" 0 "Status: Close" "" --settings printers.ini --model "Drawer net" status
-    expect "statusinvert swaps back" 0 "Status: Open" "" --settings printers.ini --model "Drawer net" \
+    expect "status: 12 is closed" 0 "Status: Close (model \"Drawer USB\")" "" "${usb[@]}" --input printer=12 status
+    expect "statusinvert swaps" 0 "Status: Close (model \"Drawer net\")" "" --settings printers.ini --model "Drawer net" status
+    expect "statusinvert swaps back" 0 "Status: Open (model \"Drawer net\")" "" --settings printers.ini --model "Drawer net" \
         --input PRINTER=0x12 status
     expect "not a status byte" 1 "" \
         $'The status could not be read. /dev/usb/lp0 answered 0x41, which is not a printer status byte.\n*' \
@@ -408,15 +569,15 @@ printer_sim)
         connection=PRINTER device=tcp:10.0.0.5:9100 flow=XonXoff "kick1=1b,70,0,19,fa" statusinvert=yes
     # A printer model is saved without port keys: they read back as zero.
     expect "added model shown" 0 \
-        $'GPIO=0\nopenaddr=0\nopen1=0\nclose=0\nstatus=0\nstatusmask=4\nsleep=150\nopen2=0\ninitGPIO=\nconnection=printer\ndevice=tcp:10.0.0.5:9100\nbaud=9600\nflow=xonxoff\npulseoff=500\nkick1=1B 70 00 19 FA\nkick2=\nstatusquery=\nstatusinvert=1' \
+        $'[Kitchen]\nGPIO=0\nopenaddr=0\nopen1=0\nclose=0\nstatus=0\nstatusmask=4\nsleep=150\nopen2=0\ninitGPIO=\nconnection=printer\ndevice=tcp:10.0.0.5:9100\nbaud=9600\nflow=xonxoff\npulseoff=500\nkick1=1B 70 00 19 FA\nkick2=\nstatusquery=\nstatusinvert=1' \
         "" --settings printers.ini --model Kitchen show
     expect "its own kick" 0 "T send tcp:10.0.0.5:9100 1B 70 00 19 FA" "" \
         --settings printers.ini --model Kitchen --trace - open 1
     expect "set a port model's statusinvert" 0 "" "" --settings printers.ini --model Plain set statusinvert=1
     expect "port model shows the key it changed" 0 \
-        $'GPIO=0\nopenaddr=378\nopen1=1\nclose=0\nstatus=379\nstatusmask=40\nsleep=150\nopen2=2\ninitGPIO=\nstatusinvert=1' \
+        $'[Plain]\nGPIO=0\nopenaddr=378\nopen1=1\nclose=0\nstatus=379\nstatusmask=40\nsleep=150\nopen2=2\ninitGPIO=\nstatusinvert=1' \
         "" --settings printers.ini --model Plain show
-    expect "inverted port status" 0 "Status: Close" "" --settings printers.ini --model Plain --input 379=40 status
+    expect "inverted port status" 0 "Status: Close (model \"Plain\")" "" --settings printers.ini --model Plain --input 379=40 status
 
     for row in "set connection=serial" "set flow=dtr" "--input printer=100 status" "--input printer status" \
         "scan extra"; do
@@ -434,7 +595,7 @@ printer_pty)
     dev=$(head -n 1 answering.dev)
     set_device "Drawer USB" "$dev"
     usb=(--settings printers.ini --model "Drawer USB")
-    expect "status over the port" 0 "T send $dev 10 04 01"$'\n'"T recv $dev 16"$'\nStatus: Open' "" \
+    expect "status over the port" 0 "T send $dev 10 04 01"$'\n'"T recv $dev 16"$'\nStatus: Open (model "Drawer USB")' "" \
         "${usb[@]}" --trace - status
     expect "kick over the port" 0 "T send $dev 1B 70 01 32 FA" "" "${usb[@]}" --trace - open 2
     [[ $(peer_log answering) == "10 04 01 1B 70 01 32 FA" ]] || fail "the printer got: $(peer_log answering)"
@@ -463,7 +624,7 @@ printer_tcp)
     set_device "Drawer net" "$dev"
     net=(--settings printers.ini --model "Drawer net")
     expect "status over the network, inverted" 0 \
-        "T send $dev 10 04 01"$'\n'"T recv $dev 12"$'\nStatus: Open' "" "${net[@]}" --trace - status
+        "T send $dev 10 04 01"$'\n'"T recv $dev 12"$'\nStatus: Open (model "Drawer net")' "" "${net[@]}" --trace - status
     expect "kick over the network" 0 "" "" "${net[@]}" open 2
     [[ $(peer_log net) == "10 04 01 1B 70 01 64 32" ]] || fail "the printer got: $(peer_log net)"
     stop_peer net
@@ -511,8 +672,22 @@ scan)
     expect "nor by /proc/consoles" 0 \
         "$(sed '1s/$/  status byte 16/; 2s/$/  not probed: the system console/' <<<"$listing")" "" \
         --input printer=16 scan --probe
+    for probe in "" --probe; do
+        run --json --input printer=16 scan $probe
+        python3 -c '
+import json, sys
+lp, s0, probe = sys.argv[1:]
+devices = [{"path": lp, "kind": "USB printer", "description": "04b8:0202 EPSON TM-T88V"},
+           {"path": s0, "kind": "serial port", "description": "I/O 0x2F8, IRQ 3"}]
+if probe:
+    for d in devices:
+        d["probe"] = "status byte 16"
+assert json.loads(sys.stdin.read()) == {"devices": devices}' "$lp" "$s0" "$probe" <<<"$out" 2>py.txt ||
+            fail "scan --json $probe: $(cat py.txt)"$'\n'"$out"
+    done
     export KESTRUNE_DEV_ROOT=$root/empty
     expect "nothing there" 0 "" "No printer-like devices found." scan
+    expect "nothing there, as JSON" 0 '{"devices":[]}' "No printer-like devices found." scan --json
 
     # Probing real kernel objects: two pseudo-terminals, one answering.
     simulate=--simulate-ports

@@ -241,6 +241,23 @@ EOF
     )
     python3 -c "$code" json.log <<<"$out" 2>py.txt || fail "log and --json: $(cat py.txt)"
 
+    # Without --settings the log names the file that was found: the working
+    # folder's cashdrawer.ini, else the configuration folder's.
+    local found
+    for found in "$PWD/cashdrawer.ini" "$XDG_CONFIG_HOME/kestrune/cashdrawer.ini"; do
+        mkdir -p "$(dirname "$found")"
+        cp models.ini "$found"
+        rm -f found.log
+        run --simulate-drawer open-ms=0,close-after=20 cycle 1 --count 1 --pause 0 --log found.log
+        [[ $rc == 0 ]] || fail "log of $found: exit $rc; stderr: $err"
+        python3 -c '
+import json, sys
+lines = [json.loads(l) for l in open(sys.argv[1])]
+assert lines and all(l["settings"] == sys.argv[2] for l in lines), lines' found.log "$found" 2>py.txt ||
+            fail "log of $found: $(cat py.txt)"
+        rm "$found"
+    done
+
     # A log that cannot be written stops the run before the first pulse.
     mkdir folder
     for row in "missing/x.log|No such file or directory" "folder|Is a directory" "/dev/full|No space left on device"; do

@@ -2,7 +2,7 @@
 # scratch copy of tests/fixtures/cli, always on the simulated bus. The
 # printer groups reach a pseudo-terminal or a loopback port held by
 # kestrune_printer_peer.
-set(KESTRUNECTL_E2E_GROUPS list show open_trace status add set usage wait_close signal
+set(KESTRUNECTL_E2E_GROUPS list show open_trace status add set usage command_line strict wait_close signal
     verify cycle json log cycle_signal codepage config_folder printer_sim printer_pty printer_tcp scan)
 foreach(group IN LISTS KESTRUNECTL_E2E_GROUPS)
   add_test(NAME cli_${group}

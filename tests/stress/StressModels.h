@@ -24,10 +24,11 @@ inline PropertyFields fieldsForVersion(const QString& name, std::uint32_t v)
     PropertyFields f;
     f.name = name;
     f.setFlag(u"GPIO", v % 2 == 1);
-    f[u"openaddr"] = hexLower(static_cast<std::uint16_t>(v));
+    // Ports from 0x1000 up: clear of the system ports, which a save refuses.
+    f[u"openaddr"] = hexLower(static_cast<std::uint16_t>(0x1000 + (v & 0x7FFF)));
     f[u"open1"] = hexLower(static_cast<std::uint16_t>(v * 7 + 1));
     f[u"close"] = hexLower(static_cast<std::uint16_t>(v * 13 + 2));
-    f[u"status"] = hexLower(static_cast<std::uint16_t>(v * 31 + 3));
+    f[u"status"] = hexLower(static_cast<std::uint16_t>(0x1000 + ((v * 31 + 3) & 0x7FFF)));
     f[u"statusmask"] = hexLower(static_cast<std::uint16_t>(v * 5 + 4));
     f[u"sleep"] = QString::number(v);
     if (f.flag(u"GPIO"))

@@ -12,6 +12,7 @@ public:
     LinkStatus send(const QByteArray& bytes, Deadline) override
     {
         m_printer.record(PrinterTrafficRecord::Kind::Send, m_device, bytes);
+        m_printer.sent(bytes);
         return LinkStatus::done();
     }
 
@@ -55,7 +56,25 @@ void SimulatedPrinter::setAnswer(std::uint8_t byte)
 std::uint8_t SimulatedPrinter::answer() const
 {
     std::lock_guard lock(m_mutex);
-    return m_answer;
+    if (!m_drawer.isOpen)
+        return m_answer;
+    constexpr std::uint8_t drawerSwitch = 0x04;  // bit 2: connector pin 3
+    return m_drawer.isOpen() ? (m_answer | drawerSwitch) : (m_answer & ~drawerSwitch);
+}
+
+void SimulatedPrinter::attachDrawer(Drawer drawer)
+{
+    std::lock_guard lock(m_mutex);
+    m_drawer = std::move(drawer);
+}
+
+void SimulatedPrinter::sent(const QByteArray& bytes)
+{
+    // ESC p m t1 t2 and DLE DC4 1 m t: the two ESC/POS pulse commands.
+    const bool kick = bytes.contains(QByteArrayView("\x1B\x70", 2)) || bytes.contains(QByteArrayView("\x10\x14\x01", 3));
+    std::lock_guard lock(m_mutex);
+    if (kick && m_drawer.kicked)
+        m_drawer.kicked();
 }
 
 std::vector<PrinterTrafficRecord> SimulatedPrinter::records() const

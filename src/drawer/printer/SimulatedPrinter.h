@@ -2,7 +2,9 @@
 // Receipt printers without hardware, for --simulate: every link opens, the
 // bytes sent are recorded, and a read returns the status byte set for the
 // simulation (0x16 unless set: bits 1 and 4 always set, bit 2 the drawer
-// switch high, so a model with the printer's mask 04 reads open).
+// switch high, so a model with the printer's mask 04 reads open). With a
+// simulated drawer attached, a kick command (ESC p, DLE DC4 1) pulses that
+// drawer and bit 2 follows its switch.
 
 #include "drawer/printer/PrinterLink.h"
 #include "drawer/printer/PrinterTrace.h"
@@ -28,16 +30,26 @@ public:
     void setAnswer(std::uint8_t byte);
     std::uint8_t answer() const;
 
+    // The drawer on the printer's kick-out connector: kicked is called for
+    // every kick command sent, isOpen gives the switch for bit 2.
+    struct Drawer {
+        std::function<void()> kicked;
+        std::function<bool()> isOpen;
+    };
+    void attachDrawer(Drawer drawer);
+
     std::vector<PrinterTrafficRecord> records() const;
     void clearRecords();
 
 private:
     friend class SimulatedPrinterLink;
     void record(PrinterTrafficRecord::Kind kind, const QString& device, const QByteArray& bytes);
+    void sent(const QByteArray& bytes);
 
     Clock m_clock;
     mutable std::mutex m_mutex;  // the monitor sets the answer while a command runs
     std::uint8_t m_answer = kDefaultAnswer;
+    Drawer m_drawer;
     std::vector<PrinterTrafficRecord> m_records;
 };
 

@@ -2,6 +2,7 @@
 
 #include "settings/ini/Ascii.h"
 #include "settings/ini/Blanks.h"
+#include "settings/ini/CodePageGuess.h"
 #include "settings/ini/IniNames.h"
 
 #include <QVarLengthArray>
@@ -72,6 +73,7 @@ QString cannotEncode(const FileEncoding& encoding, const QString& text)
 IniDocument::IniDocument(const LegacyEncoding& legacy)
 {
     m_encoding = detectEncoding({}, legacy).encoding;
+    m_codePageChosen = legacy.chosen;
 }
 
 IniDocument IniDocument::fromBytes(const QByteArray& bytes, const LegacyEncoding& legacy)
@@ -80,6 +82,7 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes, const LegacyEncoding
     const DetectedEncoding detected = detectEncoding(bytes, legacy);
     doc.m_encoding = detected.encoding;
     doc.m_byteOrderMark = detected.byteOrderMark;
+    doc.m_codePageChosen = legacy.chosen;
     const QByteArrayView body = QByteArrayView(bytes).sliced(detected.byteOrderMark.size());
     for (RawLine& raw : splitLines(doc.m_encoding, body)) {
         const IniLine meaning = parseIniLine(decodeText(doc.m_encoding, raw.content));
@@ -135,6 +138,13 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
             *why = cannotEncode(m_encoding, header < 0 ? sectionName + keyLine : keyLine);
         return false;
     }
+    for (const Line* line : {&newKey, &newHeader}) {
+        if (const QString refusal = guessedCodePageRefusal(*line); !refusal.isEmpty()) {
+            if (why)
+                *why = refusal;
+            return false;
+        }
+    }
     // The existing key keeps its spelling in bytes too: a name read from
     // bytes that the code page does not define would be written back as
     // other bytes.
@@ -171,6 +181,94 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
         }
     }
     return true;
+}
+
+QString IniDocument::guessedCodePageRefusal(const Line& line) const
+{
+    if (m_encoding.kind != TextEncoding::CodePage || m_codePageChosen || isAscii(line.content))
+        return QString();
+    QString why = QStringLiteral("the file is read as %1 only because of the locale, and text outside "
+                                 "ASCII is not written in a code page that was only guessed")
+                      .arg(encodingTitle(m_encoding));
+    if (const QString note = likelyCodePageNote(toBytes(), m_encoding); !note.isEmpty())
+        why += QStringLiteral(" (%1)").arg(note);
+    return why + QStringLiteral(". Give the file's code page with --codepage NAME (or the environment "
+                                "variable %1=NAME), e.g. --codepage 950 for Big5; changes in ASCII "
+                                "still save")
+                     .arg(QLatin1String(kCodePageVariable));
+}
+
+bool IniDocument::removeSection(const QString& section, QString* why)
+{
+    const qsizetype header = findSection(section);
+    if (header < 0) {
+        if (why)
+            *why = QStringLiteral("there is no section [%1]").arg(section);
+        return false;
+    }
+    const qsizetype end = sectionEnd(header);
+    // A section that ran to the end of the file leaves the line before it
+    // as the last one, with the line break it had.
+    m_lines.remove(header, end - header);
+    indexSections();
+    return true;
+}
+
+bool IniDocument::renameSection(const QString& oldName, const QString& newName, QString* why)
+{
+    const auto refuse = [why](const QString& text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    const qsizetype header = findSection(oldName);
+    if (header < 0)
+        return refuse(QStringLiteral("there is no section [%1]").arg(oldName));
+    if (const QString problem = checkSectionName(newName); !problem.isEmpty())
+        return refuse(problem);
+    const QString name = stripLineBlanks(newName).toString();
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const IniLine& m = m_lines[i].meaning;
+        if (i != header && m.kind == IniLine::Kind::Section && sameName(m.name, name))
+            return refuse(QStringLiteral("there is already a section [%1]").arg(m.name));
+    }
+    // The header's own text: blanks and "[", the old name up to the first
+    // "]" (or the end of the line), then whatever follows, which goes back as
+    // the bytes it was read from.
+    const QByteArray& content = m_lines[header].content;
+    const QString text = decodeText(m_encoding, content);
+    const qsizetype open = text.indexOf(u'[');
+    const qsizetype close = text.indexOf(u']', open + 1);
+    const qsizetype nameEnd = close < 0 ? text.size() : close;
+    const std::optional<QByteArray> head = encodeText(m_encoding, QStringView(text).first(open + 1));
+    const std::optional<QByteArray> upToName = encodeText(m_encoding, QStringView(text).first(nameEnd));
+    if (!head || !upToName || !content.startsWith(*upToName)) {
+        return refuse(QStringLiteral("the header of [%1] holds bytes that are not text in %2")
+                          .arg(m_lines[header].meaning.name, encodingTitle(m_encoding)));
+    }
+    Line line;
+    const QString renamed = text.first(open + 1) + name + text.sliced(nameEnd);
+    if (!makeLine(renamed, &line))
+        return refuse(cannotEncode(m_encoding, name));
+    if (const QString refusal = guessedCodePageRefusal(line); !refusal.isEmpty())
+        return refuse(refusal);
+    line.content = *head + *encodeText(m_encoding, name) + content.sliced(upToName->size());
+    line.ending = m_lines[header].ending;
+    m_lines[header] = std::move(line);
+    indexSections();
+    return true;
+}
+
+QList<IniDocument::Section> IniDocument::sections() const
+{
+    QList<Section> all;
+    for (const Line& line : m_lines) {
+        if (line.meaning.kind == IniLine::Kind::Section)
+            all.append({line.meaning.name, {}});
+        else if (line.meaning.kind == IniLine::Kind::Key && !all.isEmpty())
+            all.back().keys.append(line.meaning);
+    }
+    return all;
 }
 
 // Puts the new key line in place of the existing one, after the section's

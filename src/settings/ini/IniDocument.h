@@ -53,6 +53,29 @@ public:
     bool setValue(const QString& section, const QString& key, const QString& value,
                   QString* why = nullptr);
 
+    // Deletes the first section called section (any case), as
+    // WritePrivateProfileString(section, NULL, NULL) does: its header and
+    // every line after it up to the next header (its keys, and the comments
+    // and blank lines among and after them). Every other line stays as it
+    // was. False, with *why, when there is no such section.
+    bool removeSection(const QString& section, QString* why = nullptr);
+
+    // Gives the first section called oldName (any case) the name newName:
+    // only the name between "[" and "]" of its header line changes; blanks
+    // before "[" and text after "]" stay. Refused (false, with *why) when
+    // there is no such section, when another section is called newName (any
+    // case; a change of case of the section itself is allowed), or when the
+    // name cannot be written (see setValue).
+    bool renameSection(const QString& oldName, const QString& newName, QString* why = nullptr);
+
+    // Every section in file order, duplicates included, with its key lines
+    // in file order (a key may appear twice: reading takes the first).
+    struct Section {
+        QString name;
+        QList<IniLine> keys;
+    };
+    QList<Section> sections() const;
+
     // The file's bytes: byte-order mark and untouched lines as they were read.
     QByteArray toBytes() const;
 
@@ -69,11 +92,15 @@ private:
     QByteArray newLineEnding() const;
     bool makeLine(const QString& text, Line* line) const;
     bool keepsKeySpelling(const Line& line) const;
+    // Why text outside ASCII must not go into this file, or empty: the file
+    // reads in a code page only guessed from the locale.
+    QString guessedCodePageRefusal(const Line& line) const;
     bool insertLines(qsizetype header, qsizetype existing, Line newKey, Line newHeader,
                      QString* why);
     void indexSections();
 
     FileEncoding m_encoding;
+    bool m_codePageChosen = false;  // the legacy code page was given, not guessed
     QByteArray m_byteOrderMark;
     QList<Line> m_lines;
     // Section name (matched without regard to case) -> line of its first

@@ -1,0 +1,148 @@
+#include "cli/ArgumentValues.h"
+
+#include "model/ModelFields.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace kestrune::cli {
+namespace {
+
+// The words the GPIO check box accepts, as the settings file's flag does.
+struct FlagWord {
+    std::string_view word;
+    bool on;
+};
+constexpr std::array<FlagWord, 6> kFlagWords{{
+    {"1", true}, {"0", false}, {"yes", true}, {"no", false}, {"true", true}, {"false", false},
+}};
+
+std::string lowerCase(std::string_view s)
+{
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// The model field whose key is name in any case, or nullptr. Plain C++: this
+// runs before any Qt code.
+const ModelField* fieldNamed(const std::string& name)
+{
+    for (const ModelField& f : modelFields()) {
+        if (lowerCase(f.key) == name)
+            return &f;
+    }
+    return nullptr;
+}
+
+std::string fieldNameList()
+{
+    std::string names;
+    for (const ModelField& f : modelFields())
+        names += (names.empty() ? "" : ", ") + lowerCase(f.key);
+    return names;
+}
+
+} // namespace
+
+std::optional<unsigned> parseHex(std::string_view text, unsigned max)
+{
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.remove_prefix(2);
+    unsigned v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || v > max)
+        return std::nullopt;
+    return v;
+}
+
+template <class T>
+std::optional<T> parseWhole(std::string_view text, T min, T max)
+{
+    T v{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 10);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || v < min || v > max)
+        return std::nullopt;
+    return v;
+}
+template std::optional<int> parseWhole(std::string_view, int, int);
+template std::optional<std::uint32_t> parseWhole(std::string_view, std::uint32_t, std::uint32_t);
+
+std::optional<double> parseSeconds(const std::string& text, double max)
+{
+    if (text.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0 || v > max)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<std::uint8_t> parsePrinterAnswer(std::string_view text)
+{
+    const auto eq = text.find('=');
+    if (eq == std::string_view::npos || lowerCase(text.substr(0, eq)) != "printer")
+        return std::nullopt;
+    const auto value = parseHex(text.substr(eq + 1), 0xFF);
+    if (!value)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(*value);
+}
+
+std::optional<InputByte> parseInputByte(std::string_view text)
+{
+    const auto eq = text.find('=');
+    if (eq == std::string_view::npos)
+        return std::nullopt;
+    const auto port = parseHex(text.substr(0, eq), 0xFFFF);
+    const auto value = parseHex(text.substr(eq + 1), 0xFF);
+    if (!port || !value)
+        return std::nullopt;
+    return InputByte{static_cast<std::uint16_t>(*port), static_cast<std::uint8_t>(*value)};
+}
+
+std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error)
+{
+    const auto eq = arg.find('=');
+    if (eq == std::string_view::npos) {
+        error = "expected FIELD=TEXT, got \"" + std::string(arg) + "\"";
+        return std::nullopt;
+    }
+    const std::string name = lowerCase(arg.substr(0, eq));
+    const std::string_view text = arg.substr(eq + 1);
+    const ModelField* known = fieldNamed(name);
+    if (!known) {
+        error = "unknown field \"" + std::string(arg.substr(0, eq)) + "\" (one of " + fieldNameList() + ")";
+        return std::nullopt;
+    }
+    if (known->form == FieldForm::Choice) {
+        // As the dialog's list offers them; empty is the first.
+        const std::string word = lowerCase(text);
+        std::string words;
+        for (const char* choice : known->choices) {
+            if (word.empty() || word == choice)
+                return FieldText{known->key, word.empty() ? std::string(known->choices.front()) : word};
+            words += (words.empty() ? "" : ", ") + std::string(choice);
+        }
+        error = name + " takes one of " + words + ", got \"" + std::string(text) + "\"";
+        return std::nullopt;
+    }
+    if (known->form != FieldForm::Flag)
+        return FieldText{known->key, std::string(text)};
+    const std::string word = lowerCase(text);
+    const auto flag = std::find_if(kFlagWords.begin(), kFlagWords.end(),
+                                   [&](const FlagWord& f) { return f.word == word; });
+    if (flag == kFlagWords.end()) {
+        error = name + " takes 0/1, no/yes or false/true, got \"" + std::string(text) + "\"";
+        return std::nullopt;
+    }
+    return FieldText{known->key, flag->on ? "1" : "0"};
+}
+
+} // namespace kestrune::cli

@@ -1,0 +1,38 @@
+#pragma once
+// The words of kestrunectl --help and COMMAND --help: what each command is
+// for, its synopsis, and how CLI11 lays the help out.
+
+#include "cli/CliArguments.h"
+
+#include <CLI/Formatter.hpp>
+
+#include <span>
+
+namespace kestrune::cli {
+
+struct CommandHelp {
+    const char* name;
+    Command command;
+    const char* synopsis;     // after "kestrunectl [OPTIONS] "
+    const char* description;  // a few lines of at most 60 characters
+};
+
+// Every command, in the order --help lists them.
+std::span<const CommandHelp> commandHelp();
+
+extern const char* const kProgramDescription;
+// The end of kestrunectl --help: fields, settings file, code page, exit status.
+extern const char* const kProgramFooter;
+
+// CLI11's layout with the synopsis of each command in the usage line and
+// in the list of commands, the description under the usage line.
+class HelpFormatter final : public CLI::Formatter {
+public:
+    HelpFormatter();
+    std::string make_description(const CLI::App* app) const override;
+    std::string make_usage(const CLI::App* app, std::string name) const override;
+    std::string make_subcommand(const CLI::App* sub) const override;
+    std::string make_footer(const CLI::App* app) const override;
+};
+
+} // namespace kestrune::cli

@@ -1,0 +1,133 @@
+#include "model/SystemPorts.h"
+
+#include "model/NumberText.h"
+#include "model/PrinterSettings.h"
+
+#include <array>
+
+namespace kestrune {
+namespace {
+
+// The legacy PC's own ports, fixed by the platform on every x86 board.
+constexpr std::array kSystemPorts{
+    SystemPortRange{0x0000, 0x001F, "DMA 1"},
+    SystemPortRange{0x0020, 0x0021, "interrupt controllers"},
+    SystemPortRange{0x0040, 0x0043, "timer"},
+    SystemPortRange{0x0060, 0x0064, "keyboard controller and system port B"},
+    SystemPortRange{0x0070, 0x0071, "CMOS"},
+    SystemPortRange{0x0081, 0x008F, "DMA pages"},
+    SystemPortRange{0x0092, 0x0092, "system control port A"},
+    SystemPortRange{0x00A0, 0x00A1, "interrupt controllers"},
+    SystemPortRange{0x00C0, 0x00DF, "DMA 2"},
+    SystemPortRange{0x00F0, 0x00FF, "FPU"},
+    SystemPortRange{0x0CF8, 0x0CFF, "PCI configuration and reset"},
+};
+
+QString port4(std::uint16_t port)
+{
+    return QStringLiteral("0x") + hexUpper(port).rightJustified(4, u'0');
+}
+
+QString rangeText(const SystemPortRange& r)
+{
+    const QString first = hexUpper(r.first).rightJustified(4, u'0');
+    if (r.first == r.last)
+        return first;
+    return first + u'-' + hexUpper(r.last).rightJustified(4, u'0');
+}
+
+QString whatItIs(const SystemPortRange& r)
+{
+    return QStringLiteral("a system port (%1, %2)").arg(QLatin1String(r.owner), rangeText(r));
+}
+
+} // namespace
+
+std::vector<std::uint16_t> gpioSetupPorts(const QStringList& entries)
+{
+    // The drawer commands write only whole pairs (an odd last entry is
+    // ignored); each port by the "%x" rule, 0 when it holds no number.
+    std::vector<std::uint16_t> ports;
+    for (qsizetype k = 0; k + 1 < entries.size(); k += 2)
+        ports.push_back(static_cast<std::uint16_t>(scanHex(entries[k]).value_or(0)));
+    return ports;
+}
+
+std::span<const SystemPortRange> systemPortRanges()
+{
+    return kSystemPorts;
+}
+
+const SystemPortRange* findSystemPort(std::uint16_t port)
+{
+    for (const SystemPortRange& r : kSystemPorts) {
+        if (port >= r.first && port <= r.last)
+            return &r;
+    }
+    return nullptr;
+}
+
+std::optional<QString> systemPortProblem(std::uint16_t port, PortRole role)
+{
+    if (const SystemPortRange* r = findSystemPort(port))
+        return QStringLiteral("%1 is %2").arg(port4(port), whatItIs(*r));
+    // The status test reads one byte; the other roles write two.
+    if (role == PortRole::StatusPort || port == 0xFFFF)
+        return std::nullopt;
+    const auto next = static_cast<std::uint16_t>(port + 1);
+    if (const SystemPortRange* r = findSystemPort(next)) {
+        return QStringLiteral("a 16-bit write to %1 also writes %2, %3")
+            .arg(port4(port), port4(next), whatItIs(*r));
+    }
+    return std::nullopt;
+}
+
+std::optional<ModelPortProblem> modelPortProblem(const DrawerModel& model, PortUse use,
+                                                 bool allowSystemPorts)
+{
+    if (usesPrinter(model))
+        return std::nullopt;
+    const bool pulse = use != PortUse::Status;
+    if (pulse && model.openAddr == 0)
+        return ModelPortProblem{"openaddr", notSetUpText(model),
+                                QStringLiteral("Nothing was written to the ports. Enter the drawer's open "
+                                               "port with Setting (or kestrunectl set openaddr=PORT).")};
+    // A model may have no status test (status port 0): it is saved so, and
+    // only GET STATUS refuses it.
+    if (use == PortUse::Status && model.statusAddr == 0)
+        return ModelPortProblem{"status",
+                                QStringLiteral("The model \"%1\" has no status port set up: its status port is 0.")
+                                    .arg(model.name),
+                                QStringLiteral("Nothing was read from the ports. Enter the drawer's status port "
+                                               "with Setting (or kestrunectl set status=PORT).")};
+    if (allowSystemPorts)
+        return std::nullopt;
+    const auto inRole = [&model](const char* role, const QString& problem) {
+        return QStringLiteral("The model \"%1\" has a system port %2: %3.")
+            .arg(model.name, QLatin1String(role), problem);
+    };
+    const QString detail = QStringLiteral(
+        "Nothing was written to or read from the ports. Correct the model with Setting (or kestrunectl "
+        "set). Only for a board that really needs this port: kestrunectl --allow-system-ports lifts the "
+        "check for one command.");
+    if (pulse && model.useGpio != 0) {
+        // The set-up runs first, so its ports are named first.
+        for (const std::uint16_t port : gpioSetupPorts(model.gpioInit)) {
+            if (const auto p = systemPortProblem(port, PortRole::GpioPort))
+                return ModelPortProblem{"initGPIO", inRole("in its GPIO set-up", *p), detail};
+        }
+    }
+    if (const auto p = pulse ? systemPortProblem(model.openAddr, PortRole::OpenPort) : std::nullopt)
+        return ModelPortProblem{"openaddr", inRole("as its open port", *p), detail};
+    const bool status = use == PortUse::Status || (use == PortUse::All && model.statusAddr != 0);
+    if (const auto p = status ? systemPortProblem(model.statusAddr, PortRole::StatusPort) : std::nullopt)
+        return ModelPortProblem{"status", inRole("as its status port", *p), detail};
+    return std::nullopt;
+}
+
+QString notSetUpText(const DrawerModel& model)
+{
+    return QStringLiteral("The model \"%1\" is not set up: its open port is 0.").arg(model.name);
+}
+
+} // namespace kestrune

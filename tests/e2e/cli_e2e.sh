@@ -661,17 +661,6 @@ scan)
     expect "lists, with what sysfs knows" 0 "$listing" "" scan
     expect "simulated probe touches nothing" 0 \
         "$(sed 's/$/  status byte 16/' <<<"$listing")" "" --input printer=16 scan --probe
-    # The system console (by sysfs, then by /proc/consoles) is never probed.
-    mkdir -p "$root/sys/class/tty/console"
-    printf 'ttyS0\n' >"$root/sys/class/tty/console/active"
-    expect "the console is not probed" 0 \
-        "$(sed '1s/$/  status byte 16/; 2s/$/  not probed: the system console/' <<<"$listing")" "" \
-        --input printer=16 scan --probe
-    printf 'ttyS0 -W- (EC p a) 4:64\n' >"$root/proc/consoles"
-    rm "$root/sys/class/tty/console/active"
-    expect "nor by /proc/consoles" 0 \
-        "$(sed '1s/$/  status byte 16/; 2s/$/  not probed: the system console/' <<<"$listing")" "" \
-        --input printer=16 scan --probe
     for probe in "" --probe; do
         run --json --input printer=16 scan $probe
         python3 -c '
@@ -685,6 +674,17 @@ if probe:
 assert json.loads(sys.stdin.read()) == {"devices": devices}' "$lp" "$s0" "$probe" <<<"$out" 2>py.txt ||
             fail "scan --json $probe: $(cat py.txt)"$'\n'"$out"
     done
+    # The system console (by sysfs, then by /proc/consoles) is never probed.
+    mkdir -p "$root/sys/class/tty/console"
+    printf 'ttyS0\n' >"$root/sys/class/tty/console/active"
+    expect "the console is not probed" 0 \
+        "$(sed '1s/$/  status byte 16/; 2s/$/  not probed: the system console/' <<<"$listing")" "" \
+        --input printer=16 scan --probe
+    printf 'ttyS0 -W- (EC p a) 4:64\n' >"$root/proc/consoles"
+    rm "$root/sys/class/tty/console/active"
+    expect "nor by /proc/consoles" 0 \
+        "$(sed '1s/$/  status byte 16/; 2s/$/  not probed: the system console/' <<<"$listing")" "" \
+        --input printer=16 scan --probe
     export KESTRUNE_DEV_ROOT=$root/empty
     expect "nothing there" 0 "" "No printer-like devices found." scan
     expect "nothing there, as JSON" 0 '{"devices":[]}' "No printer-like devices found." scan --json

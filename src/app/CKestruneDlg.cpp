@@ -418,6 +418,7 @@ void CKestruneDlg::OnRemoveModel()
     m_core.commands().OnSelchangeModel();
     showEmptyListText();
     updateModelActions();
+    closeIdleDrawerTest();
 }
 
 void CKestruneDlg::OnRenameModel()
@@ -434,10 +435,20 @@ void CKestruneDlg::OnRenameModel()
             return;
         typed = *answer;
         const CommandResult renamed = m_core.renameModel(*name, typed);
-        if (renamed)
+        if (renamed) {
+            closeIdleDrawerTest();
             return;
+        }
         m_messages.show(renamed);
     }
+}
+
+void CKestruneDlg::closeIdleDrawerTest()
+{
+    // An idle drawer test window still holds the model as it was (its title
+    // names it): the next opening takes up the model selected then.
+    if (m_drawerTest && !m_drawerTest->running())
+        m_drawerTest->close();
 }
 
 ReportedOpenLine& CKestruneDlg::reportedOpen()

@@ -160,6 +160,7 @@ private:
     // A drawer command or a drawer test runs: the model list stays as it is.
     bool drawerBusy() const;
     void updateModelActions();
+    void closeIdleDrawerTest();
     void addMonitorAction();
     ReportedOpenLine& reportedOpen();  // made at the first OPEN
     void onCommandFinished(const CommandResult& result);

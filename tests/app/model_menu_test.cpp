@@ -5,6 +5,7 @@
 
 #include "AppTestSupport.h"
 
+#include "app/DrawerTestWindow.h"
 #include "app/Templates.h"
 #include "app/UserQuestions.h"
 
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void rename_data();
     void rename();
     void offWhileAPulseRuns();
+    void anIdleDrawerTestWindowCloses_data();
+    void anIdleDrawerTestWindowCloses();
 };
 
 void ModelMenuTest::entriesInTheWindowMenu()
@@ -157,8 +160,8 @@ void ModelMenuTest::removingTheLastModelShowsTheEmptyListText()
 
     QCOMPARE(listed(rig), QStringList{});
     QCOMPARE(rig.dlg->modelBox()->currentIndex(), -1);
-    QVERIFY(!rig.dlg->core().emptyListText().isEmpty());
-    QCOMPARE(rig.dlg->modelBox()->placeholderText(), rig.dlg->core().emptyListText());
+    QCOMPARE(rig.dlg->modelBox()->placeholderText(), QStringLiteral("cashdrawer.ini holds no models"));
+    QCOMPARE(rig.dlg->modelBox()->toolTip(), QStringLiteral("cashdrawer.ini holds no models"));
     QCOMPARE(pulsed(rig), QString());
     QVERIFY(!rig.dlg->removeModelAction()->isEnabled());
     QVERIFY(!rig.dlg->renameModelAction()->isEnabled());
@@ -247,6 +250,37 @@ void ModelMenuTest::offWhileAPulseRuns()
     QCOMPARE(rig.fileBytes(), before);
     QVERIFY(rig.dlg->removeModelAction()->isEnabled());
     QVERIFY(rig.dlg->renameModelAction()->isEnabled());
+}
+
+void ModelMenuTest::anIdleDrawerTestWindowCloses_data()
+{
+    QTest::addColumn<bool>("rename");
+    QTest::newRow("remove") << false;
+    QTest::newRow("rename") << true;
+}
+
+void ModelMenuTest::anIdleDrawerTestWindowCloses()
+{
+    QFETCH(bool, rename);
+    DialogRig rig("zeta-then-alpha.ini");
+    ScriptedQuestions questions;
+    questions.yes = true;
+    questions.answers = {QStringLiteral("Omega")};
+    rig.dlg->setQuestions(questions);
+    rig.start();
+    choose(rig, QStringLiteral("Zeta"));
+    rig.dlg->openDrawerTest();
+    QVERIFY(rig.dlg->drawerTestWindow()->isVisible());
+    QCOMPARE(rig.dlg->drawerTestWindow()->windowTitle(), QStringLiteral("Drawer test - Zeta"));
+
+    (rename ? rig.dlg->renameModelAction() : rig.dlg->removeModelAction())->trigger();
+
+    // It named a model the file no longer has.
+    QVERIFY(!rig.dlg->drawerTestWindow()->isVisible());
+    rig.dlg->openDrawerTest();
+    QCOMPARE(rig.dlg->drawerTestWindow()->windowTitle(),
+             QStringLiteral("Drawer test - %1").arg(rename ? QStringLiteral("Omega") : QStringLiteral("Alpha")));
+    rig.dlg->drawerTestWindow()->close();
 }
 
 QTEST_MAIN(ModelMenuTest)

@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <optional>
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void offWhileAPulseRuns();
     void anIdleDrawerTestWindowCloses_data();
     void anIdleDrawerTestWindowCloses();
+    void theProgramsBoxes();
 };
 
 void ModelMenuTest::entriesInTheWindowMenu()
@@ -281,6 +284,33 @@ void ModelMenuTest::anIdleDrawerTestWindowCloses()
     QCOMPARE(rig.dlg->drawerTestWindow()->windowTitle(),
              QStringLiteral("Drawer test - %1").arg(rename ? QStringLiteral("Omega") : QStringLiteral("Alpha")));
     rig.dlg->drawerTestWindow()->close();
+}
+
+void ModelMenuTest::theProgramsBoxes()
+{
+    // The boxes the program asks in: No is the default of the yes/no
+    // question, so Enter keeps the model.
+    app::DialogQuestions questions;
+    const QString text = QStringLiteral("Remove the model \"Zeta\"?");
+    onNextModal<QMessageBox>([&](QMessageBox* box) {
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QVERIFY(!questions.confirm(text));
+    onNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    QVERIFY(questions.confirm(text));
+
+    onNextModal<QInputDialog>([](QInputDialog* box) {
+        QCOMPARE(box->labelText(), QStringLiteral("New name for the model \"Zeta\":"));
+        QCOMPARE(box->textValue(), QStringLiteral("Zeta"));
+        box->setTextValue(QStringLiteral("Omega"));
+        box->accept();
+    });
+    QCOMPARE(questions.askText(QStringLiteral("New name for the model \"Zeta\":"), QStringLiteral("Zeta")),
+             std::optional<QString>(QStringLiteral("Omega")));
+    onNextModal<QInputDialog>([](QInputDialog* box) { box->reject(); });
+    QCOMPARE(questions.askText(QStringLiteral("New name:"), QStringLiteral("Zeta")), std::nullopt);
 }
 
 QTEST_MAIN(ModelMenuTest)

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace kestrune::app {
 namespace {
 
@@ -63,6 +65,7 @@ CKestruneDlg::CKestruneDlg(PortAccess& ports, Wait& wait, UserMessages& messages
       m_job(wait)
 {
     connect(&m_job, &CommandJob::finished, this, &CKestruneDlg::onCommandFinished);
+    m_dialogQuestions.setOwner(this);
     m_progressTimer.setInterval(kProgressIntervalMs);
     connect(&m_progressTimer, &QTimer::timeout, this, &CKestruneDlg::updateProgress);
 }
@@ -118,6 +121,9 @@ void CKestruneDlg::OnInitDialog()
     m_sysMenu = new QMenu(this);
     m_sysMenu->addAction(QStringLiteral("Close"), this, &QDialog::reject);
     m_sysMenu->addAction(QStringLiteral("Drawer test..."), this, [this] { openDrawerTest(); });
+    m_removeAction = m_sysMenu->addAction(QStringLiteral("Remove model..."), this, &CKestruneDlg::OnRemoveModel);
+    m_renameAction = m_sysMenu->addAction(QStringLiteral("Rename model..."), this, &CKestruneDlg::OnRenameModel);
+    connect(m_sysMenu, &QMenu::aboutToShow, this, &CKestruneDlg::updateModelActions);
     addMonitorAction();
     m_sysMenu->addSeparator();
     QAction* about = m_sysMenu->addAction(QString::fromUtf16(kAboutMenuText));
@@ -131,6 +137,7 @@ void CKestruneDlg::OnInitDialog()
 
     m_messages.show(m_core.LoadModels(m_settingsPath));
     showEmptyListText();
+    updateModelActions();
     // The list (1007 cannot take the focus) starts with the focus.
     modelBox()->setFocus(Qt::OtherFocusReason);
 }
@@ -230,6 +237,7 @@ void CKestruneDlg::runCommand(const PreparedCommand& command)
         return;
     }
     m_job.start(run);
+    updateModelActions();
     setCursor(Qt::BusyCursor);
     if (command.pulseMs > kProgressAfterMs)
         showProgress();
@@ -280,6 +288,7 @@ void CKestruneDlg::onCommandFinished(const CommandResult& result)
         m_progress->close();
     }
     unsetCursor();
+    updateModelActions();
     if (m_closeWhenIdle) {
         QDialog::reject();  // the close value is out: now the window ends
         return;
@@ -371,6 +380,75 @@ void CKestruneDlg::openDrawerTest(std::optional<std::uint32_t> pauseMs)
 DrawerTestWindow* CKestruneDlg::drawerTestWindow() const
 {
     return m_drawerTest;
+}
+
+bool CKestruneDlg::drawerBusy() const
+{
+    return m_job.running() || (m_drawerTest && m_drawerTest->running());
+}
+
+void CKestruneDlg::updateModelActions()
+{
+    if (!m_removeAction)
+        return;
+    const bool enabled = !drawerBusy() && m_cbModel.selectedText().has_value();
+    m_removeAction->setEnabled(enabled);
+    m_renameAction->setEnabled(enabled);
+}
+
+void CKestruneDlg::OnRemoveModel()
+{
+    const std::optional<QString> name = m_cbModel.selectedText();
+    if (drawerBusy() || !name)
+        return;
+    clearReportedOpen();
+    const QString question = QStringLiteral("Remove the model \"%1\"?\nIts section is deleted from %2.")
+                                 .arg(*name, m_core.ini().file());
+    if (!m_questions->confirm(question))
+        return;
+    const int position = static_cast<int>(m_cbModel.items().indexOf(*name));
+    const CommandResult removed = m_core.removeModel(*name);
+    if (!removed) {
+        m_messages.show(removed);
+        return;
+    }
+    // The model after the removed one takes its place in the sorted list
+    // (the last one when it was the last).
+    m_cbModel.selectPosition(std::min(position, m_cbModel.count() - 1));
+    m_core.commands().OnSelchangeModel();
+    showEmptyListText();
+    updateModelActions();
+    closeIdleDrawerTest();
+}
+
+void CKestruneDlg::OnRenameModel()
+{
+    const std::optional<QString> name = m_cbModel.selectedText();
+    if (drawerBusy() || !name)
+        return;
+    clearReportedOpen();
+    const QString label = QStringLiteral("New name for the model \"%1\":").arg(*name);
+    QString typed = *name;
+    for (;;) {
+        const std::optional<QString> answer = m_questions->askText(label, typed);
+        if (!answer || *answer == *name)
+            return;
+        typed = *answer;
+        const CommandResult renamed = m_core.renameModel(*name, typed);
+        if (renamed) {
+            closeIdleDrawerTest();
+            return;
+        }
+        m_messages.show(renamed);
+    }
+}
+
+void CKestruneDlg::closeIdleDrawerTest()
+{
+    // An idle drawer test window still holds the model as it was (its title
+    // names it): the next opening takes up the model selected then.
+    if (m_drawerTest && !m_drawerTest->running())
+        m_drawerTest->close();
 }
 
 ReportedOpenLine& CKestruneDlg::reportedOpen()

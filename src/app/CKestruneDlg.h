@@ -13,6 +13,7 @@
 //   StopSignalQuit               SIGINT, SIGTERM: stop what runs, close, end by the signal
 //   ComboModelList               the model combo box behind the core's ModelList
 //   MessageBoxMessages           the core's messages as warning boxes
+//   UserQuestions                yes/no and a line of text (remove, rename)
 //   CPortMonitor, PulseStrip     live port trace, timing strip, input bytes (simulated)
 //   WindowPlacement              the monitor beside the window, wholly on screen
 //   ReportedOpenLine             after OPEN: whether the drawer reported open
@@ -29,6 +30,7 @@
 #include "app/ComboModelList.h"
 #include "app/DeviceChooser.h"
 #include "app/DialogTemplate.h"
+#include "app/UserQuestions.h"
 #include "core/KestruneCore.h"
 #include "core/UserMessages.h"
 
@@ -86,6 +88,18 @@ public:
     void OnTenSec();
     void openDrawerTest(std::optional<std::uint32_t> pauseMs = std::nullopt);
     DrawerTestWindow* drawerTestWindow() const;
+
+    // The window menu's "Remove model..." and "Rename model...": the
+    // selected model, after a question that names it. Removing selects the
+    // model after it (or shows the empty-list text); a renamed model stays
+    // selected. A refused rename shows the core's text and asks again with
+    // what was typed. Nothing while a drawer command or the drawer test runs.
+    void OnRemoveModel();
+    void OnRenameModel();
+    QAction* removeModelAction() const { return m_removeAction; }
+    QAction* renameModelAction() const { return m_renameAction; }
+    // Where those questions go (by default boxes over this window); not owned.
+    void setQuestions(UserQuestions& questions) { m_questions = &questions; }
     // Called with the model before each drawer test run (the simulated drawer
     // is wired to it). Set before the window opens.
     void setBeforeDrawerTest(std::function<void(const DrawerModel&)> hook) { m_beforeDrawerTest = std::move(hook); }
@@ -143,6 +157,10 @@ private:
     void bindCommands();
     void runProperty(int mode, DrawerModel record, const SaveModel& save);
     void showEmptyListText();
+    // A drawer command or a drawer test runs: the model list stays as it is.
+    bool drawerBusy() const;
+    void updateModelActions();
+    void closeIdleDrawerTest();
     void addMonitorAction();
     ReportedOpenLine& reportedOpen();  // made at the first OPEN
     void onCommandFinished(const CommandResult& result);
@@ -163,6 +181,10 @@ private:
     QPointer<CPortMonitor> m_monitor;
     QAction* m_monitorAction = nullptr;
     QMenu* m_sysMenu = nullptr;
+    QAction* m_removeAction = nullptr;
+    QAction* m_renameAction = nullptr;
+    DialogQuestions m_dialogQuestions;
+    UserQuestions* m_questions = &m_dialogQuestions;
     ReportedOpenLine* m_reportedOpen = nullptr;  // made at the first OPEN
     QPointer<DrawerTestWindow> m_drawerTest;      // made when first opened
     std::function<void(const DrawerModel&)> m_beforeDrawerTest;

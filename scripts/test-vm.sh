@@ -316,7 +316,7 @@ done
 for c in "3 status-open 9 Open" "4 status-close 10 Close"; do
   read -r check name mask answer <<<"$c"
   want "exit status" 0 "$(r "$name.exit")"
-  want "output" "Status: $answer" "$(block "$name.out")"
+  want "output" "Status: $answer (model \"vm-$name\")" "$(block "$name.out")"
   want "QEMU's record, reads" "330=E9/1" "$(qemu "$check" read)"
   want "QEMU's record, writes" "" "$(qemu "$check" write)"
   verdict "1. root, GET STATUS (kestrunectl status, mask $mask)" \

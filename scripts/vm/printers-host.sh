@@ -36,9 +36,9 @@ for d in lp acm; do
     "open 1 sent exactly $KICK1 and open 2 $KICK2 ($(r "$p.open1.ms") and $(r "$p.open2.ms") ms); 20 x open 1: all exit 0, the printer received 20 kicks, nothing else"
 
   want "status (answer 12) exit" 0 "$(r "$p.status-closed.exit")"
-  want "status (answer 12)" "Status: Close" "$(block "$p.status-closed.out")"
+  want "status (answer 12)" "Status: Close (model \"vm-$d\")" "$(block "$p.status-closed.out")"
   want "status (answer 16) exit" 0 "$(r "$p.status-open.exit")"
-  want "status (answer 16)" "Status: Open" "$(block "$p.status-open.out")"
+  want "status (answer 16)" "Status: Open (model \"vm-$d\")" "$(block "$p.status-open.out")"
   want "3 x open 1 --verify: exits" 000 "$(r "$p.verify3.exits")"
   want "3 x open 1 --verify: kicks at the printer" 3 "$(kicks_in "$(r "$p.verify3.bytes")")"
   verdict "7. $what: status and --verify" \
@@ -51,7 +51,7 @@ for d in lp acm; do
   want_match "garbage: message" "$dev answered 0x41, which is not a printer status byte" "$(block "$p.garbage.out")"
   want_match "garbage: hint" "$garbage_hint" "$(block "$p.garbage.out")"
   want "late: exit" 1 "$(r "$p.late.exit")"
-  want "the query after a late answer (12) answered 16" "Status: Open" "$(block "$p.after-late.out")"
+  want "the query after a late answer (12) answered 16" "Status: Open (model \"vm-$d\")" "$(block "$p.after-late.out")"
   want "late: what reached the printer (the two queries, no echo)" "$QUERY $QUERY" "$(r "$p.late.bytes")"
   verdict "7. $what: silent, garbage and late answers" \
     "silent: exit 1 in $(r "$p.silent.ms") ms naming $dev; garbage: \"answered 0x41\" in $(r "$p.garbage.ms") ms; an answer 1.5 s late: exit 1 ($(r "$p.late.ms") ms), the next status read its own answer (\"Status: Open\"), and the printer received only the two queries"
@@ -70,7 +70,7 @@ for d in lp acm; do
     "$(block "$p.unplug.out")"
   want_within "from the unplug to the exit (ms)" "$(r "$p.unplug.ms")" 0 1000
   want "replugged" 0 "$(r "$p.replug.ok")"
-  want "status after the replug" "0 Status: Close" "$(r "$p.replugged.exit") $(block "$p.replugged.out")"
+  want "status after the replug" "0 Status: Close (model \"vm-$d\")" "$(r "$p.replugged.exit") $(block "$p.replugged.out")"
   verdict "7. $what: unplugged during a status wait, then plugged in" \
     "UDC unbound 200 ms after the query arrived: exit 1 $(r "$p.unplug.ms") ms later, \"$(block "$p.unplug.out" | head -n 1)\"; bound again, back in $(r "$p.replug.ms") ms, status \"Status: Close\""
 
@@ -101,8 +101,8 @@ for d in ftdi s2; do
   verdict "7. $what: kicks" \
     "open 1 sent exactly $KICK1 and open 2 $KICK2 ($(r "$p.open1.ms") and $(r "$p.open2.ms") ms); 20 x open 1: all exit 0, the printer received 20 kicks, nothing else"
 
-  want "status (answer 12)" "0 Status: Close" "$(r "$p.status-closed.exit") $(block "$p.status-closed.out")"
-  want "status (answer 16)" "0 Status: Open" "$(r "$p.status-open.exit") $(block "$p.status-open.out")"
+  want "status (answer 12)" "0 Status: Close (model \"vm-$d\")" "$(r "$p.status-closed.exit") $(block "$p.status-closed.out")"
+  want "status (answer 16)" "0 Status: Open (model \"vm-$d\")" "$(r "$p.status-open.exit") $(block "$p.status-open.out")"
   want "3 x open 1 --verify: exits" 000 "$(r "$p.verify3.exits")"
   want "3 x open 1 --verify: kicks at the printer" 3 "$(kicks_in "$(marked "$log" verify)")"
   want "silent: exit" 1 "$(r "$p.silent.exit")"
@@ -110,7 +110,7 @@ for d in ftdi s2; do
   want "garbage: exit" 1 "$(r "$p.garbage.exit")"
   want_match "garbage: message" "$dev answered 0x41" "$(block "$p.garbage.out")"
   want "late: exit" 1 "$(r "$p.late.exit")"
-  want "the query after a late answer (12) answered 16" "Status: Open" "$(block "$p.after-late.out")"
+  want "the query after a late answer (12) answered 16" "Status: Open (model \"vm-$d\")" "$(block "$p.after-late.out")"
   want "late: what reached the printer (the two queries, no echo)" "$QUERY $QUERY" "$(marked "$log" late)"
   verdict "7. $what: status, --verify, silent, garbage and late answers" \
     "12 reads Close, 16 Open; 3 x --verify exit 0 with 3 kicks; silent: exit 1 in $(r "$p.silent.ms") ms; garbage: exit 1; an answer 1.5 s late: exit 1, the next status read its own answer, the printer received only the two queries"

@@ -365,8 +365,11 @@ INSTANTIATE_TEST_SUITE_P(Printers, PrinterFailureTest, ::testing::Values(
                 {"@ sent no status byte within 1 s."}, nullptr, 900ms},
     FailureCase{"serial printer answers garbage", pty(PeerBehaviour::Garbage), peerDevice, true,
                 {"@ answered 0x41, which is not a printer status byte."}, "speed (baud)", 0ms},
+    // The peer hangs up as soon as it has read the query: whether the drain
+    // of the query or the wait for the answer sees it first is a race, and
+    // either names the device and the hang-up.
     FailureCase{"serial printer hangs up", pty(PeerBehaviour::CloseEarly), peerDevice, true,
-                {"@ hung up without answering."}, nullptr, 0ms, true},
+                {"@ hung up "}, nullptr, 0ms, true},
     FailureCase{"no such device", nullptr, [](PrinterPeer*) { return fixed("/nonexistent/ttyUSB9"); }, false,
                 {"Drawer 1 was not opened.", "Cannot open @: No such file or directory."}, "kestrunectl scan", 0ms},
     FailureCase{"not a device", nullptr, [](PrinterPeer*) { return plainFile(); }, false,

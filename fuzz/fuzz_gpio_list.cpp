@@ -1,6 +1,6 @@
-// The GPIO list splitters: the property dialog's (StoreGpioList: items as
-// typed, the list ends at the first empty item), the settings file's
-// (CIni::ReadList on a value in a real file: pieces between commas, trimmed,
+// The GPIO list splitters: the property dialog's (StoreGpioList: items with
+// the blanks around them removed, the list ends at the first empty item), the
+// settings file's (CIni::ReadList on a value in a real file: pieces between commas, trimmed,
 // empty ones dropped), and the set-up writes made from a list
 // (gpioSetupWrites: pairs by the "%x" rule, low 16 bits, an odd last entry
 // ignored), each compared with a reference model.
@@ -26,11 +26,12 @@ namespace {
 QStringList dialogItems(const QString& text)
 {
     QStringList items;
-    for (const QString& piece : text.split(u','))
-        if (piece.isEmpty())
+    for (const QString& piece : text.split(u',')) {
+        const QString item = piece.trimmed();
+        if (item.isEmpty())
             break;
-        else
-            items.append(piece);
+        items.append(item);
+    }
     return items;
 }
 

@@ -115,11 +115,7 @@ QList<ini::CodePage> likelyCodePages(const QString& path, const ini::CodePageCho
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
-    const ini::DetectedEncoding detected = ini::detectEncoding(bytes, {choice.codePage, choice.chosen()});
-    if (detected.encoding.kind != ini::TextEncoding::CodePage)
-        return {};
-    const QList<ini::CodePage> fitting = ini::fittingCodePages(bytes);
-    return fitting.contains(detected.encoding.codePage) ? QList<ini::CodePage>() : fitting;
+    return ini::likelierCodePages(bytes, ini::detectEncoding(bytes, {choice.codePage, choice.chosen()}).encoding);
 }
 
 QString describeSettingsFile(const SettingsLocation& location, const ini::CodePageChoice& choice)

@@ -43,15 +43,21 @@ QList<CodePage> fittingCodePages(QByteArrayView fileBytes)
     return fitting;
 }
 
-QString likelyCodePageNote(QByteArrayView fileBytes, const FileEncoding& read)
+QList<CodePage> likelierCodePages(QByteArrayView fileBytes, const FileEncoding& read)
 {
     if (read.kind != TextEncoding::CodePage)
-        return QString();
+        return {};
     const QList<CodePage> fitting = fittingCodePages(fileBytes);
-    if (fitting.isEmpty() || fitting.contains(read.codePage))
+    return fitting.contains(read.codePage) ? QList<CodePage>() : fitting;
+}
+
+QString likelyCodePageNote(QByteArrayView fileBytes, const FileEncoding& read)
+{
+    const QList<CodePage> likelier = likelierCodePages(fileBytes, read);
+    if (likelier.isEmpty())
         return QString();
     QStringList titles;
-    for (const CodePage& page : fitting)
+    for (const CodePage& page : likelier)
         titles.append(page.title());
     const QString last = titles.takeLast();
     const QString all = titles.isEmpty() ? last : titles.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;

@@ -26,6 +26,11 @@ QList<CodePage> eastAsianCodePages();
 // do not read in a code page at all).
 QList<CodePage> fittingCodePages(QByteArrayView fileBytes);
 
+// The code pages the bytes fit when the file was read in another one
+// (`read`): empty when the file does not read in a code page, when `read`
+// is one of those that fit or when none fits.
+QList<CodePage> likelierCodePages(QByteArrayView fileBytes, const FileEncoding& read);
+
 // What to tell the user about a file read in `read`: empty when the file
 // does not read in a code page, when `read` is one of those that fit or
 // when none fits; else e.g. "its bytes outside ASCII read cleanly as Big5

@@ -102,6 +102,19 @@ run() {
     dump "p.$d.$name.out" "/tmp/p.$d.$name.out"
 }
 
+# D: open 1 --verify three times, on a drawer that opens when kicked and
+# closes again 1.5 s later; reports p.D.verify3.exits (one exit status each).
+verify_three_times() {
+    codes=
+    for _ in 1 2 3; do
+        usleep 1600000  # closed again after the last kick
+        timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$1" open 1 --verify \
+            >>"/tmp/p.$1.verify.out" 2>&1
+        codes="$codes$?"
+    done
+    say "p.$1.verify3.exits" "$codes"
+}
+
 # D DEVICE: every case on one device.
 printer_cases() {
     d=$1 dev=$2
@@ -131,14 +144,7 @@ printer_cases() {
     # and closes again 1.5 s later.
     echo "drawer 1500" >"/tmp/$d.mode"
     from=$(log_lines "$d")
-    codes=
-    for _ in 1 2 3; do
-        usleep 1600000  # closed again after the last kick
-        timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 --verify \
-            >>"/tmp/p.$d.verify.out" 2>&1
-        codes="$codes$?"
-    done
-    say "p.$d.verify3.exits" "$codes"
+    verify_three_times "$d"
     say "p.$d.verify3.bytes" "$(bytes_after "$d" "$from")"
     dump "p.$d.verify.out" "/tmp/p.$d.verify.out"
     # Silent, garbage.
@@ -230,14 +236,7 @@ emulated_cases() {
     run "$d" status-open status
     ctl "$dev" "mode drawer 1500"
     ctl "$dev" "mark verify"
-    codes=
-    for _ in 1 2 3; do
-        usleep 1600000  # closed again after the last kick
-        timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 --verify \
-            >>"/tmp/p.$d.verify.out" 2>&1
-        codes="$codes$?"
-    done
-    say "p.$d.verify3.exits" "$codes"
+    verify_three_times "$d"
     dump "p.$d.verify.out" "/tmp/p.$d.verify.out"
     ctl "$dev" "mode silent"
     ctl "$dev" "mark silent"

@@ -34,7 +34,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://kestrune.example/")
 # dpkg-shlibdeps finds the Qt and C++ libraries; setcap comes from libcap2-bin
 # and groupadd/groupdel from passwd, which every Debian system has.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin")
+# qt6-translations-l10n: Qt's own texts (dialog buttons) in the languages the
+# programs speak. The CJK font is the one the Chinese layouts are tested with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${CMAKE_CURRENT_SOURCE_DIR}/debian/postinst
   ${CMAKE_CURRENT_SOURCE_DIR}/debian/postrm)

@@ -8,6 +8,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libcap-dev libcap2-bin
   libgtest-dev googletest libbenchmark-dev libcli11-dev
   fonts-dejavu-core fonts-wqy-microhei
+  # The translations: lupdate and lrelease, their CMake functions, and Qt's
+  # own texts (message box buttons, file dialogs) in Chinese.
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
 )
 if [ "${1:-}" = "--test" ]; then
   # What the test run adds: a real X display for the end-to-end dialog test,

@@ -3,6 +3,7 @@
 #include "app/CKestruneApp.h"
 #include "app/StartOptions.h"
 #include "app/StopSignalQuit.h"
+#include "core/Translations.h"
 #include "ports/IoPrivilege.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     app::StartOptions options;
     {
         QCoreApplication probe(argc, argv);
+        installTranslations();
         QCoreApplication::setApplicationVersion(QStringLiteral(KESTRUNE_VERSION));
         options = app::parseStartOptions(QCoreApplication::arguments());
     }
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
     int status = 0;
     {
         app::CKestruneApp application(argc, argv);
+        installTranslations();
         status = application.InitInstance(options);
     }
     // A stop signal ended the run: everything is shut down, so the process

@@ -6,6 +6,7 @@
 #include "cli/CliSettings.h"
 #include "cli/ExitStatus.h"
 #include "cli/JsonOutput.h"
+#include "core/Translations.h"
 #include "ports/IoPrivilege.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     }
 
     QCoreApplication app(argc, argv);
+    kestrune::installTranslations();
     QFile out;
     QFile err;
     out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);

@@ -8,6 +8,8 @@
 #include "settings/SettingsLocation.h"
 #include "settings/ini/IniFile.h"
 
+#include <QCoreApplication>
+
 namespace kestrune {
 
 KestruneCore::KestruneCore(PortAccess& ports, Wait& wait, ModelList& list)
@@ -224,7 +226,7 @@ CommandResult KestruneCore::removeModel(const QString& name)
     m_table.remove(m_table.indexOfName(section));
     m_list.removeItem(section);
     reselect();
-    return CommandResult::done(QStringLiteral("The model \"%1\" was removed.").arg(section));
+    return CommandResult::done(QCoreApplication::translate("KestruneCore", "The model \"%1\" was removed.").arg(section));
 }
 
 CommandResult KestruneCore::renameModel(const QString& oldName, const QString& newName)

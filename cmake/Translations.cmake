@@ -1,0 +1,60 @@
+# Translations: every library has its own .ts file per language under
+# translations/ (LAYER_LANG.ts), so texts are translated where they are
+# written. lrelease compiles them into the library's resources at
+# :/i18n/LAYER_LANG.qm; core/Translations loads whatever is there for the
+# language the locale asks for.
+#
+#   cmake --build --preset default --target update_translations
+#
+# brings the .ts files up to date with the sources (new texts appear as
+# unfinished, texts gone are dropped). Every build then checks that no .ts
+# file has an unfinished or obsolete entry (cmake/CheckTranslations.cmake):
+# a text added without its translations fails the build.
+
+find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+
+set(KESTRUNE_LANGUAGES zh_TW zh_CN)
+option(KESTRUNE_CHECK_TRANSLATIONS "Fail the build when a translation is missing or obsolete" ON)
+
+# Without locations a .ts file changes only when a text does, not when a
+# line moves.
+set(KESTRUNE_LUPDATE_OPTIONS -locations none)
+
+function(kestrune_add_translations target layer)
+  set(ts_files)
+  foreach(lang IN LISTS KESTRUNE_LANGUAGES)
+    list(APPEND ts_files ${PROJECT_SOURCE_DIR}/translations/${layer}_${lang}.ts)
+  endforeach()
+  qt_add_translations(${target}
+    TS_FILES ${ts_files}
+    RESOURCE_PREFIX /i18n
+    LUPDATE_OPTIONS ${KESTRUNE_LUPDATE_OPTIONS} -no-obsolete
+    LRELEASE_OPTIONS -silent)
+
+  if(NOT KESTRUNE_CHECK_TRANSLATIONS)
+    return()
+  endif()
+  # lupdate runs on a copy: the check never changes the sources.
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/.lupdate/${target}_complete.stamp)
+  set(source_list ${CMAKE_CURRENT_BINARY_DIR}/.lupdate/${target}_sources.txt)
+  file(GENERATE OUTPUT ${source_list}
+    CONTENT "$<JOIN:$<TARGET_PROPERTY:${target},SOURCES>,\n>\n")
+  get_target_property(sources ${target} SOURCES)
+  file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${layer}/*.h
+                                      ${PROJECT_SOURCE_DIR}/src/${layer}/*/*.h)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND}
+            -DLUPDATE=$<TARGET_FILE:Qt6::lupdate>
+            -DSOURCE_LIST=${source_list}
+            -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}
+            -DINCLUDE_DIR=${PROJECT_SOURCE_DIR}/src
+            "-DTS_FILES=${ts_files}"
+            -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/.lupdate/${target}_check
+            -DSTAMP=${stamp}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckTranslations.cmake
+    DEPENDS ${sources} ${headers} ${ts_files} ${source_list}
+            ${PROJECT_SOURCE_DIR}/cmake/CheckTranslations.cmake Qt6::lupdate
+    COMMENT "Checking that every text of ${layer} is translated"
+    VERBATIM)
+  add_custom_target(${target}_translations_complete ALL DEPENDS ${stamp})
+endfunction()

@@ -9,10 +9,12 @@
 #include "ScopedSettingsEnvironment.h"
 #include "app/CodePageLine.h"
 #include "app/ReportedOpenLine.h"
+#include "app/SettingsToolTip.h"
 #include "app/Templates.h"
 #include "settings/ini/IniFile.h"
 
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -76,6 +78,9 @@ void CodePageLineTest::offersTheLikelyCodePageAndReadsTheFileInIt()
 {
     ScopedLegacyEncoding guessed({page("1252"), false});  // an English locale
     DialogRig rig(kBig5Fixture);
+    app::SettingsToolTip toolTip({rig.settingsPath, SettingsLocation::Source::Option},
+                                 {page("1252"), ini::CodePageSource::Locale, QStringLiteral("en_US.UTF-8")});
+    toolTip.watch(rig.dlg.get());
     rig.start();
     app::CodePageLine* line = rig.dlg->codePageLine();
     QVERIFY(line && line->offering());
@@ -116,6 +121,11 @@ void CodePageLineTest::offersTheLikelyCodePageAndReadsTheFileInIt()
     checkPlaced(*rig.dlg, *line);
     QVERIFY(rig.messages.shown.empty());
     QCOMPARE(ini::legacyEncoding(), (ini::LegacyEncoding{page("950"), true}));
+    // The window's tooltip tells how the file reads now.
+    QHelpEvent hover(QEvent::ToolTip, QPoint(1, 1), rig.dlg->mapToGlobal(QPoint(1, 1)));
+    QCoreApplication::sendEvent(rig.dlg.get(), &hover);
+    QVERIFY2(rig.dlg->toolTip().contains(QStringLiteral("Big5 (code page 950), chosen in the window for this run")),
+             qPrintable(rig.dlg->toolTip()));
 
     // Chosen now: a model named in Chinese is saved, in Big5.
     const QByteArray before = rig.fileBytes();

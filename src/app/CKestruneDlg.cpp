@@ -4,13 +4,16 @@
 #include "app/CAboutDlg.h"
 #include "app/CPortMonitor.h"
 #include "app/CProp.h"
+#include "app/CodePageLine.h"
 #include "app/DrawerTestWindow.h"
 #include "app/ReportedOpenLine.h"
 #include "app/Templates.h"
 #include "app/WindowPlacement.h"
+#include "settings/ini/IniFile.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -138,6 +141,11 @@ void CKestruneDlg::OnInitDialog()
     m_messages.show(m_core.LoadModels(m_settingsPath));
     showEmptyListText();
     updateModelActions();
+    m_codePageLine = new CodePageLine(*this);
+    connect(m_codePageLine, &CodePageLine::changed, this, &CKestruneDlg::placeLines);
+    m_codePageLine->setOnRead([this](const ini::CodePage& codePage) { readInCodePage(codePage); });
+    m_codePageLine->offer(QFileInfo(m_core.ini().file()).fileName(), ini::legacyEncoding().codePage,
+                          m_core.likelierCodePages());
     // The list (1007 cannot take the focus) starts with the focus.
     modelBox()->setFocus(Qt::OtherFocusReason);
 }
@@ -443,6 +451,22 @@ void CKestruneDlg::OnRenameModel()
     }
 }
 
+void CKestruneDlg::readInCodePage(const ini::CodePage& codePage)
+{
+    if (drawerBusy())
+        return;
+    clearReportedOpen();
+    const CommandResult read = m_core.readInCodePage(codePage);
+    if (!read) {
+        m_messages.show(read);
+        return;
+    }
+    showEmptyListText();
+    updateModelActions();
+    closeIdleDrawerTest();  // it holds the model under the name read before
+    m_codePageLine->sayRead(read.message);
+}
+
 void CKestruneDlg::closeIdleDrawerTest()
 {
     // An idle drawer test window still holds the model as it was (its title
@@ -453,9 +477,29 @@ void CKestruneDlg::closeIdleDrawerTest()
 
 ReportedOpenLine& CKestruneDlg::reportedOpen()
 {
-    if (!m_reportedOpen)
+    if (!m_reportedOpen) {
         m_reportedOpen = new ReportedOpenLine(*this, m_core.commands(), m_job.wait());
+        connect(m_reportedOpen, &ReportedOpenLine::changed, this, &CKestruneDlg::placeLines);
+    }
     return *m_reportedOpen;
+}
+
+void CKestruneDlg::placeLines()
+{
+    // From under "Times:" and "10 Sec." (which end 126 units down): the line
+    // about the file first, as it stays longest, then the one after OPEN.
+    const DialogUnits du(font());
+    int top = du.y(128);
+    int height = du.y(kMainDialogTemplate.h);
+    const QList<QWidget*> lines{m_codePageLine, m_reportedOpen};
+    for (QWidget* line : lines) {
+        if (!line || line->isHidden())
+            continue;
+        line->move(line->x(), top);
+        top = line->geometry().bottom() + 1 + du.y(2);
+        height = std::max(height, line->geometry().bottom() + 1 + du.y(3));
+    }
+    setFixedHeight(height);
 }
 
 void CKestruneDlg::showReportedOpen(const CommandResult& opened)
@@ -467,6 +511,8 @@ void CKestruneDlg::clearReportedOpen()
 {
     if (m_reportedOpen)
         m_reportedOpen->clear();
+    if (m_codePageLine)
+        m_codePageLine->dropReadText();
 }
 
 QComboBox* CKestruneDlg::modelBox() const

@@ -17,6 +17,7 @@
 //   CPortMonitor, PulseStrip     live port trace, timing strip, input bytes (simulated)
 //   WindowPlacement              the monitor beside the window, wholly on screen
 //   ReportedOpenLine             after OPEN: whether the drawer reported open
+//   CodePageLine                 a guessed code page that misreads the file: read it in the likely one
 //   core/PortStack               the port back end, traced with --trace
 //   AppIcon*, tools/make_icon    icon 128, painted at build time
 //   Screenshots                  the dialogs as PNG files for the documentation
@@ -33,6 +34,7 @@
 #include "app/UserQuestions.h"
 #include "core/KestruneCore.h"
 #include "core/UserMessages.h"
+#include "settings/ini/CodePage.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -49,6 +51,7 @@ class QPushButton;
 
 namespace kestrune::app {
 
+class CodePageLine;
 class DrawerTestWindow;
 class ReportedOpenLine;
 // "10 Sec." opens the drawer test with this pause between cycles.
@@ -107,12 +110,22 @@ public:
     // After an open command: the short line that says whether the drawer
     // then reported open (see ReportedOpenLine).
     void showReportedOpen(const CommandResult& opened);
-    // Hides that line: every later command (and a change of model) does.
+    // Hides that line, and the one after a change of code page: every later
+    // command (and a change of model) does.
     void clearReportedOpen();
     // Whether OPEN is followed by that line (the program turns it on; a
     // test of other things keeps the status port to itself).
     void setReportOpen(bool on) { m_reportOpen = on; }
     ReportedOpenLine* reportedOpenLine() const { return m_reportedOpen; }
+
+    // The line that offers to read the settings file in a likelier code page
+    // (see CodePageLine), made by OnInitDialog: shown only while the code
+    // page was guessed from the locale and the file reads cleanly in
+    // another. Its button reads the file again in that code page for the
+    // rest of the run (ignored while a drawer command or the drawer test
+    // runs), and the line then says how to keep it.
+    void readInCodePage(const ini::CodePage& codePage);
+    CodePageLine* codePageLine() const { return m_codePageLine; }
     // A drawer command of a button. One that waits (a pulse, Open Port) runs
     // on the command job while the window keeps answering; one that does
     // not (GET STATUS) runs at once. While a command runs, clicks on the
@@ -163,6 +176,9 @@ private:
     void closeIdleDrawerTest();
     void addMonitorAction();
     ReportedOpenLine& reportedOpen();  // made at the first OPEN
+    // The lines under the buttons one below the other, the window as tall
+    // as they need.
+    void placeLines();
     void onCommandFinished(const CommandResult& result);
     void showProgress();
     void updateProgress();
@@ -186,6 +202,7 @@ private:
     DialogQuestions m_dialogQuestions;
     UserQuestions* m_questions = &m_dialogQuestions;
     ReportedOpenLine* m_reportedOpen = nullptr;  // made at the first OPEN
+    CodePageLine* m_codePageLine = nullptr;
     QPointer<DrawerTestWindow> m_drawerTest;      // made when first opened
     std::function<void(const DrawerModel&)> m_beforeDrawerTest;
     DeviceScan m_deviceScan = systemDeviceScan();

@@ -10,13 +10,12 @@
 namespace kestrune::app {
 
 ReportedOpenLine::ReportedOpenLine(QDialog& dialog, DrawerCommands& commands, Wait& wait)
-    : QLabel(&dialog), m_dialog(dialog), m_commands(commands), m_wait(wait), m_dialogHeight(dialog.height()),
-      m_lineHeight(0)
+    : QLabel(&dialog), m_commands(commands), m_wait(wait), m_lineHeight(0)
 {
     setObjectName(QStringLiteral("reportedOpen"));
     // Under "Times:" and "10 Sec." (which end 126 units down), across the
     // dialog, in its own font; a longer text wraps and the dialog grows
-    // downwards to show all of it.
+    // downwards to show all of it (CKestruneDlg places its lines).
     setGeometry(DialogUnits(dialog.font()).rect(7, 128, 124, 9));
     m_lineHeight = height();
     setWordWrap(true);
@@ -32,8 +31,10 @@ void ReportedOpenLine::clear()
     m_timer.stop();
     m_watch.reset();
     m_findings.reset();
+    if (isHidden())
+        return;
     hide();
-    m_dialog.setFixedHeight(m_dialogHeight);
+    Q_EMIT changed();
 }
 
 PreparedCommand ReportedOpenLine::prepare(const PreparedCommand& open)
@@ -122,9 +123,8 @@ void ReportedOpenLine::say(const QString& text, const QString& hint)
     // Wrapped to the line's width; the dialog grows by what does not fit.
     const int needed = heightForWidth(width());
     resize(width(), std::max(needed, m_lineHeight));
-    const int bottomMargin = DialogUnits(m_dialog.font()).y(3);
-    m_dialog.setFixedHeight(std::max(m_dialogHeight, geometry().bottom() + 1 + bottomMargin));
     show();
+    Q_EMIT changed();
 }
 
 } // namespace kestrune::app

@@ -35,7 +35,8 @@ public:
     static constexpr std::chrono::milliseconds kWithin{1000};
     static constexpr std::chrono::milliseconds kInterval{10};
 
-    // Placed on the dialog below its lowest controls; hidden until it has
+    // Placed on the dialog below its lowest controls (the dialog moves it
+    // below its other lines and grows to show it); hidden until it has
     // something to say. wait: the wait of the command job, so that a Stop
     // ends a printer model's watch too.
     ReportedOpenLine(QDialog& dialog, DrawerCommands& commands, Wait& wait);
@@ -51,6 +52,10 @@ public:
     void clear();
     bool watching() const { return m_timer.isActive(); }
 
+Q_SIGNALS:
+    // Shown or hidden: the dialog lays its lines out again.
+    void changed();
+
 private:
     // What the prepared command found, written on its thread and read here
     // once it has ended.
@@ -65,11 +70,9 @@ private:
     void step();
     void say(const QString& text, const QString& hint = QString());
 
-    QDialog& m_dialog;
     DrawerCommands& m_commands;
     Wait& m_wait;
-    int m_dialogHeight;  // without the room a long line needs
-    int m_lineHeight;    // one line of text
+    int m_lineHeight;  // one line of text
     QTimer m_timer;
     QElapsedTimer m_clock;
     std::shared_ptr<Findings> m_findings;

@@ -4,11 +4,13 @@
 #include "app/CKestruneDlg.h"
 #include "app/CPortMonitor.h"
 #include "app/CProp.h"
+#include "app/CodePageLine.h"
 #include "app/DrawerTestWindow.h"
 #include "app/Templates.h"
 #include "model/PrinterSettings.h"
 #include "ports/SimulatedDrawer.h"
 #include "ports/SimulatedPortAccess.h"
+#include "settings/ini/IniFile.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -157,6 +160,42 @@ bool writeDrawerTest(const QDir& out)
     return ok;
 }
 
+// A main window of its own, on a settings file that Traditional Chinese
+// Windows wrote in Big5, read in the windows-1252 an English locale guesses:
+// the line that offers to read it in Big5. The program's own window, its
+// current model and code page are as they were afterwards.
+bool writeCodePageLine(UserMessages& messages, const QDir& out)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cashdrawer.ini"));
+    QFile file(path);
+    // A comment and the models [收銀機錢箱] and [印表機錢箱], in Big5.
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write("; \xbf\xfa\xbd\x63\xb3\x5d\xa9\x77\r\n"
+                      "[\xa6\xac\xbb\xc8\xbe\xf7\xbf\xfa\xbd\x63]\r\nopenaddr=48F\r\nopen1=8\r\nstatus=48F\r\n"
+                      "statusmask=10\r\n"
+                      "[\xa6\x4c\xaa\xed\xbe\xf7\xbf\xfa\xbd\x63]\r\nconnection=printer\r\ndevice=/dev/usb/lp0\r\n"
+                      "sleep=100\r\n") < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    file.close();
+    const ini::LegacyEncoding legacy = ini::legacyEncoding();
+    DrawerModel* const current = g_pCurModel;
+    ini::setLegacyEncoding({ini::CodePage(), false});
+    bool ok = true;
+    {
+        SimulatedPortAccess bus;
+        MonotonicWait wait;
+        CKestruneDlg window(bus, wait, messages, path);
+        window.OnInitDialog();
+        ok = save(window, out, QStringLiteral("codepage-line.png"));
+    }
+    ini::setLegacyEncoding(legacy);
+    g_pCurModel = current;
+    return ok;
+}
+
 // Stands in for a scan: the chooser as a machine with a USB printer, a
 // USB serial adapter and a serial port shows it.
 std::vector<FoundPrinterDevice> exampleDevices()
@@ -228,6 +267,7 @@ bool writeScreenshots(CKestruneDlg& dlg, UserMessages& messages, const QString& 
     ok = writePulseInProgress(dlg, out) && ok;
     ok = writeMonitor(dlg, out) && ok;
     ok = writeDrawerTest(out) && ok;
+    ok = writeCodePageLine(messages, out) && ok;
     return ok;
 }
 

@@ -6,6 +6,8 @@
 //   about.png     the About box
 //   pulse.png     the main window with a long pulse in progress (its Stop box)
 //   monitor.png   the port monitor with the timing strip of a pulse
+//   codepage-line.png  a window on a Big5 file read in a guessed windows-1252:
+//                 the line that offers to read it in Big5
 
 #include <QString>
 

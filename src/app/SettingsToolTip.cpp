@@ -1,5 +1,7 @@
 #include "app/SettingsToolTip.h"
 
+#include "settings/ini/IniFile.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -12,7 +14,12 @@ SettingsToolTip::SettingsToolTip(SettingsLocation location, ini::CodePageChoice 
 
 QString SettingsToolTip::text() const
 {
-    return QStringLiteral("Settings file: ") + describeSettingsFile(m_location, m_codePage);
+    // The window may have chosen another code page for the rest of the run.
+    const ini::LegacyEncoding now = ini::legacyEncoding();
+    const bool switched = now != ini::LegacyEncoding{m_codePage.codePage, m_codePage.chosen()};
+    const ini::CodePageChoice codePage =
+        switched ? ini::CodePageChoice{now.codePage, ini::CodePageSource::Window, QString()} : m_codePage;
+    return QStringLiteral("Settings file: ") + describeSettingsFile(m_location, codePage);
 }
 
 void SettingsToolTip::watch(QWidget* window)

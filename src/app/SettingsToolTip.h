@@ -1,7 +1,8 @@
 #pragma once
 // The main window's tooltip: which settings file the program uses and how
 // that file reads, as it is when the pointer rests on the window (the first
-// save may have created the file since the start).
+// save may have created the file since the start, and the window may have
+// switched the code page).
 
 #include "settings/SettingsLocation.h"
 #include "settings/ini/CodePage.h"

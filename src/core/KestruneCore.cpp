@@ -49,6 +49,7 @@ qsizetype KestruneCore::loadSections(bool printersOnly)
     // Why the list is empty matters only when it is: the file is looked at
     // again only then.
     m_fileState = names.isEmpty() ? settingsFileState(m_ini.file()) : SettingsFileState{};
+    m_printersOnly = printersOnly;
     int slot = 0;
     for (const QString& name : std::as_const(names)) {
         DrawerModel model = readModel(m_ini, name);
@@ -253,6 +254,38 @@ CommandResult KestruneCore::renameModel(const QString& oldName, const QString& n
         m_list.selectPosition(static_cast<int>(m_list.items().indexOf(name)));
     reselect();
     return CommandResult::done(QStringLiteral("The model \"%1\" was renamed to \"%2\".").arg(section, name));
+}
+
+QList<ini::CodePage> KestruneCore::likelierCodePages() const
+{
+    const ini::LegacyEncoding legacy = ini::legacyEncoding();
+    if (legacy.chosen || m_ini.file().isEmpty())
+        return {};
+    return likelyCodePages(m_ini.file(), {legacy.codePage, ini::CodePageSource::Locale, QString()});
+}
+
+CommandResult KestruneCore::readInCodePage(const ini::CodePage& codePage)
+{
+    const std::optional<QString> selected = m_list.selectedText();
+    ini::setLegacyEncoding({codePage, true});
+    // The names read before may not be names at all in the new code page:
+    // the list and the table start again, as at the start-up load.
+    g_pCurModel = nullptr;
+    for (const QString& item : m_list.items())
+        m_list.removeItem(item);
+    m_table = ModelTable();
+    loadSections(m_printersOnly);
+    if (selected) {
+        if (const qsizetype at = m_list.items().indexOf(*selected); at >= 0) {
+            m_list.selectPosition(static_cast<int>(at));
+            m_commands.OnSelchangeModel();
+        }
+    }
+    return CommandResult::done(
+        QCoreApplication::translate("KestruneCore",
+                                    "The settings file is read as %1 for the rest of this run. To keep this, "
+                                    "start with --codepage %2 or set KESTRUNE_CODEPAGE=%2.")
+            .arg(codePage.title(), codePage.name()));
 }
 
 QString KestruneCore::noSuchModelText(const QString& name) const

@@ -43,6 +43,9 @@
 #include "ports/PortAccess.h"
 #include "ports/Wait.h"
 #include "settings/CIni.h"
+#include "settings/ini/CodePage.h"
+
+#include <QList>
 
 #include <functional>
 
@@ -131,6 +134,22 @@ public:
     // case of the model itself is allowed).
     CommandResult renameModel(const QString& oldName, const QString& newName);
 
+    // The code pages the settings file's bytes read cleanly in (Big5, GBK,
+    // Shift-JIS, 949; see settings/ini/CodePageGuess.h) while the code page
+    // files are read in was only guessed from the locale and is none of
+    // them; empty once a code page was chosen (--codepage,
+    // KESTRUNE_CODEPAGE or readInCodePage) and for a file that reads in no
+    // code page. Reads the file.
+    QList<ini::CodePage> likelierCodePages() const;
+    // Makes codePage the chosen code page of this run (every later read and
+    // write of a settings file takes it, so text outside ASCII is saved in
+    // it) and reads the models again: the list and the table as a fresh
+    // load makes them, the selection kept on a model of the same name where
+    // the file, read anew, still has one (a name in ASCII), else the first.
+    // Done, with a message that says how to keep the choice for later runs
+    // (--codepage, KESTRUNE_CODEPAGE).
+    CommandResult readInCodePage(const ini::CodePage& codePage);
+
     // Lifts the refusal of system ports (model/SystemPorts) for this session:
     // at entry (the saves) and at use (OPEN, GET STATUS, GPIO set-up). For
     // kestrunectl --allow-system-ports; the dialog never sets it. An open
@@ -163,6 +182,7 @@ private:
     ModelList& m_list;
     bool m_bIoInit = false;
     bool m_loaded = false;
+    bool m_printersOnly = false;  // the last load took only receipt-printer models
     bool m_allowSystemPorts = false;
     SettingsFileState m_fileState;
     CIni m_ini;

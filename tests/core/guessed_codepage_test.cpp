@@ -139,4 +139,90 @@ TEST(LikelyCodePage, ShowEncodingAndTheToolTipSayIt)
     EXPECT_TRUE(likelyCodePages(path, taiwan).isEmpty());
 }
 
+// Read again in another code page for the rest of the run: the names as
+// they are, the selection kept where its name still exists, and saves of
+// text outside ASCII allowed, since the code page is now chosen.
+struct SwitchCase {
+    const char* selectedBefore;  // in the file as read in windows-1252; empty: the Big5 name
+    const char16_t* selectedAfter;
+};
+
+class ReadInCodePage : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(ReadInCodePage, ReadsTheNamesAgainAndKeepsTheSelectionByName)
+{
+    const SwitchCase& c = GetParam();
+    IniScratch scratch;
+    const QString path = scratch.path("cashdrawer.ini");
+    // [錢箱] sorts after the ASCII names in either code page.
+    putFileBytes(path, "[\xbf\xfa\xbd\x63]\r\nopenaddr=48F\r\n[Alpha]\r\nopenaddr=378\r\n[Zeta]\r\nopenaddr=3F8\r\n");
+    ScopedLegacyEncoding legacy({page("1252"), false});
+    Session s(path);
+    ASSERT_EQ(s.list.count(), 3);
+    ASSERT_TRUE(s.list.selectText(*c.selectedBefore ? QString::fromLatin1(c.selectedBefore) : s.list.items().at(2)));
+    s.core.commands().OnSelchangeModel();
+    // Two Big5 characters fit the other three code pages too: Big5 comes first.
+    const QList<CodePage> likelier = s.core.likelierCodePages();
+    ASSERT_FALSE(likelier.isEmpty());
+    EXPECT_EQ(likelier.first(), page("950"));
+
+    const CommandResult read = s.core.readInCodePage(page("950"));
+    ASSERT_TRUE(read.ok());
+    EXPECT_TRUE(read.message.contains(u"Big5 (code page 950)"_s)) << read.message.toStdString();
+    EXPECT_TRUE(read.message.contains(u"--codepage Big5"_s)) << read.message.toStdString();
+    EXPECT_TRUE(read.message.contains(u"KESTRUNE_CODEPAGE=Big5"_s)) << read.message.toStdString();
+    EXPECT_EQ(legacyEncoding(), (LegacyEncoding{page("950"), true}));
+
+    EXPECT_EQ(s.list.items(), (QStringList{u"Alpha"_s, u"Zeta"_s, u"\u9322\u7bb1"_s}));
+    EXPECT_EQ(s.list.selectedText(), QString::fromUtf16(c.selectedAfter));
+    ASSERT_NE(g_pCurModel, nullptr);
+    EXPECT_EQ(g_pCurModel->name, QString::fromUtf16(c.selectedAfter));
+    // The table was made again with the names: each model has its own values.
+    const DrawerModel* big5Model = s.core.table().slot(s.core.table().indexOfName(u"\u9322\u7bb1"_s));
+    ASSERT_NE(big5Model, nullptr);
+    EXPECT_EQ(big5Model->openAddr, 0x48F);
+    EXPECT_EQ(s.core.table().names().size(), 3);
+    // Chosen now: nothing likelier to offer.
+    EXPECT_TRUE(s.core.likelierCodePages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, ReadInCodePage, ::testing::Values(
+    SwitchCase{"Zeta", u"Zeta"},        // an ASCII name reads the same: kept
+    SwitchCase{"", u"Alpha"}));         // the misread name is gone: the first model
+
+TEST(ReadInCodePage, SavesTextOutsideAsciiAfterwards)
+{
+    IniScratch scratch;
+    const QString path = scratch.path("cashdrawer.ini");
+    putFileBytes(path, big5());
+    ScopedLegacyEncoding legacy({page("1252"), false});
+    Session s(path);
+    ASSERT_TRUE(s.core.readInCodePage(page("950")).ok());
+    EXPECT_TRUE(s.list.items().contains(kBig5Model));
+    ASSERT_TRUE(s.core.OnAddModel([](DrawerModel& m) {
+        m.name = u"\u65b0\u9322\u7bb1"_s;
+        return true;
+    })) << s.messages.details.join(u'|').toStdString();
+    const QByteArray after = fileBytes(path);
+    EXPECT_TRUE(after.startsWith(big5())) << shown(after);
+    EXPECT_TRUE(after.contains("[\xb7s\xbf\xfa\xbd\x63]")) << shown(after);
+}
+
+TEST(ReadInCodePage, NothingToOfferWhenChosenOrWhenTheGuessFits)
+{
+    IniScratch scratch;
+    const QString path = scratch.path("cashdrawer.ini");
+    putFileBytes(path, big5());
+    for (const LegacyEncoding& read : {LegacyEncoding{page("1252"), true}, LegacyEncoding{page("950"), false}}) {
+        ScopedLegacyEncoding legacy(read);
+        Session s(path);
+        EXPECT_TRUE(s.core.likelierCodePages().isEmpty()) << read.codePage.number();
+    }
+    // A UTF-8 file reads in no code page.
+    putFileBytes(path, u"[\u9322\u7bb1]\nopenaddr=48F\n"_s.toUtf8());
+    ScopedLegacyEncoding legacy({page("1252"), false});
+    Session s(path);
+    EXPECT_TRUE(s.core.likelierCodePages().isEmpty());
+}
+
 } // namespace

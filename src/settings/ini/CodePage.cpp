@@ -3,6 +3,7 @@
 #include "settings/ini/Ascii.h"
 #include "settings/ini/Windows1252.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringList>
@@ -237,6 +238,8 @@ QString CodePageChoice::origin() const
         return QStringLiteral("from %1=%2").arg(QLatin1StringView(kCodePageVariable), from);
     case CodePageSource::Locale:
         return QStringLiteral("from the locale %1").arg(from);
+    case CodePageSource::Window:
+        return QCoreApplication::translate("CodePage", "chosen in the window for this run");
     }
     return {};
 }

@@ -68,6 +68,7 @@ enum class CodePageSource {
     Option,      // --codepage
     Environment, // KESTRUNE_CODEPAGE
     Locale,      // LC_ALL, LC_CTYPE or LANG
+    Window,      // chosen in the main window, for the rest of the run
 };
 
 inline constexpr char kCodePageVariable[] = "KESTRUNE_CODEPAGE";
@@ -80,7 +81,8 @@ struct CodePageChoice {
     // Chosen by the user (option or environment), not guessed from the
     // locale: new files, and files of ASCII only, are then written in it too.
     bool chosen() const { return source != CodePageSource::Locale; }
-    // "from --codepage", "from KESTRUNE_CODEPAGE=950", "from the locale zh_TW.UTF-8"
+    // "from --codepage", "from KESTRUNE_CODEPAGE=950", "from the locale zh_TW.UTF-8",
+    // "chosen in the window for this run"
     QString origin() const;
     bool operator==(const CodePageChoice&) const = default;
 };

@@ -39,7 +39,9 @@
  *       The host's side: writes until the device has taken nothing for
  *       300 ms. A USB printer is then closed (the driver cancels the last
  *       transfer); a serial line is held open until SIGTERM, since closing
- *       it would wait for the output.
+ *       it would wait for the output, then flushed and closed (where the
+ *       flush does not reach all of it, as on cdc-acm, the close waits
+ *       until the next signal).
  *   printer-responder now
  *       CLOCK_MONOTONIC in milliseconds.
  *

@@ -198,13 +198,16 @@ printer_cases() {
 # the filling, the command's start and its 1.7 s deadline under TCG, with
 # room to spare.
 readonly STALL_MS=6000
-# D DEVICE: a printer that takes no bytes: its responder stops reading,
-# the buffers on the way are filled from this side, and open 1 must fail
-# within its deadline. The responder reads again after STALL_MS or when
-# its mode changes (in band, that waits for the end of the stall: nothing
-# reaches a responder that reads nothing); then the filler goes.
+# D DEVICE [BESIDE]: a printer that takes no bytes: its responder stops
+# reading, the buffers on the way are filled from this side, the filler
+# goes (the kick is the port's only user, as with a real printer) unless
+# BESIDE is given (then the kick meets the tty's own buffer full), and
+# open 1 must fail within its deadline, its kick never to arrive. The
+# responder reads again after STALL_MS or when its mode changes (in band,
+# that waits for the end of the stall: nothing reaches a responder that
+# reads nothing).
 no_bytes_case() {
-    d=$1 dev=$2
+    d=$1 dev=$2 beside=${3:-}
     case_start "$d" "$dev" no-bytes
     set_mode "$d" "$dev" "stall $STALL_MS"
     usleep 100000
@@ -216,6 +219,13 @@ no_bytes_case() {
         usleep 20000
     done
     say "p.$d.fill" "$(tr '\n' ' ' <"/tmp/p.$d.fill.out")"
+    if [ -z "$beside" ]; then
+        # Its close waits for the output a flush did not reach (cdc-acm's
+        # transfers in flight) until a signal comes.
+        kill -TERM $filler 2>/dev/null
+        usleep 300000
+        kill -KILL $filler 2>/dev/null
+    fi
     run "$d" no-bytes open 1
     set_mode "$d" "$dev" "answer 12"
     usleep 300000
@@ -322,8 +332,15 @@ unplug_case ftdi /dev/ttyUSB0 "replug 1000" ftdi_back
 # to its chardev whole, and while the chardev takes nothing the whole
 # machine stands still (with flow control on too), where the real chip
 # would hold the transfer and let the driver wait; a chardev that closes
-# unplugs the adapter.
-no_bytes_case s2 /dev/ttyS2
+# unplugs the adapter. The filler stays beside the kick: opened anew, the
+# UART's start clears QEMU's transmit FIFO, which then holds the kick
+# while QEMU's transmitter waits for the chardev, and the 8250 driver's
+# drain waits for a FIFO only as long as it takes to send at the baud
+# rate, so the kick would count as sent and leave once the printer reads.
+# A real 16550 sends its FIFO at the baud rate whatever the printer does;
+# what a printer holds back (flow control) stays in the tty's buffer, as
+# here.
+no_bytes_case s2 /dev/ttyS2 beside
 
 # The serial settings come back (echo stays off): distinct settings first.
 stty -F /dev/ttyACM0 4800 cs7 parenb echo echonl icanon

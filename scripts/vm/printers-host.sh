@@ -15,9 +15,9 @@ want "the gadget bound to dummy_hcd's controller and all four devices there" "du
 verdict "7. the printer gadget and the CDC-ACM gadget on dummy_hcd" \
   "Debian's own modules ($(tr '\n' ' ' <"$rootfs/vm/modules.list" | sed 's/ $//')) loaded with insmod in dependency order; one configfs gadget with a printer and an ACM function bound to $(r p.udc): the host side has /dev/usb/lp0 (usblp) and /dev/ttyACM0 (cdc-acm)"
 
-# D DEVICE WHAT HINT KICKS BUFFERS: the verdict on a printer that takes no
-# bytes (BUFFERS filled first), KICKS of the refused kick having arrived
-# after all.
+# D DEVICE WHAT HINT KICKS HOW: the verdict on a printer that takes no
+# bytes (HOW: what was filled); KICKS: how many times the refused kick
+# arrived later after all.
 no_bytes_verdict() {
   local p="p.$1" dev=$2
   want "takes no bytes: exit" 1 "$(r "$p.no-bytes.exit")"
@@ -28,7 +28,7 @@ no_bytes_verdict() {
   # program's start and end in a guest without KVM.
   want_within "takes no bytes: command time (ms)" "$(r "$p.no-bytes.ms")" 1700 5000
   verdict "7. $3: a printer that takes no bytes" \
-    "with $6 full ($(r "$p.fill") bytes first), open 1 failed, exit 1 in $(r "$p.no-bytes.ms") ms, and the kick never arrived: \"$(block "$p.no-bytes.out" | head -n 1)\""
+    "with $6 ($(r "$p.fill" | sed 's/ *$//') bytes written), open 1 failed, exit 1 in $(r "$p.no-bytes.ms") ms, and the kick never arrived: \"$(block "$p.no-bytes.out" | head -n 1)\""
 }
 # D DEVICE WHAT UNPLUG REPLUG: the verdict on an unplug (UNPLUG: how)
 # during a status wait and the replug (REPLUG: how).
@@ -95,7 +95,7 @@ for d in lp acm; do
   verdict "7. $what: silent, garbage and late answers" \
     "silent: exit 1 in $(r "$p.silent.ms") ms naming $dev; garbage: \"answered 0x41\" in $(r "$p.garbage.ms") ms; an answer 1.5 s late: exit 1 ($(r "$p.late.ms") ms), the next status read its own answer (\"Status: Open\"), and the printer received only the two queries"
 
-  no_bytes_verdict $d $dev "$what" "$timeout_hint" "$(r "$p.no-bytes.kick-arrived")" "the gadget's buffers"
+  no_bytes_verdict $d $dev "$what" "$timeout_hint" "$(r "$p.no-bytes.kick-arrived")" "the gadget's buffers full and the filler gone"
   unplug_verdict $d $dev "$what" "UDC unbound" "bound again"
   group_verdict $d $dev "$what" $group
 done
@@ -151,7 +151,7 @@ for d in ftdi s2; do
     unplug_verdict $d $dev "$what" "QEMU's device_del" "device_add a second later"
   else
     no_bytes_verdict $d $dev "$what" "speed \\(baud\\)" "$(kicks_in "$(marked "$log" no-bytes)")" \
-      "the chardev socket, the UART's FIFO and the tty's buffer"
+      "the chardev socket, the UART's FIFO and the tty's buffer full, the filler still holding the port"
   fi
   group_verdict $d $dev "$what" dialout
 done

@@ -160,13 +160,16 @@ boot_started=$SECONDS
 qemu_status=0
 # The printers QEMU emulates, answered from here: an FTDI adapter on xHCI
 # (ftdi_sio, /dev/ttyUSB0) and a third 16550 (/dev/ttyS2, I/O 3E8), their
-# chardevs on Unix sockets that the responders connect to.
-rm -f "$vm"/ftdi.sock "$vm"/ttyS2.sock "$vm"/ftdi.log "$vm"/ttyS2.log
+# chardevs on Unix sockets that the responders connect to. The FTDI
+# adapter's responder also unplugs and replugs it through QEMU's monitor.
+rm -f "$vm"/{ftdi,ttyS2,monitor}.sock "$vm"/ftdi.log "$vm"/ttyS2.log
+ftdi_device=usb-serial,id=ftdi0,bus=xhci.0,chardev=ftdi
 responders=()
-for d in ftdi ttyS2; do
-  "$vm/printer-responder" serve "unix:$vm/$d.sock" - "$vm/$d.log" 2>"$vm/$d.responder.err" &
-  responders+=($!)
-done
+"$vm/printer-responder" serve "unix:$vm/ftdi.sock" - "$vm/ftdi.log" "$vm/monitor.sock" "$ftdi_device" \
+  2>"$vm/ftdi.responder.err" &
+responders+=($!)
+"$vm/printer-responder" serve "unix:$vm/ttyS2.sock" - "$vm/ttyS2.log" 2>"$vm/ttyS2.responder.err" &
+responders+=($!)
 timeout 480 nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 1 \
   -nodefaults -display none -no-reboot \
   -kernel "$kernel" -initrd "$vm/initramfs.cpio" \
@@ -174,7 +177,7 @@ timeout 480 nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp
   -serial "file:$vm/console.log" -serial "file:$vm/results.log" \
   -chardev "socket,id=ttyS2,path=$vm/ttyS2.sock,server=on,wait=off" -serial chardev:ttyS2 \
   -chardev "socket,id=ftdi,path=$vm/ftdi.sock,server=on,wait=off" \
-  -device qemu-xhci,id=xhci -device usb-serial,bus=xhci.0,chardev=ftdi \
+  -device qemu-xhci,id=xhci -device "$ftdi_device" -monitor "unix:$vm/monitor.sock,server=on,wait=off" \
   -chardev null,id=debugcon -device isa-debugcon,iobase=0x330,chardev=debugcon,readback=0xe9 \
   -msg timestamp=on -D "$vm/ports.log" \
   -trace enable=memory_region_ops_write -trace enable=memory_region_ops_read \

@@ -15,28 +15,37 @@
  *         unplug FILE   no answer; 200 ms after the query (the command
  *                       waits for the answer then) writes an empty line to
  *                       FILE (the gadget's UDC: unbound, as if unplugged)
- *                       and the time (milliseconds, CLOCK_MONOTONIC) to
- *                       LOG.unplugged
- *         stall         reads nothing (keeps the device open): once the
- *                       gadget's buffers are full, the printer takes no bytes
+ *         stall MS      reads nothing (keeps the device open) for MS
+ *                       milliseconds from when it was set, then acts as
+ *                       silent: once the buffers are full, the printer
+ *                       takes no bytes
  *       Gone devices (the gadget unbound) are opened again when they come
  *       back. Runs until SIGTERM.
- *   printer-responder serve unix:SOCKET - LOG
+ *   printer-responder serve unix:SOCKET - LOG [MONITOR QEMU-DEVICE]
  *       The same on the host, for a device QEMU emulates (an FTDI adapter,
  *       a 16550) with its chardev on the Unix socket SOCKET (connected to,
  *       again and again until QEMU is there). The guest steers it in band:
  *       a line "NUL NUL NUL mode MODE" sets the mode, "NUL NUL NUL mark
  *       NAME" writes "MARK NAME" to LOG (three NULs never occur in printer
- *       traffic here); neither is logged as bytes.
+ *       traffic here); neither is logged as bytes. A stall ends by itself:
+ *       nothing in band reaches a responder that reads nothing. With
+ *       MONITOR, QEMU's human monitor on a Unix socket, and QEMU-DEVICE,
+ *       the device's -device text (with its id=), one more mode:
+ *         replug MS     no answer; 200 ms after the query removes the
+ *                       device from the machine (device_del, as if
+ *                       unplugged) and adds it again MS milliseconds later
+ *                       (device_add); QEMU's replies go to stderr
  *   printer-responder fill DEVICE
  *       The host's side: writes until the device has taken nothing for
  *       300 ms. A USB printer is then closed (the driver cancels the last
  *       transfer); a serial line is held open until SIGTERM, since closing
- *       it would wait for the output.
+ *       it would wait for the output, then flushed and closed (where the
+ *       flush does not reach all of it, as on cdc-acm, the close waits
+ *       until the next signal).
  *   printer-responder now
  *       CLOCK_MONOTONIC in milliseconds.
  *
- * Only for the guest: it opens the devices named and nothing else. */
+ * Opens the devices and sockets named and nothing else. */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -80,22 +89,27 @@ static void read_mode(const char *path, char *mode, size_t size)
     mode[strcspn(mode, "\n")] = '\0';
 }
 
+/* A non-blocking stream connected to the Unix socket path, or -1. */
+static int connect_unix(const char *path)
+{
+    struct sockaddr_un a;
+    memset(&a, 0, sizeof a);
+    a.sun_family = AF_UNIX;
+    snprintf(a.sun_path, sizeof a.sun_path, "%s", path);
+    const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s >= 0 && connect(s, (struct sockaddr *)&a, sizeof a) == 0) {
+        fcntl(s, F_SETFL, O_NONBLOCK);
+        return s;
+    }
+    if (s >= 0)
+        close(s);
+    return -1;
+}
+
 static int open_device(const char *path)
 {
-    if (strncmp(path, "unix:", 5) == 0) {
-        struct sockaddr_un a;
-        memset(&a, 0, sizeof a);
-        a.sun_family = AF_UNIX;
-        snprintf(a.sun_path, sizeof a.sun_path, "%s", path + 5);
-        const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (s >= 0 && connect(s, (struct sockaddr *)&a, sizeof a) == 0) {
-            fcntl(s, F_SETFL, O_NONBLOCK);
-            return s;
-        }
-        if (s >= 0)
-            close(s);
-        return -1;
-    }
+    if (strncmp(path, "unix:", 5) == 0)
+        return connect_unix(path + 5);
     int fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     struct termios t;
     if (fd >= 0 && isatty(fd) && tcgetattr(fd, &t) == 0) {
@@ -159,30 +173,74 @@ static ssize_t take_control(unsigned char *buffer, ssize_t n, char *mode, size_t
     return kept;
 }
 
-static void unplug(const char *udc, const char *log_path)
+static void unbind(const char *udc)
 {
-    char path[512];
     FILE *f = fopen(udc, "w");
     if (f) {
         fputs("\n", f);
         fclose(f);
     }
-    snprintf(path, sizeof path, "%s.unplugged", log_path);
-    f = fopen(path, "w");
-    if (f) {
-        fprintf(f, "%lld\n", now_ns() / 1000000);
-        fclose(f);
-    }
 }
 
-static int serve(const char *device, const char *mode_path, const char *log_path)
+/* QEMU's human monitor on a Unix socket, and the device it plugs and
+ * unplugs: its -device text and the id in it. */
+struct Qemu {
+    const char *monitor;
+    const char *device;
+    char id[64];
+};
+
+/* One command to QEMU's monitor; what QEMU said to it (empty when the
+ * command went well) goes to stderr with the command. */
+static void monitor_command(const struct Qemu *qemu, const char *command)
+{
+    const int s = connect_unix(qemu->monitor);
+    if (s < 0) {
+        fprintf(stderr, "printer-responder: no QEMU monitor at %s: %s\n", qemu->monitor, strerror(errno));
+        return;
+    }
+    /* The greeting ends in a prompt, "(qemu) "; then QEMU echoes the
+     * command (redrawing the line for every character), says what it has
+     * to say on lines of its own and prompts again. */
+    static char reply[65536];
+    size_t len = 0;
+    const char *greeted = NULL;
+    const char *done = NULL;
+    const long long until = now_ns() + 2000000000LL;
+    while (!done && now_ns() < until && len + 1 < sizeof reply) {
+        struct pollfd p = {s, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        const ssize_t n = read(s, reply + len, sizeof reply - 1 - len);
+        if (n <= 0)
+            break;
+        len += (size_t)n;
+        reply[len] = '\0';
+        if (!greeted && (greeted = strstr(reply, "(qemu) ")) != NULL) {
+            greeted += 7;
+            dprintf(s, "%s\n", command);
+        }
+        if (greeted)
+            done = strstr(greeted, "(qemu) ");
+    }
+    close(s);
+    const char *said = greeted ? strchr(greeted, '\n') : NULL;
+    const int length = said && done && said < done ? (int)(done - said - 1) : 0;
+    fprintf(stderr, "printer-responder: QEMU monitor, %s: %s%.*s\n", command,
+            !greeted ? "no greeting" : !done ? "no prompt after the command" : "", length, said ? said + 1 : "");
+}
+
+static int serve(const char *device, const char *mode_path, const char *log_path, const struct Qemu *qemu)
 {
     int fd = -1;
     unsigned char last[2] = {0, 0};
     long long late_at = 0;
     long long kicked_at = 0;
     long long unplug_at = 0;
-    char unplug_file[48];
+    long long replug_at = 0;
+    long long stall_until = 0;
+    unsigned replug_ms = 0;
+    char unplug_file[48] = "";
     int nuls = 0;            /* NULs in a row: three start a control line */
     char control[64];
     size_t control_len = 0;
@@ -202,12 +260,32 @@ static int serve(const char *device, const char *mode_path, const char *log_path
             late_at = 0;
         }
         if (unplug_at && now_ns() >= unplug_at) {
-            unplug(unplug_file, log_path);
+            if (unplug_file[0] != '\0') {
+                unbind(unplug_file);
+            } else if (qemu) {
+                char command[128];
+                snprintf(command, sizeof command, "device_del %s", qemu->id);
+                monitor_command(qemu, command);
+                replug_at = now_ns() + (long long)replug_ms * 1000000LL;
+            }
             unplug_at = 0;
         }
-        if (strcmp(mode, "stall") == 0) {
-            usleep(20000);
-            continue;
+        if (replug_at && now_ns() >= replug_at) {
+            char command[512];
+            snprintf(command, sizeof command, "device_add %s", qemu->device);
+            monitor_command(qemu, command);
+            replug_at = 0;
+        }
+        unsigned stall_ms = 0;
+        if (sscanf(mode, "stall %u", &stall_ms) == 1) {
+            if (!stall_until)
+                stall_until = now_ns() + (long long)stall_ms * 1000000LL;
+            if (now_ns() < stall_until) {
+                usleep(20000);
+                continue;
+            }
+        } else {
+            stall_until = 0;
         }
         struct pollfd p = {fd, POLLIN, 0};
         if (poll(&p, 1, 20) <= 0)
@@ -256,6 +334,9 @@ static int serve(const char *device, const char *mode_path, const char *log_path
                 const int open = kicked_at && now_ns() - kicked_at < (long long)ms * 1000000LL;
                 put_byte(fd, open ? 0x16 : 0x12);
             } else if (sscanf(mode, "unplug %47s", unplug_file) == 1) {
+                unplug_at = now_ns() + 200000000LL;
+            } else if (qemu && sscanf(mode, "replug %u", &replug_ms) == 1) {
+                unplug_file[0] = '\0';
                 unplug_at = now_ns() + 200000000LL;
             }
         }
@@ -313,13 +394,22 @@ int main(int argc, char **argv)
     sigaction(SIGTERM, &sa, NULL);
     sigaction(SIGINT, &sa, NULL);
     if (argc == 5 && strcmp(argv[1], "serve") == 0)
-        return serve(argv[2], argv[3], argv[4]);
+        return serve(argv[2], argv[3], argv[4], NULL);
+    if (argc == 7 && strcmp(argv[1], "serve") == 0) {
+        struct Qemu qemu = {argv[5], argv[6], ""};
+        const char *id = strstr(qemu.device, "id=");
+        if (!id || sscanf(id + 3, "%63[^,]", qemu.id) != 1) {
+            fprintf(stderr, "printer-responder: no id= in %s\n", qemu.device);
+            return 2;
+        }
+        return serve(argv[2], argv[3], argv[4], &qemu);
+    }
     if (argc == 3 && strcmp(argv[1], "fill") == 0)
         return fill(argv[2]);
     if (argc == 2 && strcmp(argv[1], "now") == 0) {
         printf("%lld\n", now_ns() / 1000000);
         return 0;
     }
-    fputs("usage: printer-responder serve DEVICE MODEFILE LOG | fill DEVICE | now\n", stderr);
+    fputs("usage: printer-responder serve DEVICE MODEFILE LOG [MONITOR QEMU-DEVICE] | fill DEVICE | now\n", stderr);
     return 2;
 }

@@ -45,10 +45,17 @@ wait_device() {
         usleep 20000
     done
 }
-# As udev would: the group of each kind of device, read and write for it.
+# As udev would: the group of each kind of device, read and write for it,
+# on the nodes there are.
 set_groups() {
-    chgrp lp /dev/usb/lp0 && chmod 0660 /dev/usb/lp0
-    chgrp dialout /dev/ttyACM0 && chmod 0660 /dev/ttyACM0
+    for n in /dev/usb/lp0 /dev/ttyACM0 /dev/ttyUSB0 /dev/ttyS2; do
+        [ -c "$n" ] || continue
+        case $n in
+        /dev/usb/lp*) group='lp' ;;
+        *) group=dialout ;;
+        esac
+        chgrp "$group" "$n" && chmod 0660 "$n"
+    done
 }
 plug() {
     echo "$UDC" >"$G/UDC"
@@ -74,6 +81,28 @@ done
 LP_RESPONDER=$!
 "$RESPONDER" serve /dev/ttyGS0 /tmp/acm.mode /tmp/acm.log 2>/tmp/acm.responder.err &
 ACM_RESPONDER=$!
+
+# The responders of the devices QEMU emulates run on the host and are
+# steered in band (scripts/test-vm.sh); the others read a mode file.
+# DEVICE TEXT: one control line to the responder behind DEVICE.
+ctl() { printf '\0\0\0%s\n' "$2" >"$1"; }
+# D DEVICE MODE: how D's responder answers from now on.
+set_mode() {
+    if [ -f "/tmp/$1.mode" ]; then
+        echo "$3" >"/tmp/$1.mode"
+    else
+        ctl "$2" "mode $3"
+    fi
+}
+# D DEVICE NAME: where case NAME's bytes start: from=the lines in the
+# guest's log so far, or a mark in the host's.
+case_start() {
+    if [ -f "/tmp/$1.log" ]; then
+        from=$(log_lines "$1")
+    else
+        ctl "$2" "mark $3"
+    fi
+}
 
 # D: the number of log lines so far (a case's bytes are those after it).
 log_lines() { wc -l <"/tmp/$1.log"; }
@@ -161,9 +190,26 @@ printer_cases() {
     echo "answer 16" >"/tmp/$d.mode"
     run "$d" after-late status
     say "p.$d.late.bytes" "$(bytes_after "$d" "$from")"
-    # A printer that takes no bytes: the responder stops reading and the
-    # gadget's buffers are filled from the host's side.
-    echo stall >"/tmp/$d.mode"
+    no_bytes_case "$d" "$dev"
+    unplug_case "$d" "$dev" "unplug $G/UDC" plug
+}
+
+# How long a responder reads nothing for a printer that takes no bytes:
+# the filling, the command's start and its 1.7 s deadline under TCG, with
+# room to spare.
+readonly STALL_MS=6000
+# D DEVICE [BESIDE]: a printer that takes no bytes: its responder stops
+# reading, the buffers on the way are filled from this side, the filler
+# goes (the kick is the port's only user, as with a real printer) unless
+# BESIDE is given (then the kick meets the tty's own buffer full), and
+# open 1 must fail within its deadline, its kick never to arrive. The
+# responder reads again after STALL_MS or when its mode changes (in band,
+# that waits for the end of the stall: nothing reaches a responder that
+# reads nothing).
+no_bytes_case() {
+    d=$1 dev=$2 beside=${3:-}
+    case_start "$d" "$dev" no-bytes
+    set_mode "$d" "$dev" "stall $STALL_MS"
     usleep 100000
     timeout 20 "$RESPONDER" fill "$dev" >"/tmp/p.$d.fill.out" 2>&1 &
     filler=$!
@@ -173,30 +219,49 @@ printer_cases() {
         usleep 20000
     done
     say "p.$d.fill" "$(tr '\n' ' ' <"/tmp/p.$d.fill.out")"
-    from=$(log_lines "$d")
+    if [ -z "$beside" ]; then
+        # Its close waits for the output a flush did not reach (cdc-acm's
+        # transfers in flight) until a signal comes.
+        kill -TERM $filler 2>/dev/null
+        usleep 300000
+        kill -KILL $filler 2>/dev/null
+    fi
     run "$d" no-bytes open 1
-    echo "answer 12" >"/tmp/$d.mode"
+    set_mode "$d" "$dev" "answer 12"
     usleep 300000
     kill -TERM $filler 2>/dev/null
     wait $filler
     usleep 300000
-    say "p.$d.no-bytes.kick-arrived" "$(bytes_after "$d" "$from" | grep -c '1B 70 00 64 FA')"
-    # Unplugged during a status wait, then plugged in again.
-    # The responder unplugs the gadget (unbinds its UDC) 200 ms after the
-    # query arrived: the command is waiting for the answer then.
-    echo "unplug $G/UDC" >"/tmp/$d.mode"
-    rm -f "/tmp/$d.log.unplugged"
+    if [ -f "/tmp/$d.log" ]; then
+        say "p.$d.no-bytes.kick-arrived" "$(bytes_after "$d" "$from" | grep -c '1B 70 00 64 FA')"
+    fi
+}
+
+# D DEVICE MODE REPLUG: unplugged during a status wait, then plugged in
+# again: MODE has the responder pull the plug 200 ms after the query
+# arrived (the command waits for the answer then), the command REPLUG
+# brings the device back. The time from the unplug to the exit is taken
+# from the guest kernel's log: its "USB disconnect" and a line written
+# there at the exit.
+unplug_case() {
+    d=$1 dev=$2
+    set_mode "$d" "$dev" "$3"
+    echo "kestrune-vm: $d unplug" >/dev/kmsg
     timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" status >"/tmp/p.$d.unplug.out" 2>&1
     rc=$?
-    t2=$(now_ms)
+    echo "kestrune-vm: $d exited" >/dev/kmsg
     say "p.$d.unplug.exit" $rc
-    say "p.$d.unplug.ms" $((t2 - $(cat "/tmp/$d.log.unplugged" 2>/dev/null || echo "$t2")))
+    say "p.$d.unplug.ms" "$(dmesg | awk -v d="$d" '
+        { t = $0; sub(/^\[ */, "", t); sub(/\].*/, "", t) }
+        $0 ~ "kestrune-vm: " d " unplug$" { s = 1; next }
+        s == 1 && /USB disconnect/ { gone = t; s = 2 }
+        s == 2 && $0 ~ "kestrune-vm: " d " exited$" { printf "%d", (t - gone) * 1000 + 0.5; exit }')"
     dump "p.$d.unplug.out" "/tmp/p.$d.unplug.out"
-    echo "answer 12" >"/tmp/$d.mode"
     t0=$(now_ms)
-    plug
+    $4
     say "p.$d.replug.ok" $?
     say "p.$d.replug.ms" $(($(now_ms) - t0))
+    set_mode "$d" "$dev" "answer 12"
     usleep 300000
     run "$d" replugged status
 }
@@ -208,13 +273,15 @@ printer_cases acm /dev/ttyACM0
 # Their responders run on the host (scripts/test-vm.sh), which judges the
 # bytes from its own log: the guest steers them in band (ctl) and marks
 # where each case starts.
-# DEVICE TEXT: one control line to the responder behind DEVICE.
-ctl() { printf '\0\0\0%s\n' "$2" >"$1"; }
 wait_device /dev/ttyUSB0
 say p.ftdi.present $?
+set_groups
 # No carrier from a socket: without clocal an open would wait for it.
 stty -F /dev/ttyUSB0 clocal
 stty -F /dev/ttyS2 clocal
+# The FTDI adapter back after its unplug (its responder adds it again a
+# second later), with the settings and group a new node needs.
+ftdi_back() { wait_device /dev/ttyUSB0 && stty -F /dev/ttyUSB0 clocal && set_groups; }
 # D DEVICE: the cases of an emulated device.
 emulated_cases() {
     d=$1 dev=$2
@@ -258,6 +325,22 @@ emulated_cases() {
 }
 emulated_cases ftdi /dev/ttyUSB0
 emulated_cases s2 /dev/ttyS2
+# Unplugged: QEMU's device_del and device_add. The 16550 is not pluggable.
+unplug_case ftdi /dev/ttyUSB0 "replug 1000" ftdi_back
+# Takes no bytes: QEMU's 16550 stops sending while its chardev takes
+# nothing. Not on the FTDI adapter: QEMU's usb-serial writes each transfer
+# to its chardev whole, and while the chardev takes nothing the whole
+# machine stands still (with flow control on too), where the real chip
+# would hold the transfer and let the driver wait; a chardev that closes
+# unplugs the adapter. The filler stays beside the kick: opened anew, the
+# UART's start clears QEMU's transmit FIFO, which then holds the kick
+# while QEMU's transmitter waits for the chardev, and the 8250 driver's
+# drain waits for a FIFO only as long as it takes to send at the baud
+# rate, so the kick would count as sent and leave once the printer reads.
+# A real 16550 sends its FIFO at the baud rate whatever the printer does;
+# what a printer holds back (flow control) stays in the tty's buffer, as
+# here.
+no_bytes_case s2 /dev/ttyS2 beside
 
 # The serial settings come back (echo stays off): distinct settings first.
 stty -F /dev/ttyACM0 4800 cs7 parenb echo echonl icanon
@@ -285,7 +368,7 @@ unset KESTRUNE_DEV_ROOT
 say p.consoles "$(cat /sys/class/tty/console/active) / $(cut -d' ' -f1 /proc/consoles | tr '\n' ' ')"
 
 # The user tech is in neither lp nor dialout.
-for d in lp acm; do
+for d in lp acm ftdi s2; do
     su -s /bin/sh tech -c "cd /home/tech && exec timeout 30 $BIN/kestrunectl --settings $USER_SETTINGS \
         --model vm-$d open 1" >"/tmp/p.$d.group.out" 2>&1
     say "p.$d.group.exit" $?

@@ -15,6 +15,45 @@ want "the gadget bound to dummy_hcd's controller and all four devices there" "du
 verdict "7. the printer gadget and the CDC-ACM gadget on dummy_hcd" \
   "Debian's own modules ($(tr '\n' ' ' <"$rootfs/vm/modules.list" | sed 's/ $//')) loaded with insmod in dependency order; one configfs gadget with a printer and an ACM function bound to $(r p.udc): the host side has /dev/usb/lp0 (usblp) and /dev/ttyACM0 (cdc-acm)"
 
+# D DEVICE WHAT HINT KICKS HOW: the verdict on a printer that takes no
+# bytes (HOW: what was filled); KICKS: how many times the refused kick
+# arrived later after all.
+no_bytes_verdict() {
+  local p="p.$1" dev=$2
+  want "takes no bytes: exit" 1 "$(r "$p.no-bytes.exit")"
+  want_match "takes no bytes: message" "$dev did not take the bytes in time" "$(block "$p.no-bytes.out")"
+  want_match "takes no bytes: hint" "$4" "$(block "$p.no-bytes.out")"
+  want "takes no bytes: the refused kick arrived later after all" 0 "$5"
+  # The send's deadline is 1.7 s from the command's start; the rest is the
+  # program's start and end in a guest without KVM.
+  want_within "takes no bytes: command time (ms)" "$(r "$p.no-bytes.ms")" 1700 5000
+  verdict "7. $3: a printer that takes no bytes" \
+    "with $6 ($(r "$p.fill" | sed 's/ *$//') bytes written), open 1 failed, exit 1 in $(r "$p.no-bytes.ms") ms, and the kick never arrived: \"$(block "$p.no-bytes.out" | head -n 1)\""
+}
+# D DEVICE WHAT UNPLUG REPLUG: the verdict on an unplug (UNPLUG: how)
+# during a status wait and the replug (REPLUG: how).
+unplug_verdict() {
+  local p="p.$1" dev=$2
+  want "unplugged during status: exit" 1 "$(r "$p.unplug.exit")"
+  want_match "unplugged during status: message" "$dev (went away \\(unplugged\\?\\)|hung up) without answering" \
+    "$(block "$p.unplug.out")"
+  want_within "from the guest kernel's USB disconnect to the exit (ms)" "$(r "$p.unplug.ms")" 0 1000
+  want "replugged" 0 "$(r "$p.replug.ok")"
+  want "status after the replug" "0 Status: Close (model \"vm-$1\")" "$(r "$p.replugged.exit") $(block "$p.replugged.out")"
+  verdict "7. $3: unplugged during a status wait, then plugged in" \
+    "$4 200 ms after the query arrived: exit 1 $(r "$p.unplug.ms") ms after the guest kernel's \"USB disconnect\", \"$(block "$p.unplug.out" | head -n 1)\"; $5, back in $(r "$p.replug.ms") ms, status \"Status: Close\""
+}
+# D DEVICE WHAT GROUP: the verdict on the user tech, not in GROUP, the
+# group of DEVICE.
+group_verdict() {
+  local p="p.$1" dev=$2 group=$4 out
+  out=$(block "$p.group.out")
+  want "without the group $group: exit" 1 "$(r "$p.group.exit")"
+  want_match "without the group $group: message" "Cannot open $dev: Permission denied" "$out"
+  want_match "without the group $group: hint" "$dev belongs to the group $group: join it \(sudo adduser \\\$USER $group\)" "$out"
+  verdict "7. $3: the user tech, not in $group" "$(tr '\n' ' ' <<<"$out" | sed 's/ *$//')"
+}
+
 for d in lp acm; do
   if [ $d = lp ]; then
     dev=/dev/usb/lp0 what="USB printer /dev/usb/lp0 (usblp <- /dev/g_printer0)" group=lp
@@ -56,29 +95,9 @@ for d in lp acm; do
   verdict "7. $what: silent, garbage and late answers" \
     "silent: exit 1 in $(r "$p.silent.ms") ms naming $dev; garbage: \"answered 0x41\" in $(r "$p.garbage.ms") ms; an answer 1.5 s late: exit 1 ($(r "$p.late.ms") ms), the next status read its own answer (\"Status: Open\"), and the printer received only the two queries"
 
-  want "takes no bytes: exit" 1 "$(r "$p.no-bytes.exit")"
-  want_match "takes no bytes: message" "$dev did not take the bytes in time" "$(block "$p.no-bytes.out")"
-  want_match "takes no bytes: hint" "$timeout_hint" "$(block "$p.no-bytes.out")"
-  # The send's deadline is 1.7 s from the command's start; the rest is the
-  # program's start and end in a guest without KVM.
-  want_within "takes no bytes: command time (ms)" "$(r "$p.no-bytes.ms")" 1700 5000
-  verdict "7. $what: a printer that takes no bytes" \
-    "with the gadget's buffers full ($(r "$p.fill") bytes first), open 1 failed, exit 1 in $(r "$p.no-bytes.ms") ms: \"$(block "$p.no-bytes.out" | head -n 1)\""
-
-  want "unplugged during status: exit" 1 "$(r "$p.unplug.exit")"
-  want_match "unplugged during status: message" "$dev (went away \\(unplugged\\?\\)|hung up) without answering" \
-    "$(block "$p.unplug.out")"
-  want_within "from the unplug to the exit (ms)" "$(r "$p.unplug.ms")" 0 1000
-  want "replugged" 0 "$(r "$p.replug.ok")"
-  want "status after the replug" "0 Status: Close (model \"vm-$d\")" "$(r "$p.replugged.exit") $(block "$p.replugged.out")"
-  verdict "7. $what: unplugged during a status wait, then plugged in" \
-    "UDC unbound 200 ms after the query arrived: exit 1 $(r "$p.unplug.ms") ms later, \"$(block "$p.unplug.out" | head -n 1)\"; bound again, back in $(r "$p.replug.ms") ms, status \"Status: Close\""
-
-  out=$(block "$p.group.out")
-  want "without the group $group: exit" 1 "$(r "$p.group.exit")"
-  want_match "without the group $group: message" "Cannot open $dev: Permission denied" "$out"
-  want_match "without the group $group: hint" "$dev belongs to the group $group: join it \(sudo adduser \\\$USER $group\)" "$out"
-  verdict "7. $what: the user tech, not in $group" "$(tr '\n' ' ' <<<"$out" | sed 's/ *$//')"
+  no_bytes_verdict $d $dev "$what" "$timeout_hint" "$(r "$p.no-bytes.kick-arrived")" "the gadget's buffers full and the filler gone"
+  unplug_verdict $d $dev "$what" "UDC unbound" "bound again"
+  group_verdict $d $dev "$what" $group
 done
 
 # The printers QEMU emulates: their bytes from the host's responder logs.
@@ -125,6 +144,16 @@ for d in ftdi s2; do
     problems+=("no settings reported")
   fi
   verdict "7. $what: its settings put back" "4800 baud, cs7, parenb, icanon before a kick at 9600 raw: all back after it, echo and echonl left off"
+
+  # Not pluggable: the 16550. Not made to take no bytes: the FTDI adapter
+  # (scripts/vm/printers-guest.sh says why).
+  if [ $d = ftdi ]; then
+    unplug_verdict $d $dev "$what" "QEMU's device_del" "device_add a second later"
+  else
+    no_bytes_verdict $d $dev "$what" "speed \\(baud\\)" "$(kicks_in "$(marked "$log" no-bytes)")" \
+      "the chardev socket, the UART's FIFO and the tty's buffer full, the filler still holding the port"
+  fi
+  group_verdict $d $dev "$what" dialout
 done
 
 # The serial settings: all put back, but echo stays off (ECHO 0x8, ECHONL 0x40).

@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
@@ -52,40 +54,78 @@ termios rawSettings(const termios& previous, speed_t speed, SerialFlow flow)
     return t;
 }
 
+} // namespace
+
 // The outcome of one tcdrain(), shared with the thread that waits in it.
-struct Drain {
+struct SerialLink::Drain {
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
+    bool cancelled = false;
     int error = 0;
+    std::thread thread;
 };
+
+namespace {
+
+// The signal that cuts a drain short: its handler does nothing, but a
+// signal caught without SA_RESTART ends the kernel's waits in tcdrain()
+// and in the last close of a tty (an ignored one would end nothing).
+int cancelSignal()
+{
+    static const int number = [] {
+        const int s = SIGRTMIN;
+        struct sigaction current {};
+        if (::sigaction(s, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            struct sigaction caught {};
+            caught.sa_handler = [](int) {};
+            ::sigemptyset(&caught.sa_mask);
+            ::sigaction(s, &caught, nullptr);
+        }
+        return s;
+    }();
+    return number;
+}
+
+} // namespace
 
 // tcdrain() on a descriptor of its own, on a thread of its own: true when
 // it finished before the deadline (error set when it failed). A drain that
-// is still waiting at the deadline is left to end on its own: when the
-// caller flushes the output, when the port goes away, or with the process.
-bool drainBy(int fd, Deadline deadline, int& error)
+// is still waiting at the deadline is cut short when the link closes.
+bool SerialLink::drainBy(Deadline deadline, int& error)
 {
-    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    const int own = ::fcntl(fd(), F_DUPFD_CLOEXEC, 0);
     if (own < 0) {
         error = errno;
         return true;
     }
+    const int cancelBy = cancelSignal();
     auto drain = std::make_shared<Drain>();
-    std::thread([drain, own] {
+    drain->thread = std::thread([drain, own, cancelBy] {
+        sigset_t cancel;
+        ::sigemptyset(&cancel);
+        ::sigaddset(&cancel, cancelBy);
+        ::pthread_sigmask(SIG_UNBLOCK, &cancel, nullptr);
         int result = 0;
         while (::tcdrain(own) != 0) {
             if (errno != EINTR) {
                 result = errno;
                 break;
             }
+            std::lock_guard lock(drain->mutex);
+            if (drain->cancelled)
+                break;
         }
+        // The last close of a tty waits (up to half a minute) for output
+        // the driver still holds, which a flush does not reach on every
+        // driver (cdc-acm's USB transfers in flight): a signal cuts it short.
         ::close(own);
         std::lock_guard lock(drain->mutex);
         drain->done = true;
         drain->error = result;
         drain->finished.notify_all();
-    }).detach();
+    });
+    m_drain = drain;
     std::unique_lock lock(drain->mutex);
     if (!drain->finished.wait_until(lock, deadline, [&] { return drain->done; }))
         return false;
@@ -93,7 +133,26 @@ bool drainBy(int fd, Deadline deadline, int& error)
     return true;
 }
 
-} // namespace
+// Ends a drain still waiting: signalled until it has given up and closed
+// its descriptor, a second at most (then it is left to the process's end).
+void SerialLink::endDrain()
+{
+    if (!m_drain)
+        return;
+    const std::shared_ptr<Drain> drain = std::move(m_drain);
+    std::unique_lock lock(drain->mutex);
+    drain->cancelled = true;
+    for (int tries = 0; !drain->done && tries < 50; ++tries) {
+        ::pthread_kill(drain->thread.native_handle(), cancelSignal());
+        drain->finished.wait_for(lock, std::chrono::milliseconds{20});
+    }
+    const bool done = drain->done;
+    lock.unlock();
+    if (done)
+        drain->thread.join();
+    else
+        drain->thread.detach();
+}
 
 speed_t SerialLink::speedOf(std::uint32_t baud)
 {
@@ -118,7 +177,9 @@ SerialLink::~SerialLink()
     termios restored = m_previous;
     restored.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
     ::tcsetattr(fd(), TCSANOW, &restored);
+    // The drain's descriptor closes last, where a signal can cut its wait.
     closeFd();
+    endDrain();
 }
 
 LinkStatus SerialLink::setUp(int fd, const PrinterEndpoint& endpoint, std::unique_ptr<PrinterLink>& link)
@@ -163,8 +224,9 @@ LinkStatus SerialLink::setUp(int fd, const PrinterEndpoint& endpoint, std::uniqu
 LinkStatus SerialLink::afterWrite(Deadline deadline)
 {
     m_outputPending = true;
+    endDrain();
     int error = 0;
-    if (!drainBy(fd(), deadline, error))
+    if (!drainBy(deadline, error))
         return notTaken();
     if (error != 0) {
         if (error == EIO)

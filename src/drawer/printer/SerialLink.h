@@ -30,7 +30,9 @@ protected:
     // tty with output pending can block for half a minute, and a USB serial
     // adapter drops what it has not sent. tcdrain() has no timeout, so it
     // runs on a thread of its own and the send stops waiting at the
-    // deadline.
+    // deadline; closing the link then ends that thread with a signal, in
+    // tcdrain() and in the last close, which would otherwise wait up to
+    // half a minute for bytes a flush does not reach (cdc-acm's).
     LinkStatus afterWrite(Deadline deadline) override;
     QString stuckText() const override
     {
@@ -42,10 +44,15 @@ protected:
     std::chrono::milliseconds staleInputQuiet() const override { return std::chrono::milliseconds{50}; }
 
 private:
+    struct Drain;
+
     SerialLink(int fd, const QString& device, const termios& previous);
+    bool drainBy(Deadline deadline, int& error);
+    void endDrain();
 
     termios m_previous;
     bool m_outputPending = false;
+    std::shared_ptr<Drain> m_drain;  // the last drain, until it has ended
 };
 
 } // namespace kestrune

@@ -21,7 +21,7 @@ int mulDiv(int a, int b, int c)
 
 QWidget* createControl(QDialog& dialog, const ControlTemplate& c, const QPixmap& icon)
 {
-    const QString text = c.text ? QString::fromUtf16(c.text) : QString();
+    const QString text = templateText(c.text);
     switch (c.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
@@ -78,6 +78,11 @@ QRect controlGeometry(const DialogUnits& du, const ControlTemplate& c, const QWi
 
 } // namespace
 
+QString templateText(const char* text)
+{
+    return text ? QCoreApplication::translate("Templates", text) : QString();
+}
+
 DialogUnits::DialogUnits(const QFont& font)
 {
     const QFontMetrics fm(font);
@@ -117,7 +122,7 @@ QString controlName(int id)
 DialogControls::DialogControls(QDialog& dialog, const DialogTemplate& tmpl, const QPixmap& icon)
     : m_tmpl(tmpl)
 {
-    dialog.setWindowTitle(QString::fromUtf16(tmpl.caption));
+    dialog.setWindowTitle(templateText(tmpl.caption));
     // Caption, window menu and close button; no minimise, maximise or help.
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -39,7 +39,9 @@ QSize OpenTimeChart::sizeHint() const
 
 QSize OpenTimeChart::minimumSizeHint() const
 {
-    return {200, 2 * kMargin + fontMetrics().height() * 5};
+    // Two labels and a plot between them; small enough that the drawer test
+    // window fits a 1280 x 1024 screen at scale 2.
+    return {200, 2 * kMargin + fontMetrics().height() * 4};
 }
 
 void OpenTimeChart::paintEvent(QPaintEvent*)

@@ -1,5 +1,6 @@
 #include "app/SettingsToolTip.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 
@@ -12,7 +13,7 @@ SettingsToolTip::SettingsToolTip(SettingsLocation location, ini::CodePageChoice 
 
 QString SettingsToolTip::text() const
 {
-    return QStringLiteral("Settings file: ") + describeSettingsFile(m_location, m_codePage);
+    return QCoreApplication::translate("SettingsToolTip", "Settings file: %1").arg(describeSettingsFile(m_location, m_codePage));
 }
 
 void SettingsToolTip::watch(QWidget* window)

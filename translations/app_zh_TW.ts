@@ -224,7 +224,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>Pulse off (ms.)</source>
-        <translation>脈衝間隔（毫秒）</translation>
+        <translation>脈衝間隔 (ms)</translation>
     </message>
     <message>
         <source>Kick 1 bytes</source>

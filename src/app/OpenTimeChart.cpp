@@ -16,7 +16,7 @@ const QColor kFailed(0xC6, 0x28, 0x28);
 OpenTimeChart::OpenTimeChart(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setAccessibleName(QStringLiteral("Open time per cycle"));
+    setAccessibleName(tr("Open time per cycle"));
 }
 
 void OpenTimeChart::reset(std::uint32_t withinMs)
@@ -86,7 +86,7 @@ void OpenTimeChart::paintEvent(QPaintEvent*)
 
     if (m_cycles.empty()) {
         p.setPen(pal.color(QPalette::PlaceholderText));
-        p.drawText(plot, Qt::AlignCenter, QStringLiteral("The open time of each cycle will be drawn here."));
+        p.drawText(plot, Qt::AlignCenter, tr("The open time of each cycle will be drawn here."));
         return;
     }
     const double slot = static_cast<double>(plot.width()) / static_cast<double>(m_cycles.size());

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -257,6 +258,19 @@ void PropertyLayoutTest::translatedWindows()
     QFETCH(QString, drawerTestTitle);
     ScopedTranslations zh(language);
     QVERIFY(zh.loaded() || language.isEmpty());
+    // A Chinese locale makes fontconfig answer the CJK font for the
+    // application's font, Latin letters included (and with them the dialog
+    // units); here the locale is not Chinese, so the font is set.
+    const QFont before = QApplication::font();
+    const QString cjk = QStringLiteral("WenQuanYi Micro Hei");
+    if (!language.isEmpty()) {
+        if (!QFontDatabase::families().contains(cjk))
+            QSKIP("fonts-wqy-microhei is not installed");
+        QFont font(cjk);
+        font.setPointSizeF(before.pointSizeF());
+        QApplication::setFont(font);
+    }
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(before); });
 
     // The main dialog, and the drawer test window it opens.
     DialogRig rig("zeta-then-alpha.ini");

@@ -13,7 +13,8 @@ SettingsToolTip::SettingsToolTip(SettingsLocation location, ini::CodePageChoice 
 
 QString SettingsToolTip::text() const
 {
-    return QCoreApplication::translate("SettingsToolTip", "Settings file: %1").arg(describeSettingsFile(m_location, m_codePage));
+    return QCoreApplication::translate("SettingsToolTip", "Settings file: %1")
+        .arg(describeSettingsFile(m_location, m_codePage));
 }
 
 void SettingsToolTip::watch(QWidget* window)

@@ -47,7 +47,8 @@ QString tryHelp(const QString& error)
 StartOptions parseStartOptions(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate("StartOptions", 
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "StartOptions",
         "Opens point-of-sale cash drawers through I/O ports or a receipt printer, and reads\n"
         "their status. The drawer models are read from the file given with --settings; else\n"
         "from ./cashdrawer.ini when it exists; else from $XDG_CONFIG_HOME/kestrune/cashdrawer.ini\n"
@@ -57,32 +58,39 @@ StartOptions parseStartOptions(const QStringList& arguments)
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption simulate(
         QStringLiteral("simulate"),
-        QCoreApplication::translate("StartOptions", "Use a simulated port bus and simulated receipt printers, with a port monitor."));
+        QCoreApplication::translate(
+            "StartOptions", "Use a simulated port bus and simulated receipt printers, with a port monitor."));
     const QCommandLineOption simulatePorts(
         QStringLiteral("simulate-ports"),
-        QCoreApplication::translate("StartOptions", "Use a simulated port bus, with a port monitor, but the real receipt printers."));
-    const QCommandLineOption trace(QStringLiteral("trace"),
-                                   QCoreApplication::translate("StartOptions", "Write every port access and all printer traffic to <file>."),
-                                   QStringLiteral("file"));
-    const QCommandLineOption settings(QStringLiteral("settings"),
-                                      QCoreApplication::translate("StartOptions", "Read and write the drawer models in <file>."),
-                                      QStringLiteral("file"));
+        QCoreApplication::translate(
+            "StartOptions", "Use a simulated port bus, with a port monitor, but the real receipt printers."));
+    const QCommandLineOption trace(
+        QStringLiteral("trace"),
+        QCoreApplication::translate("StartOptions", "Write every port access and all printer traffic to <file>."),
+        QStringLiteral("file"));
+    const QCommandLineOption settings(
+        QStringLiteral("settings"),
+        QCoreApplication::translate("StartOptions", "Read and write the drawer models in <file>."),
+        QStringLiteral("file"));
     const QCommandLineOption codePage(
         QStringLiteral("codepage"),
-        QCoreApplication::translate("StartOptions", "The code page of a settings file from Windows that is neither UTF-16 with "
-                       "byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or Shift-JIS, 949, "
-                       "1250 to 1258, ... (default: $KESTRUNE_CODEPAGE, else the locale's). A new "
-                       "settings file is written in it too."),
+        QCoreApplication::translate("StartOptions",
+                                    "The code page of a settings file from Windows that is neither UTF-16 with "
+                                    "byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or Shift-JIS, 949, "
+                                    "1250 to 1258, ... (default: $KESTRUNE_CODEPAGE, else the locale's). A new "
+                                    "settings file is written in it too."),
         QStringLiteral("name"));
     const QCommandLineOption simulateDrawer(
         QStringLiteral("simulate-drawer"),
-        QCoreApplication::translate("StartOptions", "Put a drawer on the simulated bus, on the ports of the selected model: <items> "
-                       "are open-ms=MS, close-after=MS, fail-every=N, never-open, never-close, "
-                       "separated by commas. Needs --simulate or --simulate-ports."),
+        QCoreApplication::translate("StartOptions",
+                                    "Put a drawer on the simulated bus, on the ports of the selected model: <items> "
+                                    "are open-ms=MS, close-after=MS, fail-every=N, never-open, never-close, "
+                                    "separated by commas. Needs --simulate or --simulate-ports."),
         QStringLiteral("items"));
-    QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                  QCoreApplication::translate("StartOptions", "Save the dialogs as PNG files in <dir> and end."),
-                                  QStringLiteral("dir"));
+    QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QCoreApplication::translate("StartOptions", "Save the dialogs as PNG files in <dir> and end."),
+        QStringLiteral("dir"));
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({simulate, simulatePorts, simulateDrawer, trace, settings, codePage, screenshot});
 
@@ -124,9 +132,11 @@ StartOptions parseStartOptions(const QStringList& arguments)
         o.simulatedDrawer = parseDrawerBehaviour(parser.value(simulateDrawer).toStdString(), error);
         if (!o.simulatedDrawer || !(o.simulate || o.simulatePorts)) {
             o.exitStatus = 2;
-            o.output = tryHelp(o.simulatedDrawer ? QCoreApplication::translate("StartOptions", "--simulate-drawer puts a drawer on the simulated bus: "
-                                                                                     "it needs --simulate")
-                                                 : QString::fromStdString(error));
+            o.output = tryHelp(o.simulatedDrawer
+                                   ? QCoreApplication::translate(
+                                         "StartOptions", "--simulate-drawer puts a drawer on the simulated bus: "
+                                                         "it needs --simulate")
+                                   : QString::fromStdString(error));
             return o;
         }
     }

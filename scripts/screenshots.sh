@@ -8,13 +8,27 @@
 # in Big5):
 # builds kestrune when needed, then runs it on the simulated bus, on Qt's
 # offscreen platform, over examples/cashdrawer.ini.
+# With a language (zh_TW, zh_CN) the dialogs speak it, and the pictures go
+# to docs/screenshots/LANGUAGE/.
 #   scripts/screenshots.sh            (build dir: build/screenshots)
+#   scripts/screenshots.sh zh_TW
 #   BUILD_DIR=build/app scripts/screenshots.sh
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build/screenshots}
 out=$root/docs/screenshots
+language=${1:-}
+locale=C.UTF-8
+case "$language" in
+    "") ;;
+    zh_TW | zh_CN)
+        out=$out/$language
+        locale=$language.UTF-8 ;;
+    *)
+        echo "screenshots.sh: no translations for \"$language\" (zh_TW, zh_CN)" >&2
+        exit 2 ;;
+esac
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -26,6 +40,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$root/examples/cashdrawer.ini" "$work/cashdrawer.ini"
 mkdir -p "$out"
-(cd "$work" && QT_QPA_PLATFORM=offscreen "$build/src/app/kestrune" --screenshot "$out")
+# The language comes from the locale, as for a user; LANGUAGE and LC_ALL
+# would override LANG.
+(cd "$work" && env -u LC_ALL -u LC_MESSAGES LANGUAGE="$language" LANG="$locale" QT_QPA_PLATFORM=offscreen \
+    "$build/src/app/kestrune" --screenshot "$out")
 ls -l "$out"/main.png "$out"/property.png "$out"/property-printer.png "$out"/device-chooser.png "$out"/about.png \
     "$out"/pulse.png "$out"/monitor.png "$out"/drawer-test.png "$out"/codepage-line.png

@@ -1,4 +1,557 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
+<context>
+    <name>CProp</name>
+    <message>
+        <source>Port I/O</source>
+        <translation>連接埠 I/O</translation>
+    </message>
+    <message>
+        <source>Receipt printer</source>
+        <translation>收據印表機</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>無</translation>
+    </message>
+</context>
+<context>
+    <name>DrawerTestWindow</name>
+    <message>
+        <source>Close the drawer</source>
+        <translation>請關上錢箱</translation>
+    </message>
+</context>
+<context>
+    <name>ReportedOpenLine</name>
+    <message>
+        <source>Drawer reported open</source>
+        <translation>錢箱回報已開啟</translation>
+    </message>
+    <message>
+        <source>Drawer did not report open</source>
+        <translation>錢箱未回報開啟</translation>
+    </message>
+    <message>
+        <source>The drawer already reported open before the pulse</source>
+        <translation>脈衝前錢箱已回報開啟</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsToolTip</name>
+    <message>
+        <source>Settings file: %1</source>
+        <translation>設定檔：%1</translation>
+    </message>
+</context>
+<context>
+    <name>StartOptions</name>
+    <message>
+        <source>%1
+Try --help.
+</source>
+        <translation>%1
+請參閱 --help。
+</translation>
+    </message>
+    <message>
+        <source>Opens point-of-sale cash drawers through I/O ports or a receipt printer, and reads
+their status. The drawer models are read from the file given with --settings; else
+from ./cashdrawer.ini when it exists; else from $XDG_CONFIG_HOME/kestrune/cashdrawer.ini
+(~/.config/kestrune/), which the first save creates. Hover over the window to
+see which file it uses.</source>
+        <translation>透過 I/O 連接埠或收據印表機開啟收銀錢箱，並讀取其狀態。
+錢箱型號讀自 --settings 指定的檔案；否則讀自 ./cashdrawer.ini（若存在）；
+否則讀自 $XDG_CONFIG_HOME/kestrune/cashdrawer.ini
+（~/.config/kestrune/，第一次儲存時建立）。將滑鼠移到視窗上
+即可看到使用的是哪個檔案。</translation>
+    </message>
+    <message>
+        <source>Use a simulated port bus and simulated receipt printers, with a port monitor.</source>
+        <translation>使用模擬的連接埠匯流排和模擬的收據印表機，並附連接埠監視器。</translation>
+    </message>
+    <message>
+        <source>Use a simulated port bus, with a port monitor, but the real receipt printers.</source>
+        <translation>使用模擬的連接埠匯流排（附連接埠監視器），但使用真實的收據印表機。</translation>
+    </message>
+    <message>
+        <source>Write every port access and all printer traffic to &lt;file&gt;.</source>
+        <translation>將每次連接埠存取和所有印表機通訊寫入 &lt;file&gt;。</translation>
+    </message>
+    <message>
+        <source>Read and write the drawer models in &lt;file&gt;.</source>
+        <translation>在 &lt;file&gt; 中讀寫錢箱型號。</translation>
+    </message>
+    <message>
+        <source>The code page of a settings file from Windows that is neither UTF-16 with byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE, else the locale&apos;s). A new settings file is written in it too.</source>
+        <translation>來自 Windows、既非帶 BOM 的 UTF-16 也非 UTF-8 的設定檔所用的字碼頁：950 或 Big5、936 或 GBK、932 或 Shift-JIS、949、1250 至 1258……（預設：$KESTRUNE_CODEPAGE，否則依地區設定）。新的設定檔也以它寫入。</translation>
+    </message>
+    <message>
+        <source>Put a drawer on the simulated bus, on the ports of the selected model: &lt;items&gt; are open-ms=MS, close-after=MS, fail-every=N, never-open, never-close, separated by commas. Needs --simulate or --simulate-ports.</source>
+        <translation>在模擬匯流排上、所選型號的連接埠上放一個錢箱：&lt;items&gt; 為 open-ms=MS、close-after=MS、fail-every=N、never-open、never-close，以逗號分隔。需要 --simulate 或 --simulate-ports。</translation>
+    </message>
+    <message>
+        <source>Save the dialogs as PNG files in &lt;dir&gt; and end.</source>
+        <translation>將各對話框以 PNG 檔存入 &lt;dir&gt; 後結束。</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>多餘的參數：%1</translation>
+    </message>
+    <message>
+        <source>--settings needs a file name</source>
+        <translation>--settings 需要一個檔名</translation>
+    </message>
+    <message>
+        <source>--simulate-drawer puts a drawer on the simulated bus: it needs --simulate</source>
+        <translation>--simulate-drawer 會在模擬匯流排上放一個錢箱：需要 --simulate</translation>
+    </message>
+</context>
+<context>
+    <name>Templates</name>
+    <message>
+        <source>Open Port</source>
+        <translation>開啟連接埠</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>型號</translation>
+    </message>
+    <message>
+        <source>Add Model</source>
+        <translation>新增型號</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>OPEN CASHDRAWER1</source>
+        <translation>開啟錢箱 1</translation>
+    </message>
+    <message>
+        <source>GET STATUS</source>
+        <translation>讀取狀態</translation>
+    </message>
+    <message>
+        <source>OPEN CASHDRAWER2</source>
+        <translation>開啟錢箱 2</translation>
+    </message>
+    <message>
+        <source>10 Sec.</source>
+        <translation>10 秒</translation>
+    </message>
+    <message>
+        <source>Times:</source>
+        <translation>次數：</translation>
+    </message>
+    <message>
+        <source>Kestrune 1.0 版</source>
+        <translation>Kestrune 1.0 版</translation>
+    </message>
+    <message>
+        <source>錢箱測試工具</source>
+        <translation>錢箱測試工具</translation>
+    </message>
+    <message>
+        <source>確定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Open Address</source>
+        <translation>開啟位址</translation>
+    </message>
+    <message>
+        <source>Status Address</source>
+        <translation>狀態位址</translation>
+    </message>
+    <message>
+        <source>GPIO</source>
+        <translation>GPIO</translation>
+    </message>
+    <message>
+        <source>CashDrawer1 Value</source>
+        <translation>錢箱 1 值</translation>
+    </message>
+    <message>
+        <source>CashDrawer2 Value</source>
+        <translation>錢箱 2 值</translation>
+    </message>
+    <message>
+        <source>Close Value</source>
+        <translation>關閉值</translation>
+    </message>
+    <message>
+        <source>Status Mask</source>
+        <translation>狀態遮罩</translation>
+    </message>
+    <message>
+        <source>GPIO initial. (addr,data,addr,data,...)</source>
+        <translation>GPIO 初始化（位址,資料,位址,資料,...）</translation>
+    </message>
+    <message>
+        <source>Sleep  (ms.)</source>
+        <translation>等待（毫秒）</translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>連接方式</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>裝置</translation>
+    </message>
+    <message>
+        <source>Probe</source>
+        <translation>探測</translation>
+    </message>
+    <message>
+        <source>Speed (baud)</source>
+        <translation>鮑率</translation>
+    </message>
+    <message>
+        <source>Flow control</source>
+        <translation>流量控制</translation>
+    </message>
+    <message>
+        <source>Pulse off (ms.)</source>
+        <translation>脈衝間隔 (ms)</translation>
+    </message>
+    <message>
+        <source>Kick 1 bytes</source>
+        <translation>錢箱 1 指令</translation>
+    </message>
+    <message>
+        <source>Kick 2 bytes</source>
+        <translation>錢箱 2 指令</translation>
+    </message>
+    <message>
+        <source>Status query</source>
+        <translation>狀態查詢</translation>
+    </message>
+    <message>
+        <source>Invert status (open reads closed)</source>
+        <translation>反轉狀態（開啟讀成關閉）</translation>
+    </message>
+    <message>
+        <source>關於 Kestrune</source>
+        <translation>關於 Kestrune</translation>
+    </message>
+    <message>
+        <source>Property</source>
+        <translation>屬性</translation>
+    </message>
+    <message>
+        <source>關於 Kestrune(&amp;A)...</source>
+        <translation>關於 Kestrune(&amp;A)...</translation>
+    </message>
+</context>
+<context>
+    <name>kestrune::app::CKestruneDlg</name>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Drawer test...</source>
+        <translation>錢箱測試...</translation>
+    </message>
+    <message>
+        <source>Remove model...</source>
+        <translation>刪除型號...</translation>
+    </message>
+    <message>
+        <source>Rename model...</source>
+        <translation>重新命名型號...</translation>
+    </message>
+    <message>
+        <source>Port monitor</source>
+        <translation>連接埠監視器</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>%1: %2 s of %3 s.
+Stop writes the close value at once.</source>
+        <translation>%1：%2 秒／%3 秒。
+「停止」會立即寫入關閉值。</translation>
+    </message>
+    <message>
+        <source>Remove the model &quot;%1&quot;?
+Its section is deleted from %2.</source>
+        <translation>刪除型號「%1」？
+其區段將從 %2 中刪除。</translation>
+    </message>
+    <message>
+        <source>New name for the model &quot;%1&quot;:</source>
+        <translation>型號「%1」的新名稱：</translation>
+    </message>
+</context>
+<context>
+    <name>kestrune::app::CPortMonitor</name>
+    <message>
+        <source>Kestrune port monitor (real ports, read-only)</source>
+        <translation>Kestrune 連接埠監視器（真實連接埠，唯讀）</translation>
+    </message>
+    <message>
+        <source>Kestrune port monitor (simulated)</source>
+        <translation>Kestrune 連接埠監視器（模擬）</translation>
+    </message>
+    <message>
+        <source>seconds  write|read  port  value  width</source>
+        <translation>秒數  write|read  連接埠  值  寬度</translation>
+    </message>
+    <message>
+        <source>Clear trace</source>
+        <translation>清除記錄</translation>
+    </message>
+    <message>
+        <source>Real ports: what was written and read, and when.</source>
+        <translation>真實連接埠：寫入和讀取了什麼，以及何時。</translation>
+    </message>
+    <message>
+        <source>
+seconds  send|recv  device  bytes</source>
+        <translation>
+秒數  send|recv  裝置  位元組</translation>
+    </message>
+    <message>
+        <source>port, e.g. 48f, or printer</source>
+        <translation>連接埠，例如 48f，或 printer</translation>
+    </message>
+    <message>
+        <source>A port in hexadecimal, or &quot;printer&quot; for the answer of the simulated receipt printers to a status query.</source>
+        <translation>十六進位的連接埠，或輸入「printer」設定模擬收據印表機對狀態查詢的回應。</translation>
+    </message>
+    <message>
+        <source>port, e.g. 48f</source>
+        <translation>連接埠，例如 48f</translation>
+    </message>
+    <message>
+        <source>byte, e.g. ff</source>
+        <translation>位元組，例如 ff</translation>
+    </message>
+    <message>
+        <source>Set input byte</source>
+        <translation>設定輸入位元組</translation>
+    </message>
+    <message>
+        <source>Read port</source>
+        <translation>讀取連接埠</translation>
+    </message>
+    <message>
+        <source>returns</source>
+        <translation>傳回</translation>
+    </message>
+    <message>
+        <source>Enter the %1 in hexadecimal.</source>
+        <translation>請以十六進位輸入%1。</translation>
+    </message>
+    <message>
+        <source>The %1 &quot;%2&quot; is not a hexadecimal number.</source>
+        <translation>%1「%2」不是十六進位數字。</translation>
+    </message>
+    <message>
+        <source>The %1 &quot;%2&quot; is too large: at most %3.</source>
+        <translation>%1「%2」太大：最大為 %3。</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>連接埠</translation>
+    </message>
+    <message>
+        <source>byte</source>
+        <translation>位元組</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was set.</source>
+        <translation>%1未設定任何值。</translation>
+    </message>
+    <message>
+        <source>Reads return 0xff unless set. Set: %1</source>
+        <translation>未設定時讀取傳回 0xff。已設定：%1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>
+Printers answer a status query with 0x%1.</source>
+        <translation>
+印表機以 0x%1 回應狀態查詢。</translation>
+    </message>
+</context>
+<context>
+    <name>kestrune::app::CProp</name>
+    <message>
+        <source>/dev/usb/lp0 or tcp:HOST:9100</source>
+        <translation>/dev/usb/lp0 或 tcp:HOST:9100</translation>
+    </message>
+    <message>
+        <source>name of the new model</source>
+        <translation>新型號的名稱</translation>
+    </message>
+</context>
+<context>
+    <name>kestrune::app::DeviceChooser</name>
+    <message>
+        <source>Sends one status query to the device in the field and says what came back.</source>
+        <translation>向欄位中的裝置送出一次狀態查詢，並顯示其回應。</translation>
+    </message>
+    <message>
+        <source>Probing...</source>
+        <translation>探測中...</translation>
+    </message>
+    <message>
+        <source>Probe</source>
+        <translation>探測</translation>
+    </message>
+</context>
+<context>
+    <name>kestrune::app::DrawerTestJob</name>
+    <message>
+        <source>A drawer test is already running.</source>
+        <translation>錢箱測試已在執行中。</translation>
+    </message>
+</context>
+<context>
+    <name>kestrune::app::DrawerTestWindow</name>
+    <message>
+        <source>none</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>Each cycle is added to this file as a line of JSON, as kestrunectl cycle --log does</source>
+        <translation>每個循環以一行 JSON 加入此檔案，與 kestrunectl cycle --log 相同</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>瀏覽...</translation>
+    </message>
+    <message>
+        <source>Drawer:</source>
+        <translation>錢箱：</translation>
+    </message>
+    <message>
+        <source>Cycles:</source>
+        <translation>循環次數：</translation>
+    </message>
+    <message>
+        <source>Open within:</source>
+        <translation>開啟時限：</translation>
+    </message>
+    <message>
+        <source>Close timeout:</source>
+        <translation>關閉逾時：</translation>
+    </message>
+    <message>
+        <source>Pause:</source>
+        <translation>暫停：</translation>
+    </message>
+    <message>
+        <source>Log file:</source>
+        <translation>記錄檔：</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Ends the test; a pulse in progress writes its close value at once</source>
+        <translation>結束測試；進行中的脈衝會立即寫入關閉值</translation>
+    </message>
+    <message>
+        <source>Drawer test - %1</source>
+        <translation>錢箱測試 - %1</translation>
+    </message>
+    <message>
+        <source>Log file</source>
+        <translation>記錄檔</translation>
+    </message>
+    <message>
+        <source>JSON lines (*.jsonl *.log);;All files (*)</source>
+        <translation>JSON 行 (*.jsonl *.log);;所有檔案 (*)</translation>
+    </message>
+    <message>
+        <source>Cycle %1 of %2: pulse, then waiting for the drawer to report open</source>
+        <translation>第 %1／%2 個循環：脈衝，然後等待錢箱回報開啟</translation>
+    </message>
+    <message>
+        <source>Cycle %1 of %2: open; waiting up to %3 s for it to be closed</source>
+        <translation>第 %1／%2 個循環：已開啟；最多等待 %3 秒讓它被關上</translation>
+    </message>
+    <message>
+        <source>Cycle %1 of %2: pause of %3 s</source>
+        <translation>第 %1／%2 個循環：暫停 %3 秒</translation>
+    </message>
+    <message>
+        <source>Opened: %1    Failed: %2    Median: %3    95th percentile: %4</source>
+        <translation>已開啟：%1    失敗：%2    中位數：%3    第 95 百分位：%4</translation>
+    </message>
+</context>
+<context>
+    <name>kestrune::app::OpenTimeChart</name>
+    <message>
+        <source>Open time per cycle</source>
+        <translation>每個循環的開啟時間</translation>
+    </message>
+    <message>
+        <source>The open time of each cycle will be drawn here.</source>
+        <translation>每個循環的開啟時間將繪於此處。</translation>
+    </message>
+</context>
+<context>
+    <name>kestrune::app::PulseStrip</name>
+    <message>
+        <source>Timing of the last pulse</source>
+        <translation>上一次脈衝的時序</translation>
+    </message>
+    <message>
+        <source>Pulse in progress: port %1 at %2 since %3 s (open write)</source>
+        <translation>脈衝進行中：連接埠 %1 於 %2，自 %3 秒起（開啟寫入）</translation>
+    </message>
+    <message>
+        <source>No pulse yet: the last pulse will be drawn here.</source>
+        <translation>尚無脈衝：上一次脈衝將繪於此處。</translation>
+    </message>
+    <message>
+        <source>Last pulse: port %1 at %2 for %3, then %4</source>
+        <translation>上一次脈衝：連接埠 %1 於 %2，持續 %3，然後 %4</translation>
+    </message>
+    <message>
+        <source>open write</source>
+        <translation>開啟寫入</translation>
+    </message>
+    <message>
+        <source>close write</source>
+        <translation>關閉寫入</translation>
+    </message>
+</context>
+<context>
+    <name>kestrune::app::ReportedOpenLine</name>
+    <message>
+        <source>The drawer&apos;s status as read before the pulse and during the second after it</source>
+        <translation>脈衝前及脈衝後一秒內讀到的錢箱狀態</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1。%2</translation>
+    </message>
+</context>
 </TS>

@@ -122,14 +122,14 @@ void CKestruneDlg::OnInitDialog()
     // Linux window managers own the window menu, so the dialog carries its
     // own, on the right mouse button and the Menu key.
     m_sysMenu = new QMenu(this);
-    m_sysMenu->addAction(QStringLiteral("Close"), this, &QDialog::reject);
-    m_sysMenu->addAction(QStringLiteral("Drawer test..."), this, [this] { openDrawerTest(); });
-    m_removeAction = m_sysMenu->addAction(QStringLiteral("Remove model..."), this, &CKestruneDlg::OnRemoveModel);
-    m_renameAction = m_sysMenu->addAction(QStringLiteral("Rename model..."), this, &CKestruneDlg::OnRenameModel);
+    m_sysMenu->addAction(tr("Close"), this, &QDialog::reject);
+    m_sysMenu->addAction(tr("Drawer test..."), this, [this] { openDrawerTest(); });
+    m_removeAction = m_sysMenu->addAction(tr("Remove model..."), this, &CKestruneDlg::OnRemoveModel);
+    m_renameAction = m_sysMenu->addAction(tr("Rename model..."), this, &CKestruneDlg::OnRenameModel);
     connect(m_sysMenu, &QMenu::aboutToShow, this, &CKestruneDlg::updateModelActions);
     addMonitorAction();
     m_sysMenu->addSeparator();
-    QAction* about = m_sysMenu->addAction(QString::fromUtf16(kAboutMenuText));
+    QAction* about = m_sysMenu->addAction(templateText(kAboutMenuText));
     connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
     // The controls pass the request on to the dialog; the combo box would
     // otherwise swallow it.
@@ -187,7 +187,7 @@ void CKestruneDlg::addMonitorAction()
 {
     if (!m_sysMenu || !m_monitor || m_monitorAction)
         return;
-    m_monitorAction = new QAction(QStringLiteral("Port monitor"), m_sysMenu);
+    m_monitorAction = new QAction(tr("Port monitor"), m_sysMenu);
     connect(m_monitorAction, &QAction::triggered, this, [this] { showPortMonitor(); });
     // Before the separator: the About entry stays the menu's last.
     const QList<QAction*> actions = m_sysMenu->actions();
@@ -257,7 +257,7 @@ void CKestruneDlg::showProgress()
     auto* progress = new QProgressDialog(this);
     progress->setAttribute(Qt::WA_DeleteOnClose);
     progress->setWindowTitle(windowTitle());
-    progress->setCancelButtonText(QStringLiteral("Stop"));
+    progress->setCancelButtonText(tr("Stop"));
     // Not modal: the window's close button must still reach the window.
     // Shown without taking the focus, so Escape in the window still ends the
     // program; in the progress box itself Escape means Stop.
@@ -283,7 +283,7 @@ void CKestruneDlg::updateProgress()
     const PreparedCommand& command = m_job.command();
     const qint64 elapsed = std::min<qint64>(m_job.elapsedMs(), command.pulseMs);
     m_progress->setValue(static_cast<int>(elapsed));
-    m_progress->setLabelText(QStringLiteral("%1: %2 s of %3 s.\nStop writes the close value at once.")
+    m_progress->setLabelText(tr("%1: %2 s of %3 s.\nStop writes the close value at once.")
                                  .arg(command.what, seconds(elapsed), seconds(command.pulseMs)));
 }
 
@@ -410,7 +410,7 @@ void CKestruneDlg::OnRemoveModel()
     if (drawerBusy() || !name)
         return;
     clearReportedOpen();
-    const QString question = QStringLiteral("Remove the model \"%1\"?\nIts section is deleted from %2.")
+    const QString question = tr("Remove the model \"%1\"?\nIts section is deleted from %2.")
                                  .arg(*name, m_core.ini().file());
     if (!m_questions->confirm(question))
         return;
@@ -435,7 +435,7 @@ void CKestruneDlg::OnRenameModel()
     if (drawerBusy() || !name)
         return;
     clearReportedOpen();
-    const QString label = QStringLiteral("New name for the model \"%1\":").arg(*name);
+    const QString label = tr("New name for the model \"%1\":").arg(*name);
     QString typed = *name;
     for (;;) {
         const std::optional<QString> answer = m_questions->askText(label, typed);

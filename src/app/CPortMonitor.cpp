@@ -31,8 +31,8 @@ QString hex4(unsigned v)
 CPortMonitor::CPortMonitor(TracingPortAccess& records, SimulatedPortAccess* inputs, QWidget* parent)
     : QWidget(parent, Qt::Window), m_records(records), m_inputs(inputs)
 {
-    setWindowTitle(readOnly() ? QStringLiteral("Kestrune port monitor (real ports, read-only)")
-                              : QStringLiteral("Kestrune port monitor (simulated)"));
+    setWindowTitle(readOnly() ? tr("Kestrune port monitor (real ports, read-only)")
+                              : tr("Kestrune port monitor (simulated)"));
     setAttribute(Qt::WA_DeleteOnClose, false);  // closed is hidden: the menu reopens it
 
     m_strip = new PulseStrip(this);
@@ -41,9 +41,9 @@ CPortMonitor::CPortMonitor(TracingPortAccess& records, SimulatedPortAccess* inpu
     m_trace->setReadOnly(true);
     m_trace->setMaximumBlockCount(kMaxTraceLines);
     m_trace->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_trace->setPlaceholderText(QStringLiteral("seconds  write|read  port  value  width"));
+    m_trace->setPlaceholderText(tr("seconds  write|read  port  value  width"));
 
-    auto* clear = new QPushButton(QStringLiteral("Clear trace"), this);
+    auto* clear = new QPushButton(tr("Clear trace"), this);
     connect(clear, &QPushButton::clicked, m_trace, &QPlainTextEdit::clear);
 
     auto* layout = new QVBoxLayout(this);
@@ -51,7 +51,7 @@ CPortMonitor::CPortMonitor(TracingPortAccess& records, SimulatedPortAccess* inpu
     layout->addWidget(m_trace, 1);
     if (readOnly()) {
         auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QStringLiteral("Real ports: what was written and read, and when."), this));
+        row->addWidget(new QLabel(tr("Real ports: what was written and read, and when."), this));
         row->addStretch();
         row->addWidget(clear);
         layout->addLayout(row);
@@ -87,7 +87,7 @@ void CPortMonitor::watchPrinters(TracingPrinterLinks& traffic, SimulatedPrinter*
 {
     m_printerRecords = &traffic;
     m_answers = readOnly() ? nullptr : answers;
-    m_trace->setPlaceholderText(m_trace->placeholderText() + QStringLiteral("\nseconds  send|recv  device  bytes"));
+    m_trace->setPlaceholderText(m_trace->placeholderText() + tr("\nseconds  send|recv  device  bytes"));
     QPointer<CPortMonitor> self(this);
     m_printerObserver = traffic.addObserver([self](const PrinterTrafficRecord& r) {
         const QString line = formatTraceLine(r);
@@ -95,9 +95,9 @@ void CPortMonitor::watchPrinters(TracingPrinterLinks& traffic, SimulatedPrinter*
             self, [self, line] { if (self) self->m_trace->appendPlainText(line); }, Qt::QueuedConnection);
     });
     if (m_answers) {
-        m_port->setPlaceholderText(QStringLiteral("port, e.g. 48f, or printer"));
-        m_port->setToolTip(QStringLiteral("A port in hexadecimal, or \"printer\" for the answer of the simulated "
-                                          "receipt printers to a status query."));
+        m_port->setPlaceholderText(tr("port, e.g. 48f, or printer"));
+        m_port->setToolTip(tr("A port in hexadecimal, or \"printer\" for the answer of the simulated "
+                              "receipt printers to a status query."));
         showInputs();
     }
 }
@@ -106,10 +106,10 @@ QWidget* CPortMonitor::makeInputRow()
 {
     auto* box = new QWidget(this);
     m_port = new QLineEdit(box);
-    m_port->setPlaceholderText(QStringLiteral("port, e.g. 48f"));
+    m_port->setPlaceholderText(tr("port, e.g. 48f"));
     m_value = new QLineEdit(box);
-    m_value->setPlaceholderText(QStringLiteral("byte, e.g. ff"));
-    auto* set = new QPushButton(QStringLiteral("Set input byte"), box);
+    m_value->setPlaceholderText(tr("byte, e.g. ff"));
+    auto* set = new QPushButton(tr("Set input byte"), box);
     m_error = new QLabel(box);
     m_error->setWordWrap(true);
     m_error->setStyleSheet(QStringLiteral("color: #b00020;"));
@@ -117,9 +117,9 @@ QWidget* CPortMonitor::makeInputRow()
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Read port"), box));
+    row->addWidget(new QLabel(tr("Read port"), box));
     row->addWidget(m_port);
-    row->addWidget(new QLabel(QStringLiteral("returns"), box));
+    row->addWidget(new QLabel(tr("returns"), box));
     row->addWidget(m_value);
     row->addWidget(set);
     auto* column = new QVBoxLayout(box);
@@ -184,11 +184,11 @@ std::optional<unsigned> CPortMonitor::parseHexField(const QString& text, unsigne
     bool fits = false;
     const qulonglong value = hex ? digits.toULongLong(&fits, 16) : 0;  // !fits: beyond 64 bits
     if (typed.isEmpty())
-        *reason = QStringLiteral("Enter the %1 in hexadecimal.").arg(what);
+        *reason = tr("Enter the %1 in hexadecimal.").arg(what);
     else if (!hex)
-        *reason = QStringLiteral("The %1 \"%2\" is not a hexadecimal number.").arg(what, typed);
+        *reason = tr("The %1 \"%2\" is not a hexadecimal number.").arg(what, typed);
     else if (!fits || value > max)
-        *reason = QStringLiteral("The %1 \"%2\" is too large: at most %3.")
+        *reason = tr("The %1 \"%2\" is too large: at most %3.")
                       .arg(what, typed, QString::number(max, 16));
     else
         return static_cast<unsigned>(value);
@@ -202,11 +202,11 @@ bool CPortMonitor::OnSetInput()
     if (m_answers && m_port->text().trimmed().compare(QLatin1String("printer"), Qt::CaseInsensitive) == 0)
         return setPrinterAnswer();
     QString reason;
-    const auto port = parseHexField(m_port->text(), 0xFFFF, QStringLiteral("port"), &reason);
-    const auto value = port ? parseHexField(m_value->text(), 0xFF, QStringLiteral("byte"), &reason)
+    const auto port = parseHexField(m_port->text(), 0xFFFF, tr("port"), &reason);
+    const auto value = port ? parseHexField(m_value->text(), 0xFF, tr("byte"), &reason)
                             : std::nullopt;
     if (!port || !value) {
-        m_error->setText(reason + QStringLiteral(" Nothing was set."));
+        m_error->setText(tr("%1 Nothing was set.").arg(reason));
         m_error->show();
         return false;
     }
@@ -226,9 +226,9 @@ bool CPortMonitor::OnSetInput()
 bool CPortMonitor::setPrinterAnswer()
 {
     QString reason;
-    const auto value = parseHexField(m_value->text(), 0xFF, QStringLiteral("byte"), &reason);
+    const auto value = parseHexField(m_value->text(), 0xFF, tr("byte"), &reason);
     if (!value) {
-        m_error->setText(reason + QStringLiteral(" Nothing was set."));
+        m_error->setText(tr("%1 Nothing was set.").arg(reason));
         m_error->show();
         return false;
     }
@@ -240,10 +240,10 @@ bool CPortMonitor::setPrinterAnswer()
 
 void CPortMonitor::showInputs()
 {
-    QString text = QStringLiteral("Reads return 0xff unless set. Set: %1")
-                       .arg(m_setInputs.isEmpty() ? QStringLiteral("none") : m_setInputs.join(QStringLiteral(", ")));
+    QString text = tr("Reads return 0xff unless set. Set: %1")
+                       .arg(m_setInputs.isEmpty() ? tr("none") : m_setInputs.join(QStringLiteral(", ")));
     if (m_answers) {
-        text += QStringLiteral("\nPrinters answer a status query with 0x%1.")
+        text += tr("\nPrinters answer a status query with 0x%1.")
                     .arg(m_answers->answer(), 2, 16, QLatin1Char('0'));
     }
     m_setList->setText(text);

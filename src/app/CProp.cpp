@@ -10,6 +10,7 @@
 #include "model/SystemPorts.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,18 +47,21 @@ constexpr FieldControlId kFieldControlIds[] = {
 // What the lists show for the words of the choice fields.
 struct ChoiceText {
     const char16_t* word;
-    const char16_t* text;
+    const char* text;  // translated in the context "CProp"
 };
 constexpr ChoiceText kChoiceTexts[] = {
-    {u"ports", u"Port I/O"}, {u"printer", u"Receipt printer"},
-    {u"none", u"None"},      {u"rtscts", u"RTS/CTS"},        {u"xonxoff", u"XON/XOFF"},
+    {u"ports", QT_TRANSLATE_NOOP("CProp", "Port I/O")},
+    {u"printer", QT_TRANSLATE_NOOP("CProp", "Receipt printer")},
+    {u"none", QT_TRANSLATE_NOOP("CProp", "None")},
+    {u"rtscts", "RTS/CTS"},
+    {u"xonxoff", "XON/XOFF"},
 };
 
 QString choiceText(const QString& word)
 {
     for (const ChoiceText& c : kChoiceTexts) {
         if (word == QStringView(c.word))
-            return QString::fromUtf16(c.text);
+            return QCoreApplication::translate("CProp", c.text);
     }
     return word;
 }
@@ -117,7 +121,7 @@ CProp::CProp(QWidget* owner, int mode, DrawerModel& record, UserMessages& messag
             &CProp::OnConnectionChanged);
     for (const int id : {IDC_SLEEP, IDC_PULSE_OFF})
         connect(m_controls.item<QLineEdit>(id), &QLineEdit::textChanged, this, &CProp::showDefaultKicks);
-    textField(m_controls, IDC_DEVICE)->setPlaceholderText(QStringLiteral("/dev/usb/lp0 or tcp:HOST:9100"));
+    textField(m_controls, IDC_DEVICE)->setPlaceholderText(tr("/dev/usb/lp0 or tcp:HOST:9100"));
     m_deviceChooser = new DeviceChooser(*m_controls.item<QComboBox>(IDC_DEVICE),
                                         *m_controls.item<QPushButton>(IDC_PROBE), this);
     connect(m_deviceChooser, &DeviceChooser::probed, this, [this](const QString& text) {
@@ -166,7 +170,7 @@ void CProp::showRecordAsPlaceholders()
             c.edit->setPlaceholderText(shownText(*field, m_record));
     }
     if (m_nMode == AddMode)
-        m_editName->setPlaceholderText(QStringLiteral("name of the new model"));
+        m_editName->setPlaceholderText(tr("name of the new model"));
 }
 
 void CProp::OnInitDialog()

@@ -41,7 +41,7 @@ DeviceChooser::DeviceChooser(QComboBox& box, QPushButton& probe, QObject* parent
     if (QCompleter* completer = m_box.completer())
         completer->setCompletionMode(QCompleter::PopupCompletion);
     m_probe.setEnabled(false);
-    m_probe.setToolTip(QStringLiteral("Sends one status query to the device in the field and says what came back."));
+    m_probe.setToolTip(tr("Sends one status query to the device in the field and says what came back."));
     connect(&m_probe, &QPushButton::clicked, this, &DeviceChooser::OnProbe);
     connect(&m_watcher, &QFutureWatcher<QString>::finished, this, &DeviceChooser::onProbeDone);
 }
@@ -88,7 +88,7 @@ bool DeviceChooser::OnProbe()
         return false;
     m_probedDevice = target.endpoint.device;
     m_probe.setEnabled(false);
-    m_probe.setText(QStringLiteral("Probing..."));
+    m_probe.setText(tr("Probing..."));
     PrinterLinkFactory* links = m_links;  // outlives the dialog (the program's port stack)
     m_watcher.setFuture(QtConcurrent::run([links, target] {
         return probeAnswer(*links, target.endpoint, target.query);
@@ -98,7 +98,7 @@ bool DeviceChooser::OnProbe()
 
 void DeviceChooser::onProbeDone()
 {
-    m_probe.setText(QStringLiteral("Probe"));
+    m_probe.setText(tr("Probe"));
     m_probe.setEnabled(m_links != nullptr);
     Q_EMIT probed(QStringLiteral("%1: %2").arg(m_probedDevice, m_watcher.result()));
 }

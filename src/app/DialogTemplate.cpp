@@ -21,7 +21,7 @@ int mulDiv(int a, int b, int c)
 
 QWidget* createControl(QDialog& dialog, const ControlTemplate& c, const QPixmap& icon)
 {
-    const QString text = c.text ? QString::fromUtf16(c.text) : QString();
+    const QString text = templateText(c.text);
     switch (c.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
@@ -76,7 +76,30 @@ QRect controlGeometry(const DialogUnits& du, const ControlTemplate& c, const QWi
     return r;
 }
 
+// A static text or check box whose text is wider than its template (a
+// translation, or a font wider than the one the template was made for)
+// grows to the right, or on both sides when centred, so that nothing is
+// cut. Texts that fit keep the template's geometry.
+void fitText(const ControlTemplate& c, QWidget& w)
+{
+    const bool text = c.kind == ControlKind::StaticLeft || c.kind == ControlKind::StaticCenter
+                      || c.kind == ControlKind::AutoCheckBox;
+    const int missing = w.sizeHint().width() - w.width();
+    if (!text || missing <= 0)
+        return;
+    QRect r = w.geometry();
+    if (c.kind == ControlKind::StaticCenter)
+        r.moveLeft(r.left() - missing / 2);
+    r.setWidth(r.width() + missing);
+    w.setGeometry(r);
+}
+
 } // namespace
+
+QString templateText(const char* text)
+{
+    return text ? QCoreApplication::translate("Templates", text) : QString();
+}
 
 DialogUnits::DialogUnits(const QFont& font)
 {
@@ -117,7 +140,7 @@ QString controlName(int id)
 DialogControls::DialogControls(QDialog& dialog, const DialogTemplate& tmpl, const QPixmap& icon)
     : m_tmpl(tmpl)
 {
-    dialog.setWindowTitle(QString::fromUtf16(tmpl.caption));
+    dialog.setWindowTitle(templateText(tmpl.caption));
     // Caption, window menu and close button; no minimise, maximise or help.
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -131,6 +154,7 @@ DialogControls::DialogControls(QDialog& dialog, const DialogTemplate& tmpl, cons
         QWidget* w = createControl(dialog, c, icon);
         w->setObjectName(controlName(c.id));
         w->setGeometry(controlGeometry(du, c, *w));
+        fitText(c, *w);
         const bool isStatic = c.kind == ControlKind::StaticLeft
                               || c.kind == ControlKind::StaticCenter || c.kind == ControlKind::Icon;
         if (!isStatic)

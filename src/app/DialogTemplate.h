@@ -49,7 +49,8 @@ inline constexpr int kNoId = -1;  // a static text nobody refers to
 struct ControlTemplate {
     ControlKind kind;
     int id;
-    const char16_t* text;
+    // UTF-8; shown translated in the context "Templates".
+    const char* text;
     int x, y, w, h;
     unsigned style;
     // A static text: the id of the control it names (its buddy), which it
@@ -59,7 +60,7 @@ struct ControlTemplate {
 
 struct DialogTemplate {
     int id;
-    const char16_t* caption;
+    const char* caption;  // UTF-8, translated as text is
     int w, h;
     int pointSize;
     std::span<const ControlTemplate> controls;
@@ -110,6 +111,9 @@ private:
 // The font a template asks for: the application's font at the template's
 // point size (the Windows dialog font does not exist here).
 QFont templateFont(const DialogTemplate& tmpl);
+
+// A template's text (caption or control text) in the language installed.
+QString templateText(const char* text);
 
 // Object name given to the control with this id, e.g. "control_1004".
 QString controlName(int id);

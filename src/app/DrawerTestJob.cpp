@@ -29,7 +29,7 @@ DrawerTestJob::~DrawerTestJob()
 CommandResult DrawerTestJob::start(const DrawerTestSetup& setup)
 {
     if (m_running)
-        return CommandResult::refused(QStringLiteral("A drawer test is already running."));
+        return CommandResult::refused(tr("A drawer test is already running."));
     // A log that cannot be written stops the run before the first pulse.
     m_log.reset();
     m_logProblem = CommandResult::done();

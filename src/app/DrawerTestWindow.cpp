@@ -4,6 +4,7 @@
 #include "core/CycleText.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -19,6 +20,8 @@
 #include <cmath>
 
 namespace kestrune::app {
+
+const char kCloseTheDrawer[] = QT_TRANSLATE_NOOP("DrawerTestWindow", "Close the drawer");
 namespace {
 
 // The limits of `kestrunectl cycle`.
@@ -77,9 +80,9 @@ void DrawerTestWindow::buildControls()
     m_pause->setDecimals(1);
     m_pause->setSuffix(QStringLiteral(" s"));
     m_log = new QLineEdit;
-    m_log->setPlaceholderText(QStringLiteral("none"));
-    m_log->setToolTip(QStringLiteral("Each cycle is added to this file as a line of JSON, as kestrunectl cycle --log does"));
-    m_browse = new QPushButton(QStringLiteral("Browse..."));
+    m_log->setPlaceholderText(tr("none"));
+    m_log->setToolTip(tr("Each cycle is added to this file as a line of JSON, as kestrunectl cycle --log does"));
+    m_browse = new QPushButton(tr("Browse..."));
     m_browse->setAutoDefault(false);
     connect(m_browse, &QPushButton::clicked, this, &DrawerTestWindow::chooseLogFile);
     auto* logRow = new QHBoxLayout;
@@ -87,18 +90,18 @@ void DrawerTestWindow::buildControls()
     logRow->addWidget(m_browse);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Drawer:"), m_drawer);
-    form->addRow(QStringLiteral("Cycles:"), m_count);
-    form->addRow(QStringLiteral("Open within:"), m_within);
-    form->addRow(QStringLiteral("Close timeout:"), m_closeTimeout);
-    form->addRow(QStringLiteral("Pause:"), m_pause);
-    form->addRow(QStringLiteral("Log file:"), logRow);
+    form->addRow(tr("Drawer:"), m_drawer);
+    form->addRow(tr("Cycles:"), m_count);
+    form->addRow(tr("Open within:"), m_within);
+    form->addRow(tr("Close timeout:"), m_closeTimeout);
+    form->addRow(tr("Pause:"), m_pause);
+    form->addRow(tr("Log file:"), logRow);
 
-    m_start = new QPushButton(QStringLiteral("Start"));
+    m_start = new QPushButton(tr("Start"));
     m_start->setDefault(true);
-    m_stopButton = new QPushButton(QStringLiteral("Stop"));
+    m_stopButton = new QPushButton(tr("Stop"));
     m_stopButton->setAutoDefault(false);
-    m_stopButton->setToolTip(QStringLiteral("Ends the test; a pulse in progress writes its close value at once"));
+    m_stopButton->setToolTip(tr("Ends the test; a pulse in progress writes its close value at once"));
     connect(m_start, &QPushButton::clicked, this, &DrawerTestWindow::start);
     connect(m_stopButton, &QPushButton::clicked, this, &DrawerTestWindow::stop);
     auto* buttons = new QHBoxLayout;
@@ -106,7 +109,7 @@ void DrawerTestWindow::buildControls()
     buttons->addWidget(m_start);
     buttons->addWidget(m_stopButton);
 
-    m_prompt = new QLabel(QString::fromUtf16(kCloseTheDrawer));
+    m_prompt = new QLabel(QCoreApplication::translate("DrawerTestWindow", kCloseTheDrawer));
     m_prompt->setObjectName(QStringLiteral("closePrompt"));
     QFont big = m_prompt->font();
     big.setPointSizeF(big.pointSizeF() * 1.8);
@@ -130,7 +133,9 @@ void DrawerTestWindow::buildControls()
     m_chart = new OpenTimeChart;
     m_rows = new QListWidget;
     m_rows->setObjectName(QStringLiteral("cycles"));
-    m_rows->setMinimumHeight(fontMetrics().height() * 6);
+    // Four rows at the least: at scale 2 the window must still fit a 1280 x
+    // 1024 screen (640 x 512 logical pixels) with its title bar and a panel.
+    m_rows->setMinimumHeight(fontMetrics().height() * 4);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -149,7 +154,7 @@ void DrawerTestWindow::setModel(const DrawerModel& model)
     if (running())
         return;
     m_model = model;
-    setWindowTitle(QStringLiteral("Drawer test - %1").arg(model.name));
+    setWindowTitle(tr("Drawer test - %1").arg(model.name));
 }
 
 void DrawerTestWindow::setPauseMs(std::uint32_t ms)
@@ -186,8 +191,8 @@ void DrawerTestWindow::setLogPath(const QString& path)
 void DrawerTestWindow::chooseLogFile()
 {
     // Runs append to the log, so an existing file is no reason to ask.
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Log file"), m_log->text(),
-                                                      QStringLiteral("JSON lines (*.jsonl *.log);;All files (*)"),
+    const QString path = QFileDialog::getSaveFileName(this, tr("Log file"), m_log->text(),
+                                                      tr("JSON lines (*.jsonl *.log);;All files (*)"),
                                                       nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         m_log->setText(path);
@@ -216,19 +221,25 @@ void DrawerTestWindow::start()
 
 void DrawerTestWindow::onPhase(int number, CyclePhase phase)
 {
-    const QString cycle = QStringLiteral("Cycle %1 of %2: ").arg(number).arg(m_runSettings.count);
     m_prompt->setVisible(phase == CyclePhase::WaitingForClose);
     switch (phase) {
     case CyclePhase::Pulsing:
-        m_progress->setText(cycle + QStringLiteral("pulse, then waiting for the drawer to report open"));
+        m_progress->setText(tr("Cycle %1 of %2: pulse, then waiting for the drawer to report open")
+                                .arg(number)
+                                .arg(m_runSettings.count));
         break;
     case CyclePhase::WaitingForClose:
-        m_progress->setText(cycle + QStringLiteral("open; waiting up to %1 s for it to be closed")
-                                        .arg(static_cast<double>(m_runSettings.closeTimeout.count()) / 1000.0));
+        m_progress->setText(tr("Cycle %1 of %2: open; waiting up to %3 s for it to be closed")
+                                .arg(number)
+                                .arg(m_runSettings.count)
+                                .arg(static_cast<double>(m_runSettings.closeTimeout.count()) / 1000.0));
         break;
     case CyclePhase::Pausing:
         m_progress->setText(
-            cycle + QStringLiteral("pause of %1 s").arg(static_cast<double>(m_runSettings.pauseMs) / 1000.0));
+            tr("Cycle %1 of %2: pause of %3 s")
+                .arg(number)
+                .arg(m_runSettings.count)
+                .arg(static_cast<double>(m_runSettings.pauseMs) / 1000.0));
         break;
     }
 }
@@ -253,7 +264,7 @@ void DrawerTestWindow::showCounters()
             openTimes.push_back(*r.opened);
     }
     const int failed = static_cast<int>(m_results.size() - openTimes.size());
-    m_counters->setText(QStringLiteral("Opened: %1    Failed: %2    Median: %3    95th percentile: %4")
+    m_counters->setText(tr("Opened: %1    Failed: %2    Median: %3    95th percentile: %4")
                             .arg(openTimes.size())
                             .arg(failed)
                             .arg(msText(medianOf(openTimes)), msText(percentileOf(openTimes, 95))));

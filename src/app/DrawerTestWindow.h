@@ -32,7 +32,9 @@ namespace kestrune::app {
 
 class OpenTimeChart;
 
-inline constexpr char16_t kCloseTheDrawer[] = u"Close the drawer";
+// The prompt shown while a cycle waits for the drawer to be closed (UTF-8,
+// translated in the context "DrawerTestWindow").
+extern const char kCloseTheDrawer[];
 
 class DrawerTestWindow final : public QDialog {
     Q_OBJECT

@@ -16,7 +16,7 @@ const QColor kFailed(0xC6, 0x28, 0x28);
 OpenTimeChart::OpenTimeChart(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setAccessibleName(QStringLiteral("Open time per cycle"));
+    setAccessibleName(tr("Open time per cycle"));
 }
 
 void OpenTimeChart::reset(std::uint32_t withinMs)
@@ -39,7 +39,9 @@ QSize OpenTimeChart::sizeHint() const
 
 QSize OpenTimeChart::minimumSizeHint() const
 {
-    return {200, 2 * kMargin + fontMetrics().height() * 5};
+    // Two labels and a plot between them; small enough that the drawer test
+    // window fits a 1280 x 1024 screen at scale 2.
+    return {200, 2 * kMargin + fontMetrics().height() * 4};
 }
 
 void OpenTimeChart::paintEvent(QPaintEvent*)
@@ -84,7 +86,7 @@ void OpenTimeChart::paintEvent(QPaintEvent*)
 
     if (m_cycles.empty()) {
         p.setPen(pal.color(QPalette::PlaceholderText));
-        p.drawText(plot, Qt::AlignCenter, QStringLiteral("The open time of each cycle will be drawn here."));
+        p.drawText(plot, Qt::AlignCenter, tr("The open time of each cycle will be drawn here."));
         return;
     }
     const double slot = static_cast<double>(plot.width()) / static_cast<double>(m_cycles.size());

@@ -21,7 +21,7 @@ constexpr int kMargin = 8;
 PulseStrip::PulseStrip(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(QStringLiteral("Timing of the last pulse"));
+    setAccessibleName(tr("Timing of the last pulse"));
 }
 
 void PulseStrip::setPulse(const std::optional<PulseTiming>& pulse)
@@ -55,12 +55,12 @@ QString PulseStrip::lengthText(std::chrono::nanoseconds length)
 QString PulseStrip::caption() const
 {
     if (m_running) {
-        return QStringLiteral("Pulse in progress: port %1 at %2 since %3 s (open write)")
+        return tr("Pulse in progress: port %1 at %2 since %3 s (open write)")
             .arg(hex4(m_running->port), hex4(m_running->value), formatTraceSeconds(m_running->at));
     }
     if (!m_pulse)
-        return QStringLiteral("No pulse yet: the last pulse will be drawn here.");
-    return QStringLiteral("Last pulse: port %1 at %2 for %3, then %4")
+        return tr("No pulse yet: the last pulse will be drawn here.");
+    return tr("Last pulse: port %1 at %2 for %3, then %4")
         .arg(hex4(m_pulse->port), hex4(m_pulse->openValue), lengthText(m_pulse->length()),
              hex4(m_pulse->closeValue));
 }
@@ -147,10 +147,10 @@ void PulseStrip::paintEvent(QPaintEvent*)
 
     const int tickY = lowY + line / 2 + 2;
     p.setPen(pal.color(QPalette::PlaceholderText));
-    p.drawText(QRect(openX - 100, tickY, 200, line), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("open write"));
+    p.drawText(QRect(openX - 100, tickY, 200, line), Qt::AlignHCenter | Qt::AlignTop, tr("open write"));
     if (m_running)
         return;
-    p.drawText(QRect(closeX - 100, tickY, 200, line), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("close write"));
+    p.drawText(QRect(closeX - 100, tickY, 200, line), Qt::AlignHCenter | Qt::AlignTop, tr("close write"));
 
     // The measured length, on the pulse where it fits, else beside it.
     const QString length = lengthText(m_pulse->length());

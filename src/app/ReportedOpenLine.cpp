@@ -3,11 +3,26 @@
 #include "app/DialogTemplate.h"
 #include "model/PrinterSettings.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <utility>
 
 namespace kestrune::app {
+
+const char kReportedOpen[] = QT_TRANSLATE_NOOP("ReportedOpenLine", "Drawer reported open");
+const char kNotReportedOpen[] = QT_TRANSLATE_NOOP("ReportedOpenLine", "Drawer did not report open");
+const char kAlreadyReportedOpen[] =
+    QT_TRANSLATE_NOOP("ReportedOpenLine", "The drawer already reported open before the pulse");
+
+namespace {
+
+QString lineText(const char* text)
+{
+    return QCoreApplication::translate("ReportedOpenLine", text);
+}
+
+} // namespace
 
 ReportedOpenLine::ReportedOpenLine(QDialog& dialog, DrawerCommands& commands, Wait& wait)
     : QLabel(&dialog), m_commands(commands), m_wait(wait), m_lineHeight(0)
@@ -20,7 +35,7 @@ ReportedOpenLine::ReportedOpenLine(QDialog& dialog, DrawerCommands& commands, Wa
     m_lineHeight = height();
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setToolTip(QStringLiteral("The drawer's status as read before the pulse and during the second after it"));
+    setToolTip(tr("The drawer's status as read before the pulse and during the second after it"));
     hide();
     m_timer.setInterval(kInterval);
     connect(&m_timer, &QTimer::timeout, this, &ReportedOpenLine::step);
@@ -80,14 +95,14 @@ void ReportedOpenLine::watch(const CommandResult& opened)
     if (!opened.ok() || !findings || !findings->openBefore)
         return;  // not opened, or the status cannot be read: nothing to tell
     if (*findings->openBefore) {
-        say(QString::fromUtf16(kAlreadyReportedOpen), QString::fromUtf16(kAlreadyOpenDetail));
+        say(lineText(kAlreadyReportedOpen), QString::fromUtf16(kAlreadyOpenDetail));
         return;
     }
     if (findings->printer) {
         if (findings->openAfter == OpenWatch::State::Opened)
-            say(QString::fromUtf16(kReportedOpen));
+            say(lineText(kReportedOpen));
         else if (findings->openAfter == OpenWatch::State::NotOpened)
-            say(QString::fromUtf16(kNotReportedOpen));
+            say(lineText(kNotReportedOpen));
         return;
     }
     m_watch.emplace(m_commands, findings->model, std::chrono::nanoseconds(0), kWithin);
@@ -105,10 +120,10 @@ void ReportedOpenLine::step()
     case OpenWatch::State::Watching:
         return;
     case OpenWatch::State::Opened:
-        say(QString::fromUtf16(kReportedOpen));
+        say(lineText(kReportedOpen));
         break;
     case OpenWatch::State::NotOpened:
-        say(QString::fromUtf16(kNotReportedOpen));
+        say(lineText(kNotReportedOpen));
         break;
     case OpenWatch::State::Unreadable:
         break;  // the status port does not answer: nothing to tell
@@ -119,7 +134,7 @@ void ReportedOpenLine::step()
 
 void ReportedOpenLine::say(const QString& text, const QString& hint)
 {
-    setText(hint.isEmpty() ? text : text + QStringLiteral(". ") + hint);
+    setText(hint.isEmpty() ? text : tr("%1. %2").arg(text, hint));
     // Wrapped to the line's width; the dialog grows by what does not fit.
     const int needed = heightForWidth(width());
     resize(width(), std::max(needed, m_lineHeight));

@@ -24,9 +24,10 @@ class QDialog;
 
 namespace kestrune::app {
 
-inline constexpr char16_t kReportedOpen[] = u"Drawer reported open";
-inline constexpr char16_t kNotReportedOpen[] = u"Drawer did not report open";
-inline constexpr char16_t kAlreadyReportedOpen[] = u"The drawer already reported open before the pulse";
+// What the line says (UTF-8, translated in the context "ReportedOpenLine").
+extern const char kReportedOpen[];
+extern const char kNotReportedOpen[];
+extern const char kAlreadyReportedOpen[];
 
 class ReportedOpenLine final : public QLabel {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "settings/ini/IniFile.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 
@@ -19,7 +20,8 @@ QString SettingsToolTip::text() const
     const bool switched = now != ini::LegacyEncoding{m_codePage.codePage, m_codePage.chosen()};
     const ini::CodePageChoice codePage =
         switched ? ini::CodePageChoice{now.codePage, ini::CodePageSource::Window, QString()} : m_codePage;
-    return QStringLiteral("Settings file: ") + describeSettingsFile(m_location, codePage);
+    return QCoreApplication::translate("SettingsToolTip", "Settings file: %1")
+        .arg(describeSettingsFile(m_location, codePage));
 }
 
 void SettingsToolTip::watch(QWidget* window)

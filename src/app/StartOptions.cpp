@@ -34,10 +34,21 @@ bool usesRealPorts(int argc, const char* const* argv)
     return true;
 }
 
+namespace {
+
+// An error, and where to read how it is done right.
+QString tryHelp(const QString& error)
+{
+    return QCoreApplication::translate("StartOptions", "%1\nTry --help.\n").arg(error);
+}
+
+} // namespace
+
 StartOptions parseStartOptions(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "StartOptions",
         "Opens point-of-sale cash drawers through I/O ports or a receipt printer, and reads\n"
         "their status. The drawer models are read from the file given with --settings; else\n"
         "from ./cashdrawer.ini when it exists; else from $XDG_CONFIG_HOME/kestrune/cashdrawer.ini\n"
@@ -47,39 +58,46 @@ StartOptions parseStartOptions(const QStringList& arguments)
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption simulate(
         QStringLiteral("simulate"),
-        QStringLiteral("Use a simulated port bus and simulated receipt printers, with a port monitor."));
+        QCoreApplication::translate(
+            "StartOptions", "Use a simulated port bus and simulated receipt printers, with a port monitor."));
     const QCommandLineOption simulatePorts(
         QStringLiteral("simulate-ports"),
-        QStringLiteral("Use a simulated port bus, with a port monitor, but the real receipt printers."));
-    const QCommandLineOption trace(QStringLiteral("trace"),
-                                   QStringLiteral("Write every port access and all printer traffic to <file>."),
-                                   QStringLiteral("file"));
-    const QCommandLineOption settings(QStringLiteral("settings"),
-                                      QStringLiteral("Read and write the drawer models in <file>."),
-                                      QStringLiteral("file"));
+        QCoreApplication::translate(
+            "StartOptions", "Use a simulated port bus, with a port monitor, but the real receipt printers."));
+    const QCommandLineOption trace(
+        QStringLiteral("trace"),
+        QCoreApplication::translate("StartOptions", "Write every port access and all printer traffic to <file>."),
+        QStringLiteral("file"));
+    const QCommandLineOption settings(
+        QStringLiteral("settings"),
+        QCoreApplication::translate("StartOptions", "Read and write the drawer models in <file>."),
+        QStringLiteral("file"));
     const QCommandLineOption codePage(
         QStringLiteral("codepage"),
-        QStringLiteral("The code page of a settings file from Windows that is neither UTF-16 with "
-                       "byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or Shift-JIS, 949, "
-                       "1250 to 1258, ... (default: $KESTRUNE_CODEPAGE, else the locale's). A new "
-                       "settings file is written in it too."),
+        QCoreApplication::translate("StartOptions",
+                                    "The code page of a settings file from Windows that is neither UTF-16 with "
+                                    "byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or Shift-JIS, 949, "
+                                    "1250 to 1258, ... (default: $KESTRUNE_CODEPAGE, else the locale's). A new "
+                                    "settings file is written in it too."),
         QStringLiteral("name"));
     const QCommandLineOption simulateDrawer(
         QStringLiteral("simulate-drawer"),
-        QStringLiteral("Put a drawer on the simulated bus, on the ports of the selected model: <items> "
-                       "are open-ms=MS, close-after=MS, fail-every=N, never-open, never-close, "
-                       "separated by commas. Needs --simulate or --simulate-ports."),
+        QCoreApplication::translate("StartOptions",
+                                    "Put a drawer on the simulated bus, on the ports of the selected model: <items> "
+                                    "are open-ms=MS, close-after=MS, fail-every=N, never-open, never-close, "
+                                    "separated by commas. Needs --simulate or --simulate-ports."),
         QStringLiteral("items"));
-    QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                  QStringLiteral("Save the dialogs as PNG files in <dir> and end."),
-                                  QStringLiteral("dir"));
+    QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QCoreApplication::translate("StartOptions", "Save the dialogs as PNG files in <dir> and end."),
+        QStringLiteral("dir"));
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({simulate, simulatePorts, simulateDrawer, trace, settings, codePage, screenshot});
 
     StartOptions o;
     if (!parser.parse(arguments)) {
         o.exitStatus = 2;
-        o.output = parser.errorText() + QStringLiteral("\nTry --help.\n");
+        o.output = tryHelp(parser.errorText());
         return o;
     }
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
@@ -95,8 +113,8 @@ StartOptions parseStartOptions(const QStringList& arguments)
     }
     if (!parser.positionalArguments().isEmpty()) {
         o.exitStatus = 2;
-        o.output = QStringLiteral("Unexpected argument: %1\nTry --help.\n")
-                       .arg(parser.positionalArguments().constFirst());
+        o.output = tryHelp(QCoreApplication::translate("StartOptions", "Unexpected argument: %1")
+                               .arg(parser.positionalArguments().constFirst()));
         return o;
     }
     o.screenshotDir = parser.value(screenshot);
@@ -106,7 +124,7 @@ StartOptions parseStartOptions(const QStringList& arguments)
     o.settingsFile = parser.value(settings);
     if (parser.isSet(settings) && o.settingsFile.isEmpty()) {
         o.exitStatus = 2;
-        o.output = QStringLiteral("--settings needs a file name\nTry --help.\n");
+        o.output = tryHelp(QCoreApplication::translate("StartOptions", "--settings needs a file name"));
         return o;
     }
     if (parser.isSet(simulateDrawer)) {
@@ -114,10 +132,11 @@ StartOptions parseStartOptions(const QStringList& arguments)
         o.simulatedDrawer = parseDrawerBehaviour(parser.value(simulateDrawer).toStdString(), error);
         if (!o.simulatedDrawer || !(o.simulate || o.simulatePorts)) {
             o.exitStatus = 2;
-            o.output = (o.simulatedDrawer ? QStringLiteral("--simulate-drawer puts a drawer on the simulated bus: "
-                                                           "it needs --simulate")
-                                          : QString::fromStdString(error))
-                       + QStringLiteral("\nTry --help.\n");
+            o.output = tryHelp(o.simulatedDrawer
+                                   ? QCoreApplication::translate(
+                                         "StartOptions", "--simulate-drawer puts a drawer on the simulated bus: "
+                                                         "it needs --simulate")
+                                   : QString::fromStdString(error));
             return o;
         }
     }
@@ -126,7 +145,7 @@ StartOptions parseStartOptions(const QStringList& arguments)
         parser.isSet(codePage) ? std::optional<QString>(parser.value(codePage)) : std::nullopt, &why);
     if (!choice) {
         o.exitStatus = 2;
-        o.output = why + QStringLiteral("\nTry --help.\n");
+        o.output = tryHelp(why);
         return o;
     }
     o.codePage = *choice;

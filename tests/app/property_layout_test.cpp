@@ -2,12 +2,18 @@
 // QT_SCALE_FACTOR 1 and 2): it fits a 1280 x 1024 screen for port and
 // printer models alike, the port fields stand where their template puts
 // them, no text of a shown control is cut, and each connection shows its own
-// fields (with their labels) and hides the other's.
+// fields (with their labels) and hides the other's. The same in Traditional
+// and Simplified Chinese for the main dialog, the property dialog and the
+// drawer test window, which then show their Chinese texts.
 
 #include "AppTestSupport.h"
+#include "LayoutChecks.h"
 
 #include "app/CProp.h"
+#include "app/DrawerTestWindow.h"
+#include "app/StartOptions.h"
 #include "app/Templates.h"
+#include "ScopedTranslations.h"
 #include "model/PrinterSettings.h"
 
 #include <QCheckBox>
@@ -16,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -60,35 +67,13 @@ constexpr int kPrinterOnly[] = {app::IDC_DEVICE, app::IDC_PROBE, app::IDC_BAUD, 
 constexpr int kShared[] = {app::IDC_NAME, app::IDC_CONNECTION, app::IDC_STATUS_MASK, app::IDC_SLEEP,
                            app::IDC_STATUS_INVERT, app::IDOK, app::IDCANCEL};
 
-// Why a shown control's text does not fit it, or an empty string.
-QString cutText(QWidget* w)
+// Whether the window, with its frame, fits the screen.
+QString screenFit(const QWidget& window)
 {
-    const QFontMetrics fm = w->fontMetrics();
-    const QString name = w->objectName();
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-        if (label->sizeHint().width() > label->width() || fm.height() > label->height())
-            return name + QStringLiteral(" \"") + label->text() + QLatin1Char('"');
-    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-        if (check->sizeHint().width() > check->width())
-            return name + QStringLiteral(" \"") + check->text() + QLatin1Char('"');
-    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-        if (fm.horizontalAdvance(button->text()) + fm.averageCharWidth() > button->width())
-            return name + QStringLiteral(" \"") + button->text() + QLatin1Char('"');
-    } else if (auto* box = qobject_cast<QComboBox*>(w); box && !box->isEditable()) {
-        if (box->sizeHint().width() > box->width())
-            return name + QStringLiteral(" items");
-    }
-    QLineEdit* edit = qobject_cast<QLineEdit*>(w);
-    if (auto* box = qobject_cast<QComboBox*>(w); box && box->isEditable())
-        edit = box->lineEdit();
-    if (edit && !edit->placeholderText().isEmpty()) {
-        // The text area of the field: its width less the frame and margins.
-        const int room = edit->width() - 2 * 2 - edit->textMargins().left() - edit->textMargins().right() - 4;
-        const int needed = fm.horizontalAdvance(edit->placeholderText());
-        if (needed > room)
-            return name + QStringLiteral(" placeholder \"%1\": %2 px in %3").arg(edit->placeholderText()).arg(needed).arg(room);
-    }
-    return QString();
+    const QSize device = window.frameGeometry().size() * window.devicePixelRatioF();
+    if (device.width() <= kScreenWidth && device.height() <= kScreenHeight)
+        return QString();
+    return QStringLiteral("%1: %2 x %3 device pixels").arg(window.windowTitle()).arg(device.width()).arg(device.height());
 }
 
 } // namespace
@@ -100,6 +85,9 @@ private Q_SLOTS:
     void layout();
     void portFieldsKeepTheirTemplateGeometry();
     void chineseLengthDevicePlaceholderFits();
+    void textsInEachLanguage();
+    void translatedWindows_data();
+    void translatedWindows();
 };
 
 void PropertyLayoutTest::layout_data()
@@ -198,6 +186,120 @@ void PropertyLayoutTest::chineseLengthDevicePlaceholderFits()
     device->lineEdit()->clear();
     QApplication::setFont(before);
     QVERIFY2(cutText(device).isEmpty(), qPrintable(cutText(device)));
+}
+
+void PropertyLayoutTest::textsInEachLanguage()
+{
+    // A text of each kind: a template's, the About entry (Traditional Chinese
+    // in the code, Simplified only under zh_CN), a sentence with an argument
+    // and one joined to "Try --help.".
+    struct Case {
+        const char* name;
+        std::function<QString()> text;
+        QString english, traditional, simplified;
+    };
+    const auto output = [](QStringList arguments) {
+        arguments.prepend(QStringLiteral("kestrune"));
+        return [arguments] { return app::parseStartOptions(arguments).output; };
+    };
+    const auto button = [] {
+        for (const app::ControlTemplate& c : app::kMainDialogTemplate.controls) {
+            if (c.id == app::IDC_OPEN_DRAWER1)
+                return app::templateText(c.text);
+        }
+        return QString();
+    };
+    const Case cases[] = {
+        {"button", button,
+         QStringLiteral("OPEN CASHDRAWER1"), QStringLiteral("開啟錢箱 1"), QStringLiteral("打开钱箱 1")},
+        {"about entry", [] { return app::templateText(app::kAboutMenuText); },
+         QStringLiteral("關於 Kestrune(&A)..."), QStringLiteral("關於 Kestrune(&A)..."),
+         QStringLiteral("关于 Kestrune(&A)...")},
+        {"argument", output({QStringLiteral("extra")}), QStringLiteral("Unexpected argument: extra\nTry --help.\n"),
+         QStringLiteral("多餘的參數：extra\n請參閱 --help。\n"), QStringLiteral("多余的参数：extra\n请参阅 --help。\n")},
+        {"empty value", output({QStringLiteral("--settings=")}),
+         QStringLiteral("--settings needs a file name\nTry --help.\n"),
+         QStringLiteral("--settings 需要一個檔名\n請參閱 --help。\n"), QStringLiteral("--settings 需要一个文件名\n请参阅 --help。\n")},
+    };
+    for (const Case& c : cases) {
+        QCOMPARE(c.text(), c.english);
+        {
+            ScopedTranslations zh(QStringLiteral("zh_TW"));
+            QVERIFY(zh.loaded());
+            QVERIFY2(c.text() == c.traditional, c.name);
+        }
+        {
+            ScopedTranslations zh(QStringLiteral("zh_CN"));
+            QVERIFY2(c.text() == c.simplified, c.name);
+        }
+        QVERIFY2(c.text() == c.english, c.name);  // English again once the translators are gone
+    }
+}
+
+void PropertyLayoutTest::translatedWindows_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("openDrawer1");   // the main dialog's first button
+    QTest::addColumn<QString>("propertyTitle");
+    QTest::addColumn<QString>("drawerTestTitle");
+    QTest::newRow("English") << QString() << QStringLiteral("OPEN CASHDRAWER1") << QStringLiteral("Property")
+                             << QStringLiteral("Drawer test - Alpha");
+    QTest::newRow("zh_TW") << QStringLiteral("zh_TW") << QStringLiteral("開啟錢箱 1") << QStringLiteral("屬性")
+                           << QStringLiteral("錢箱測試 - Alpha");
+    QTest::newRow("zh_CN") << QStringLiteral("zh_CN") << QStringLiteral("打开钱箱 1") << QStringLiteral("属性")
+                           << QStringLiteral("钱箱测试 - Alpha");
+}
+
+void PropertyLayoutTest::translatedWindows()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, openDrawer1);
+    QFETCH(QString, propertyTitle);
+    QFETCH(QString, drawerTestTitle);
+    ScopedTranslations zh(language);
+    QVERIFY(zh.loaded() || language.isEmpty());
+    // A Chinese locale makes fontconfig answer the CJK font for the
+    // application's font, Latin letters included (and with them the dialog
+    // units); here the locale is not Chinese, so the font is set.
+    const QFont before = QApplication::font();
+    const QString cjk = QStringLiteral("WenQuanYi Micro Hei");
+    if (!language.isEmpty()) {
+        if (!QFontDatabase::families().contains(cjk))
+            QSKIP("fonts-wqy-microhei is not installed");
+        QFont font(cjk);
+        font.setPointSizeF(before.pointSizeF());
+        QApplication::setFont(font);
+    }
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(before); });
+
+    // The main dialog, and the drawer test window it opens.
+    DialogRig rig("zeta-then-alpha.ini");
+    rig.start();
+    QCOMPARE(rig.dlg->button(app::IDC_OPEN_DRAWER1)->text(), openDrawer1);
+    QVERIFY2(screenFit(*rig.dlg).isEmpty(), qPrintable(screenFit(*rig.dlg)));
+    const QStringList mainProblems = layoutProblems(*rig.dlg, shownControls(*rig.dlg));
+    QVERIFY2(mainProblems.isEmpty(), qPrintable(mainProblems.join(QLatin1Char('\n'))));
+
+    rig.dlg->openDrawerTest();
+    app::DrawerTestWindow* window = rig.dlg->drawerTestWindow();
+    QVERIFY(window && QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->windowTitle(), drawerTestTitle);
+    QVERIFY2(screenFit(*window).isEmpty(), qPrintable(screenFit(*window)));
+    const QStringList testProblems = layoutProblems(*window, shownControls(*window));
+    QVERIFY2(testProblems.isEmpty(), qPrintable(testProblems.join(QLatin1Char('\n'))));
+    window->close();
+
+    // The property dialog, with the port fields and with the printer's.
+    for (DrawerModel model : {portModel(), printerModel()}) {
+        RecordingMessages messages;
+        app::CProp prop(nullptr, app::CProp::EditMode, model, messages);
+        prop.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&prop));
+        QCOMPARE(prop.windowTitle(), propertyTitle);
+        QVERIFY2(screenFit(prop).isEmpty(), qPrintable(screenFit(prop)));
+        const QStringList problems = layoutProblems(prop, shownControls(prop));
+        QVERIFY2(problems.isEmpty(), qPrintable(model.name + QLatin1Char('\n') + problems.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_MAIN(PropertyLayoutTest)

@@ -40,7 +40,7 @@ QString lineText(const app::CKestruneDlg& dlg)
 // What the line says for a drawer that read open before the pulse.
 QString alreadyOpen()
 {
-    return QString::fromUtf16(app::kAlreadyReportedOpen) + QStringLiteral(". ")
+    return QString::fromUtf8(app::kAlreadyReportedOpen) + QStringLiteral(". ")
            + QString::fromUtf16(kAlreadyOpenDetail);
 }
 
@@ -66,8 +66,8 @@ void ReportedOpenTest::saysWhatTheStatusShowed_data()
     QTest::addColumn<int>("inputByte");   // -1: the bus floats at 0xFF
     QTest::addColumn<int>("openAfterMs"); // -1: never; else the mask bit is set then
     QTest::addColumn<QString>("said");
-    const QString open = QString::fromUtf16(app::kReportedOpen);
-    const QString notOpen = QString::fromUtf16(app::kNotReportedOpen);
+    const QString open = QString::fromUtf8(app::kReportedOpen);
+    const QString notOpen = QString::fromUtf8(app::kNotReportedOpen);
     // The case seen: nothing attached, the bus floats at 0xFF, which reads
     // open before the pulse as after it. That is no proof of a pulse.
     QTest::newRow("floating bus reads open before the pulse")
@@ -102,7 +102,7 @@ void ReportedOpenTest::saysWhatTheStatusShowed()
     QTest::mouseClick(rig.dlg->button(button), Qt::LeftButton);
     QCOMPARE(lineText(*rig.dlg), QString());
     QTimer::singleShot(300, rig.dlg.get(), [&] { rig.ports.setInputByte(0x48F, 0xFF); });
-    QTRY_COMPARE_WITH_TIMEOUT(lineText(*rig.dlg), QString::fromUtf16(app::kReportedOpen), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(lineText(*rig.dlg), QString::fromUtf8(app::kReportedOpen), 5000);
 }
 
 void ReportedOpenTest::nothingToTell()
@@ -187,8 +187,8 @@ void ReportedOpenTest::printerModelWatchedOffTheWindowsThread_data()
     QTest::addColumn<int>("queriesAfterKick");  // -1: at least one
     // Mask 04 of a printer model: bit 2 set reads open.
     QTest::newRow("already open: no query after the kick") << 0x16 << -1 << alreadyOpen() << 0;
-    QTest::newRow("opens after the kick") << 0x12 << 0x16 << QString::fromUtf16(app::kReportedOpen) << -1;
-    QTest::newRow("never opens") << 0x12 << -1 << QString::fromUtf16(app::kNotReportedOpen) << -1;
+    QTest::newRow("opens after the kick") << 0x12 << 0x16 << QString::fromUtf8(app::kReportedOpen) << -1;
+    QTest::newRow("never opens") << 0x12 << -1 << QString::fromUtf8(app::kNotReportedOpen) << -1;
 }
 
 void ReportedOpenTest::printerModelWatchedOffTheWindowsThread()
@@ -260,7 +260,7 @@ void ReportedOpenTest::restOfTheWindowUnchanged()
     // longest word's width.
     const app::ReportedOpenLine* label = rig.dlg->reportedOpenLine();
     QVERIFY(label->heightForWidth(line.width()) <= line.height());
-    QVERIFY(label->fontMetrics().horizontalAdvance(QString::fromUtf16(app::kNotReportedOpen)) <= line.width());
+    QVERIFY(label->fontMetrics().horizontalAdvance(QString::fromUtf8(app::kNotReportedOpen)) <= line.width());
 
     // Cleared, the window is its own size again.
     QTest::mouseClick(rig.dlg->button(app::IDC_GET_STATUS), Qt::LeftButton);

@@ -16,6 +16,11 @@ foreach(source IN LISTS sources)
   if(NOT IS_ABSOLUTE ${source})
     set(source ${SOURCE_DIR}/${source})
   endif()
+  # Files the build generates (moc's) hold no texts of ours and may not
+  # exist yet when this runs.
+  if(source MATCHES "_autogen/")
+    continue()
+  endif()
   list(APPEND absolute_sources ${source})
 endforeach()
 

@@ -1,5 +1,7 @@
 #include "core/CycleRun.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace kestrune {
@@ -10,8 +12,8 @@ namespace {
 
 CommandResult stayedOpen(milliseconds timeout)
 {
-    return CommandResult::failed(
-        QStringLiteral("The drawer did not close within %1 s.").arg(static_cast<double>(timeout.count()) / 1000.0));
+    return CommandResult::failed(QCoreApplication::translate("CycleRun", "The drawer did not close within %1 s.")
+                                     .arg(static_cast<double>(timeout.count()) / 1000.0));
 }
 
 // Ends the run when a wait for the closed drawer did not see it shut.

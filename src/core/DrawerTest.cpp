@@ -1,11 +1,25 @@
 #include "core/DrawerTest.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace kestrune {
 
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
+
+QString alreadyOpenText()
+{
+    return QCoreApplication::translate(
+        "DrawerTest", "The drawer already reports open, so a pulse could not show whether it opens. Close it first.");
+}
+
+QString alreadyOpenDetailText()
+{
+    return QCoreApplication::translate(
+        "DrawerTest", "If it is closed, the model's status port or status mask does not match the drawer.");
+}
 
 MonotonicClock steadyClock()
 {
@@ -65,7 +79,7 @@ OpenCheck DrawerTest::pulseAndWatch(int drawer, const OpenCheckSettings& setting
     if (!before)
         return check;
     if (*before) {
-        check.failure = CommandResult::refused(QString::fromUtf16(kAlreadyOpen), QString::fromUtf16(kAlreadyOpenDetail));
+        check.failure = CommandResult::refused(alreadyOpenText(), alreadyOpenDetailText());
         return check;
     }
     if (m_stopRequested()) {

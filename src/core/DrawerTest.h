@@ -21,9 +21,10 @@ namespace kestrune {
 using MonotonicClock = std::function<std::chrono::nanoseconds()>;
 MonotonicClock steadyClock();
 
-// Messages of the checks, as the user sees them.
-inline constexpr char16_t kAlreadyOpen[] =
-    u"The drawer already reports open, so a pulse could not show whether it opens. Close it first.";
+// Messages of the checks, as the user sees them (in the user's language).
+QString alreadyOpenText();
+QString alreadyOpenDetailText();
+// The English of alreadyOpenDetailText(), for callers that have not moved to it.
 inline constexpr char16_t kAlreadyOpenDetail[] =
     u"If it is closed, the model's status port or status mask does not match the drawer.";
 

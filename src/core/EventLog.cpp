@@ -1,5 +1,6 @@
 #include "core/EventLog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +15,8 @@ namespace kestrune {
 
 CommandResult logUnwritable(const QString& path, const QString& reason)
 {
-    return CommandResult::failed(QStringLiteral("Cannot write the log to %1: %2").arg(path, reason));
+    return CommandResult::failed(
+        QCoreApplication::translate("EventLog", "Cannot write the log to %1: %2").arg(path, reason));
 }
 
 CommandResult EventLog::open(const QString& path, const Context& context)
@@ -34,7 +36,7 @@ CommandResult EventLog::open(const QString& path, const Context& context)
 bool EventLog::append(QJsonObject event)
 {
     if (!m_fd.isOpen()) {
-        m_error = QStringLiteral("the log is not open");
+        m_error = QCoreApplication::translate("EventLog", "the log is not open");
         return false;
     }
     const QDateTime now = QDateTime::currentDateTime();
@@ -55,7 +57,9 @@ bool EventLog::append(QJsonObject event)
         return false;
     }
     if (n != line.size()) {
-        m_error = QStringLiteral("only %1 of %2 bytes of a line were written").arg(n).arg(line.size());
+        m_error = QCoreApplication::translate("EventLog", "only %1 of %2 bytes of a line were written")
+                      .arg(n)
+                      .arg(line.size());
         return false;
     }
     return true;

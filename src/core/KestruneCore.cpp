@@ -11,6 +11,14 @@
 #include <QCoreApplication>
 
 namespace kestrune {
+namespace {
+
+QString ioInitializeFail()
+{
+    return QCoreApplication::translate("KestruneCore", "IO initialize fail");
+}
+
+} // namespace
 
 KestruneCore::KestruneCore(PortAccess& ports, Wait& wait, ModelList& list)
     : m_ports(ports), m_list(list), m_commands(m_table, list, ports, wait)
@@ -73,26 +81,26 @@ QString KestruneCore::emptyListText() const
     if (m_list.count() > 0)
         return QString();
     if (!m_loaded) {
-        return m_ini.file().isEmpty() ? QString()
-                                      : QStringLiteral("no models loaded: %1").arg(
-                                            QString::fromUtf16(kIoInitializeFail));
+        return m_ini.file().isEmpty()
+                   ? QString()
+                   : QCoreApplication::translate("KestruneCore", "no models loaded: %1").arg(ioInitializeFail());
     }
     return kestrune::emptyListText(m_ini.file(), m_fileState);
 }
 
 CommandResult KestruneCore::loadPrinterModelsOnly()
 {
-    const CommandResult portsFailed =
-        CommandResult::failed(QString::fromUtf16(kIoInitializeFail), describe(m_ports.startFailure()));
+    const CommandResult portsFailed = CommandResult::failed(ioInitializeFail(), describe(m_ports.startFailure()));
     const qsizetype sections = loadSections(true);
     if (m_list.count() == 0)
         return portsFailed;
     if (m_list.count() == sections)
         return CommandResult::done();
     return CommandResult::failed(portsFailed.message,
-                                 portsFailed.detail +
-                                     QStringLiteral(" Only the receipt-printer models were loaded: they need no "
-                                                    "port access."));
+                                 QCoreApplication::translate("KestruneCore",
+                                                             "%1 Only the receipt-printer models were loaded: they "
+                                                             "need no port access.")
+                                     .arg(portsFailed.detail));
 }
 
 CommandResult KestruneCore::saveModel(const DrawerModel& model, bool checkExists)
@@ -101,15 +109,21 @@ CommandResult KestruneCore::saveModel(const DrawerModel& model, bool checkExists
         return CommandResult::refused(sleepOutOfRangeText(model.sleepMs));
     if (const auto ports = modelPortProblem(model, PortUse::All, m_allowSystemPorts)) {
         // Not set up (open port 0) is nothing the switch lifts.
-        return CommandResult::refused(ports->message,
-                                      model.openAddr == 0 ? QString() : QString::fromUtf16(kSystemPortsSaveDetail));
+        return CommandResult::refused(
+            ports->message,
+            model.openAddr == 0
+                ? QString()
+                : QCoreApplication::translate("KestruneCore", "Nothing was saved. Only for a board that really "
+                                                              "needs this port: kestrunectl --allow-system-ports "
+                                                              "lifts the check for one command."));
     }
     if (checkExists && m_ini.HasSection(model.name))
-        return CommandResult::refused(QString::fromUtf16(kModelExisted));
+        return CommandResult::refused(QCoreApplication::translate("KestruneCore", "The Model is existed!!"));
     QString folderError;  // the configuration folder is made by the first save
     if (!prepareSettingsFolder(m_ini.file(), &folderError) || !writeModel(m_ini, model)) {
-        return CommandResult::failed(QStringLiteral("The model \"%1\" could not be saved.").arg(model.name),
-                                     folderError.isEmpty() ? m_ini.lastError() : folderError);
+        return CommandResult::failed(
+            QCoreApplication::translate("KestruneCore", "The model \"%1\" could not be saved.").arg(model.name),
+            folderError.isEmpty() ? m_ini.lastError() : folderError);
     }
     return CommandResult::done();
 }
@@ -219,8 +233,9 @@ CommandResult KestruneCore::removeModel(const QString& name)
     if (section.isEmpty())
         return CommandResult::refused(noSuchModelText(name));
     if (!m_ini.RemoveSection(section)) {
-        return CommandResult::failed(QStringLiteral("The model \"%1\" could not be removed.").arg(section),
-                                     m_ini.lastError());
+        return CommandResult::failed(
+            QCoreApplication::translate("KestruneCore", "The model \"%1\" could not be removed.").arg(section),
+            m_ini.lastError());
     }
     // Slots move down: the current-model pointer is set again below.
     g_pCurModel = nullptr;
@@ -240,11 +255,14 @@ CommandResult KestruneCore::renameModel(const QString& oldName, const QString& n
         return CommandResult::refused(QString::fromUtf16(kEnterModelName));
     if (const QString existing = sectionNamed(name); !existing.isEmpty() && existing != section) {
         return CommandResult::refused(
-            QStringLiteral("There is already a model named \"%1\": \"%2\" was not renamed.").arg(existing, section));
+            QCoreApplication::translate("KestruneCore",
+                                        "There is already a model named \"%1\": \"%2\" was not renamed.")
+                .arg(existing, section));
     }
     if (!m_ini.RenameSection(section, name)) {
-        return CommandResult::failed(QStringLiteral("The model \"%1\" could not be renamed.").arg(section),
-                                     m_ini.lastError());
+        return CommandResult::failed(
+            QCoreApplication::translate("KestruneCore", "The model \"%1\" could not be renamed.").arg(section),
+            m_ini.lastError());
     }
     const bool wasSelected = m_list.selectedText() == section;
     m_table.rename(m_table.indexOfName(section), name);
@@ -253,7 +271,8 @@ CommandResult KestruneCore::renameModel(const QString& oldName, const QString& n
     if (wasSelected)
         m_list.selectPosition(static_cast<int>(m_list.items().indexOf(name)));
     reselect();
-    return CommandResult::done(QStringLiteral("The model \"%1\" was renamed to \"%2\".").arg(section, name));
+    return CommandResult::done(
+        QCoreApplication::translate("KestruneCore", "The model \"%1\" was renamed to \"%2\".").arg(section, name));
 }
 
 QList<ini::CodePage> KestruneCore::likelierCodePages() const
@@ -290,7 +309,7 @@ CommandResult KestruneCore::readInCodePage(const ini::CodePage& codePage)
 
 QString KestruneCore::noSuchModelText(const QString& name) const
 {
-    return QStringLiteral("No model named \"%1\" in %2.").arg(name, m_ini.file());
+    return QCoreApplication::translate("KestruneCore", "No model named \"%1\" in %2.").arg(name, m_ini.file());
 }
 
 } // namespace kestrune

@@ -52,11 +52,6 @@
 namespace kestrune {
 
 inline constexpr char16_t kSettingsPath[] = u"./cashdrawer.ini";
-inline constexpr char16_t kIoInitializeFail[] = u"IO initialize fail";
-inline constexpr char16_t kModelExisted[] = u"The Model is existed!!";
-inline constexpr char16_t kSystemPortsSaveDetail[] =
-    u"Nothing was saved. Only for a board that really needs this port: kestrunectl --allow-system-ports "
-    u"lifts the check for one command.";
 
 class KestruneCore {
 public:

@@ -3,6 +3,8 @@
 #include "drawer/printer/SystemPrinterLinks.h"
 #include "ports/LinuxPortAccess.h"
 
+#include <QCoreApplication>
+
 namespace kestrune {
 
 PortStack::PortStack(bool simulate) : PortStack(simulate, simulate) {}
@@ -35,7 +37,7 @@ CommandResult PortStack::traceTo(const QString& path, QIODevice* standardOutput)
     if (path != QLatin1String("-") || !standardOutput) {
         m_traceFile.setFileName(path);
         if (!m_traceFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            return CommandResult::failed(QStringLiteral("Cannot write the trace to %1: %2")
+            return CommandResult::failed(QCoreApplication::translate("PortStack", "Cannot write the trace to %1: %2")
                                              .arg(path, m_traceFile.errorString()));
         }
         device = &m_traceFile;

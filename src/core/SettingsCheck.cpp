@@ -11,6 +11,7 @@
 #include "settings/ini/IniFile.h"
 #include "settings/ini/IniLine.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -60,7 +61,9 @@ public:
         checkPorts();
         if (!pulseWithinLimit(m_model.sleepMs)) {
             add(Severity::Error, QStringLiteral("sleep"),
-                QStringLiteral("Sleep is over the limit of %1 ms: OPEN refuses this model").arg(kMaxPulseMs));
+                QCoreApplication::translate("SettingsCheck",
+                                            "Sleep is over the limit of %1 ms: OPEN refuses this model")
+                    .arg(kMaxPulseMs));
         }
         checkPrinterKeys();
     }
@@ -103,10 +106,11 @@ private:
                                            [&](const QString& s) { return ini::sameName(s, line.name); });
             if (again) {
                 addValue(Severity::Warning, line.name, line.value,
-                         QStringLiteral("the key appears again in this section: only its first line is read"));
+                         QCoreApplication::translate(
+                             "SettingsCheck", "the key appears again in this section: only its first line is read"));
             } else if (!findModelField(line.name)) {
                 addValue(Severity::Warning, line.name, line.value,
-                         QStringLiteral("not a key of a model: it is never read"));
+                         QCoreApplication::translate("SettingsCheck", "not a key of a model: it is never read"));
             }
             seen.append(line.name);
         }
@@ -148,21 +152,30 @@ private:
         const std::uint32_t read = settingNumber(value, 16);
         const QString reads = hexText(read & 0xFFFF);
         if (!scanHex(value.left(64)))
-            return std::pair{Severity::Error, QStringLiteral("not a hexadecimal number: it reads as 0")};
+            return std::pair{Severity::Error,
+                             QCoreApplication::translate("SettingsCheck", "not a hexadecimal number: it reads as 0")};
         if (!plainNumber(value, 16))
-            return std::pair{Severity::Error,
-                             QStringLiteral("stray characters after the number: it reads as %1").arg(reads)};
+            return std::pair{Severity::Error, QCoreApplication::translate(
+                                                  "SettingsCheck", "stray characters after the number: it reads as %1")
+                                                  .arg(reads)};
         if (value.size() > 64)
-            return std::pair{Severity::Error,
-                             QStringLiteral("only the first 64 characters are read: it reads as %1").arg(reads)};
+            return std::pair{
+                Severity::Error,
+                QCoreApplication::translate("SettingsCheck", "only the first 64 characters are read: it reads as %1")
+                    .arg(reads)};
         if (value.startsWith(u'-'))
-            return std::pair{Severity::Error, QStringLiteral("a negative number: it reads as %1").arg(reads)};
+            return std::pair{
+                Severity::Error,
+                QCoreApplication::translate("SettingsCheck", "a negative number: it reads as %1").arg(reads)};
         if (read > 0xFFFF)
-            return std::pair{Severity::Error,
-                             QStringLiteral("more than 16 bits: only the low 16 bits are used, %1").arg(reads)};
+            return std::pair{
+                Severity::Error,
+                QCoreApplication::translate("SettingsCheck", "more than 16 bits: only the low 16 bits are used, %1")
+                    .arg(reads)};
         return std::pair{Severity::Warning,
-                         QStringLiteral("reads as %1, but in a form the property dialog and kestrunectl do not "
-                                        "take (a sign or more than 4 digits)")
+                         QCoreApplication::translate("SettingsCheck",
+                                                     "reads as %1, but in a form the property dialog and kestrunectl "
+                                                     "do not take (a sign or more than 4 digits)")
                              .arg(reads)};
     }
 
@@ -178,14 +191,21 @@ private:
             return;  // the limit is checked on the model
         const QString reads = signedDecimal(settingNumber(value, 10));
         if (!scanDec(value.left(64)))
-            add(Severity::Error, key, QStringLiteral("not a decimal number: it reads as 0"));
+            add(Severity::Error, key,
+                QCoreApplication::translate("SettingsCheck", "not a decimal number: it reads as 0"));
         else if (!plainNumber(value, 10))
-            add(Severity::Error, key, QStringLiteral("stray characters after the number: it reads as %1").arg(reads));
+            add(Severity::Error, key,
+                QCoreApplication::translate("SettingsCheck", "stray characters after the number: it reads as %1")
+                    .arg(reads));
         else if (value.size() > 64)
-            add(Severity::Error, key, QStringLiteral("only the first 64 characters are read: it reads as %1").arg(reads));
+            add(Severity::Error, key,
+                QCoreApplication::translate("SettingsCheck", "only the first 64 characters are read: it reads as %1")
+                    .arg(reads));
         else if (!value.startsWith(u'-'))  // a negative one is over the limit
             add(Severity::Warning, key,
-                QStringLiteral("reads as %1, but in a form the property dialog and kestrunectl do not take (a sign)")
+                QCoreApplication::translate(
+                    "SettingsCheck",
+                    "reads as %1, but in a form the property dialog and kestrunectl do not take (a sign)")
                     .arg(reads));
     }
 
@@ -196,11 +216,11 @@ private:
             return;
         const std::optional<std::uint32_t> read = scanUnsigned(value);
         add(Severity::Error, fieldKey(field),
-            QStringLiteral("not a number from %1 to %2: %3")
+            QCoreApplication::translate("SettingsCheck", "not a number from %1 to %2: %3")
                 .arg(field.minValue)
                 .arg(field.maxValue)
-                .arg(read ? QStringLiteral("it reads as %1").arg(*read)
-                          : QStringLiteral("it is not read, the default is used")));
+                .arg(read ? QCoreApplication::translate("SettingsCheck", "it reads as %1").arg(*read)
+                          : QCoreApplication::translate("SettingsCheck", "it is not read, the default is used")));
     }
 
     void checkFlag(const QString& key, const QString& value)
@@ -211,8 +231,9 @@ private:
             return;
         const bool on = flagNumber(value) != 0;
         add(Severity::Warning, key,
-            QStringLiteral("neither a number nor true, yes, false or no: it reads as %1")
-                .arg(on ? QStringLiteral("on") : QStringLiteral("off")));
+            QCoreApplication::translate("SettingsCheck", "neither a number nor true, yes, false or no: it reads as %1")
+                .arg(on ? QCoreApplication::translate("SettingsCheck", "on")
+                        : QCoreApplication::translate("SettingsCheck", "off")));
     }
 
     void checkList(const QString& key, const QString& value)
@@ -227,15 +248,20 @@ private:
                 continue;
             }
             if (const auto p = hexProblem(item)) {
-                add(p->first, key, QStringLiteral("item %1 \"%2\": %3").arg(items.size() + 1).arg(item, p->second));
+                add(p->first, key,
+                    QCoreApplication::translate("SettingsCheck", "item %1 \"%2\": %3")
+                        .arg(items.size() + 1)
+                        .arg(item, p->second));
             }
             items.append(item);
         }
         if (emptyItems && !value.trimmed().isEmpty())
-            add(Severity::Warning, key, QStringLiteral("empty items between commas are skipped"));
+            add(Severity::Warning, key,
+                QCoreApplication::translate("SettingsCheck", "empty items between commas are skipped"));
         if (items.size() % 2 != 0) {
             add(Severity::Error, key,
-                QStringLiteral("an odd number of items: the last port, %1, has no value and is never written")
+                QCoreApplication::translate(
+                    "SettingsCheck", "an odd number of items: the last port, %1, has no value and is never written")
                     .arg(items.back()));
         }
     }
@@ -265,7 +291,8 @@ private:
             return;
         if (m_model.openAddr == 0) {
             add(Severity::Error, QStringLiteral("openaddr"),
-                QStringLiteral("the open port is 0 (or missing): the model is not set up, OPEN refuses it"));
+                QCoreApplication::translate(
+                    "SettingsCheck", "the open port is 0 (or missing): the model is not set up, OPEN refuses it"));
         } else {
             portFinding(QStringLiteral("openaddr"), m_model.openAddr, PortRole::OpenPort, QStringLiteral("OPEN"));
         }
@@ -282,9 +309,12 @@ private:
         if (!problem)
             return;
         if (m_allowSystemPorts)
-            add(Severity::Warning, key, QStringLiteral("%1: used only because system ports are allowed").arg(*problem));
+            add(Severity::Warning, key,
+                QCoreApplication::translate("SettingsCheck", "%1: used only because system ports are allowed")
+                    .arg(*problem));
         else
-            add(Severity::Error, key, QStringLiteral("%1: %2 refuses this model").arg(*problem, command));
+            add(Severity::Error, key,
+                QCoreApplication::translate("SettingsCheck", "%1: %2 refuses this model").arg(*problem, command));
     }
 
     const ini::IniDocument::Section& m_section;
@@ -299,23 +329,39 @@ QString unreadable(const QString& path)
     const SettingsFileState state = settingsFileState(path);
     switch (state.kind) {
     case SettingsFileState::Kind::Missing:
-        return QStringLiteral("there is no such file");
+        return QCoreApplication::translate("SettingsCheck", "there is no such file");
     case SettingsFileState::Kind::Unreadable:
-        return QStringLiteral("it cannot be read: %1").arg(state.reason);
+        return QCoreApplication::translate("SettingsCheck", "it cannot be read: %1").arg(state.reason);
     case SettingsFileState::Kind::Readable:
         break;
     }
     return QString();
 }
 
+// one, many: the texts for 1 and for any other count, each with %1.
 QString counted(int n, const char* one, const char* many)
 {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    return QCoreApplication::translate("SettingsCheck", n == 1 ? one : many).arg(n);
 }
 
-QString severityWord(Severity s)
+// For scripts: the same in every language.
+QString severityName(Severity s)
 {
     return s == Severity::Error ? QStringLiteral("error") : QStringLiteral("warning");
+}
+
+// A finding as a person reads it, after the indent.
+QString findingLine(const SettingsFinding& f)
+{
+    const bool error = f.severity == Severity::Error;
+    if (f.key.isEmpty()) {
+        return (error ? QCoreApplication::translate("SettingsCheck", "error: %1")
+                      : QCoreApplication::translate("SettingsCheck", "warning: %1"))
+            .arg(f.message);
+    }
+    return (error ? QCoreApplication::translate("SettingsCheck", "error: %1=%2: %3")
+                  : QCoreApplication::translate("SettingsCheck", "warning: %1=%2: %3"))
+        .arg(f.key, f.value, f.message);
 }
 
 } // namespace
@@ -346,12 +392,16 @@ QStringList SettingsCheckReport::textLines() const
             section = f.section;
         }
         const QString indent = f.section.isEmpty() ? QString() : QStringLiteral("  ");
-        const QString where = f.key.isEmpty() ? QString() : QStringLiteral("%1=%2: ").arg(f.key, f.value);
-        lines.append(QStringLiteral("%1%2: %3%4").arg(indent, severityWord(f.severity), where, f.message));
+        lines.append(indent + findingLine(f));
     }
-    lines.append(QStringLiteral("%1: %2, %3, %4")
-                     .arg(path, counted(sectionCount, "model", "models"), counted(errorCount(), "error", "errors"),
-                          counted(warningCount(), "warning", "warnings")));
+    lines.append(QCoreApplication::translate("SettingsCheck", "%1: %2, %3, %4")
+                     .arg(path,
+                          counted(sectionCount, QT_TRANSLATE_NOOP("SettingsCheck", "%1 model"),
+                                  QT_TRANSLATE_NOOP("SettingsCheck", "%1 models")),
+                          counted(errorCount(), QT_TRANSLATE_NOOP("SettingsCheck", "%1 error"),
+                                  QT_TRANSLATE_NOOP("SettingsCheck", "%1 errors")),
+                          counted(warningCount(), QT_TRANSLATE_NOOP("SettingsCheck", "%1 warning"),
+                                  QT_TRANSLATE_NOOP("SettingsCheck", "%1 warnings"))));
     return lines;
 }
 
@@ -362,7 +412,7 @@ QJsonObject SettingsCheckReport::toJson() const
         list.append(QJsonObject{{QStringLiteral("section"), f.section},
                                 {QStringLiteral("key"), f.key},
                                 {QStringLiteral("value"), f.value},
-                                {QStringLiteral("severity"), severityWord(f.severity)},
+                                {QStringLiteral("severity"), severityName(f.severity)},
                                 {QStringLiteral("message"), f.message}});
     }
     return {{QStringLiteral("file"), path},          {QStringLiteral("clean"), clean()},
@@ -391,8 +441,9 @@ SettingsCheckReport checkSettingsFile(const QString& path, bool allowSystemPorts
         if (first != earlier.cend()) {
             report.findings.append(
                 {Severity::Error, section.name, {}, {},
-                 QStringLiteral("an earlier section has this name, as [%1]: every reader takes the first, so "
-                                "this section's keys are never read")
+                 QCoreApplication::translate("SettingsCheck",
+                                             "an earlier section has this name, as [%1]: every reader takes "
+                                             "the first, so this section's keys are never read")
                      .arg(*first)});
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "settings/ini/PosixIo.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,7 +30,8 @@ SettingsFileState settingsFileState(const QString& path)
     if (S_ISDIR(st.st_mode))
         return {SettingsFileState::Kind::Unreadable, ini::errorText(EISDIR)};
     if (!S_ISREG(st.st_mode))
-        return {SettingsFileState::Kind::Unreadable, QStringLiteral("not a regular file")};
+        return {SettingsFileState::Kind::Unreadable,
+                QCoreApplication::translate("SettingsFileState", "not a regular file")};
     return {};
 }
 
@@ -38,13 +40,15 @@ QString emptyListText(const QString& path, const SettingsFileState& state)
     const QFileInfo info(path);
     switch (state.kind) {
     case SettingsFileState::Kind::Missing:
-        return QStringLiteral("no %1 in %2").arg(info.fileName(), info.absolutePath());
+        return QCoreApplication::translate("SettingsFileState", "no %1 in %2")
+            .arg(info.fileName(), info.absolutePath());
     case SettingsFileState::Kind::Unreadable:
-        return QStringLiteral("%1 could not be read: %2").arg(info.fileName(), state.reason);
+        return QCoreApplication::translate("SettingsFileState", "%1 could not be read: %2")
+            .arg(info.fileName(), state.reason);
     case SettingsFileState::Kind::Readable:
         break;
     }
-    return QStringLiteral("%1 holds no models").arg(info.fileName());
+    return QCoreApplication::translate("SettingsFileState", "%1 holds no models").arg(info.fileName());
 }
 
 } // namespace kestrune

@@ -170,7 +170,7 @@ TEST(VerifyOpenRefusals, NoPulseWhenTheCheckCouldShowNothing)
         const OpenCheck check = rig.test.pulseAndWatch(1, kDefaultCheck);
         EXPECT_EQ(check.outcome, OpenCheck::Outcome::Failed);
         EXPECT_EQ(check.failure.status, CommandResult::Status::Refused);
-        EXPECT_EQ(check.failure.message, QString::fromUtf16(kAlreadyOpen));
+        EXPECT_EQ(check.failure.message, alreadyOpenText());
         EXPECT_TRUE(rig.writes().empty());
     }
     {

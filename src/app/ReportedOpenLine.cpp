@@ -95,7 +95,7 @@ void ReportedOpenLine::watch(const CommandResult& opened)
     if (!opened.ok() || !findings || !findings->openBefore)
         return;  // not opened, or the status cannot be read: nothing to tell
     if (*findings->openBefore) {
-        say(lineText(kAlreadyReportedOpen), QString::fromUtf16(kAlreadyOpenDetail));
+        say(lineText(kAlreadyReportedOpen), alreadyOpenDetailText());
         return;
     }
     if (findings->printer) {

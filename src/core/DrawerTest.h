@@ -24,9 +24,6 @@ MonotonicClock steadyClock();
 // Messages of the checks, as the user sees them (in the user's language).
 QString alreadyOpenText();
 QString alreadyOpenDetailText();
-// The English of alreadyOpenDetailText(), for callers that have not moved to it.
-inline constexpr char16_t kAlreadyOpenDetail[] =
-    u"If it is closed, the model's status port or status mask does not match the drawer.";
 
 // Watches the status after a pulse until it reads open or the time allowed
 // has passed; one status read per step, so a blocking loop (kestrunectl) and

@@ -160,13 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "PATH：1 个型号，2 个错误，0 个警告"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The English texts other layers still use as constants say what the
-// functions say.
-TEST(CoreMessageConstants, MatchTheTranslatableTexts)
-{
-    EXPECT_EQ(alreadyOpenDetailText(), QString::fromUtf16(kAlreadyOpenDetail));
-}
-
 class ScriptOutput : public WithApplication<::testing::Test> {};
 
 QByteArray cycleJsonLines()

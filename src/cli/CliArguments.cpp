@@ -412,6 +412,8 @@ private:
                 return optionPrefix(option) + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "%1 takes no value")), {option});
             }
         }
+        // CLI11's own English for the rest: no option here is required,
+        // typed or checked by CLI11, so no command line is known to get here.
         return prefix + what;
     }
 

@@ -2,6 +2,8 @@
 
 #include "model/ModelFields.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -107,39 +109,42 @@ std::optional<InputByte> parseInputByte(std::string_view text)
     return InputByte{static_cast<std::uint16_t>(*port), static_cast<std::uint8_t>(*value)};
 }
 
-std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error)
+std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error, TextLookup text)
 {
+    const auto say = [text](const char* source) { return text("ArgumentValues", source); };
     const auto eq = arg.find('=');
     if (eq == std::string_view::npos) {
-        error = "expected FIELD=TEXT, got \"" + std::string(arg) + "\"";
+        error = fillIn(say(QT_TRANSLATE_NOOP("ArgumentValues", "expected FIELD=TEXT, got \"%1\"")), {arg});
         return std::nullopt;
     }
     const std::string name = lowerCase(arg.substr(0, eq));
-    const std::string_view text = arg.substr(eq + 1);
+    const std::string_view value = arg.substr(eq + 1);
     const ModelField* known = fieldNamed(name);
     if (!known) {
-        error = "unknown field \"" + std::string(arg.substr(0, eq)) + "\" (one of " + fieldNameList() + ")";
+        error = fillIn(say(QT_TRANSLATE_NOOP("ArgumentValues", "unknown field \"%1\" (one of %2)")),
+                       {arg.substr(0, eq), fieldNameList()});
         return std::nullopt;
     }
     if (known->form == FieldForm::Choice) {
         // As the dialog's list offers them; empty is the first.
-        const std::string word = lowerCase(text);
+        const std::string word = lowerCase(value);
         std::string words;
         for (const char* choice : known->choices) {
             if (word.empty() || word == choice)
                 return FieldText{known->key, word.empty() ? std::string(known->choices.front()) : word};
             words += (words.empty() ? "" : ", ") + std::string(choice);
         }
-        error = name + " takes one of " + words + ", got \"" + std::string(text) + "\"";
+        error = fillIn(say(QT_TRANSLATE_NOOP("ArgumentValues", "%1 takes one of %2, got \"%3\"")), {name, words, value});
         return std::nullopt;
     }
     if (known->form != FieldForm::Flag)
-        return FieldText{known->key, std::string(text)};
-    const std::string word = lowerCase(text);
+        return FieldText{known->key, std::string(value)};
+    const std::string word = lowerCase(value);
     const auto flag = std::find_if(kFlagWords.begin(), kFlagWords.end(),
                                    [&](const FlagWord& f) { return f.word == word; });
     if (flag == kFlagWords.end()) {
-        error = name + " takes 0/1, no/yes or false/true, got \"" + std::string(text) + "\"";
+        error = fillIn(say(QT_TRANSLATE_NOOP("ArgumentValues", "%1 takes 0/1, no/yes or false/true, got \"%2\"")),
+                       {name, value});
         return std::nullopt;
     }
     return FieldText{known->key, flag->on ? "1" : "0"};

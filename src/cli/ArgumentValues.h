@@ -4,6 +4,7 @@
 // rest of the command line: it is read before any Qt code runs.
 
 #include "cli/CliArguments.h"
+#include "cli/CommandLineText.h"
 
 #include <limits>
 #include <optional>
@@ -28,7 +29,8 @@ std::optional<InputByte> parseInputByte(std::string_view text);
 std::optional<std::uint8_t> parsePrinterAnswer(std::string_view text);
 
 // A FIELD=TEXT argument of add or set, checked against the model field
-// table; nullopt with *error saying why when the field or a choice is unknown.
-std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error);
+// table; nullopt with *error saying why (in text's words) when the field or a
+// choice is unknown.
+std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error, TextLookup text);
 
 } // namespace kestrune::cli

@@ -2,9 +2,11 @@
 
 #include "cli/ArgumentValues.h"
 #include "cli/CommandLineHelp.h"
+#include "cli/CommandLineText.h"
 #include "cli/DrawerTestArguments.h"
 
 #include <CLI/CLI.hpp>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <map>
@@ -62,21 +64,25 @@ CLI::Option* addArgument(CLI::App& command, const std::string& name, std::option
 
 // The command line as CLI11 sees it: the general options, then one
 // subcommand per command with its own options, arguments and --help.
+// Its texts come through a TextLookup (cli/CommandLineText.h): English in
+// the reading before Qt runs, the user's language in the one after.
 class CommandLineParser {
 public:
-    CommandLineParser() : m_app(kProgramDescription, "kestrunectl")
+    explicit CommandLineParser(TextLookup text) : m_text(text), m_app(programDescription(text), "kestrunectl")
     {
-        m_app.formatter(std::make_shared<HelpFormatter>());
+        m_app.formatter(std::make_shared<HelpFormatter>(text));
         m_app.require_subcommand(0, 1);  // "no command given" is said below
         m_app.fallthrough();             // the general options may follow COMMAND
         m_app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-        m_app.footer(kProgramFooter);
+        m_app.option_defaults()->group(say(QT_TRANSLATE_NOOP("CliArguments", "Options")));
+        m_app.footer(programFooter(text));
         m_app.set_help_flag();
         addGeneralOptions();
         for (const CommandHelp& help : commandHelp())
             addCommand(help);
-        m_app.set_help_flag("-h,--help", "this help; kestrunectl COMMAND --help: the command's");
-        addFlag(m_app, "--version", m_given.version, "the version");
+        m_app.set_help_flag("-h,--help", say(QT_TRANSLATE_NOOP("CliArguments",
+                                                               "this help; kestrunectl COMMAND --help: the command's")));
+        addFlag(m_app, "--version", m_given.version, say(QT_TRANSLATE_NOOP("CliArguments", "the version")));
     }
 
     ParsedCommandLine parse(const std::vector<std::string>& args)
@@ -99,7 +105,7 @@ public:
         if (!given && !m_app.remaining().empty())
             return usage(extraArgument(nullptr));
         if (!given)
-            return usage("no command given");
+            return usage(say(QT_TRANSLATE_NOOP("CliArguments", "no command given")));
         CliOptions options = generalOptions();
         options.command = m_commands.at(given);
         if (auto error = readGeneralOptions(options))
@@ -131,97 +137,127 @@ private:
 
     UsageError usage(std::string text) const { return UsageError{std::move(text), m_jsonAsked}; }
 
+    // source (a QT_TRANSLATE_NOOP text of this file) in the run's language.
+    std::string say(const char* source) const { return m_text("CliArguments", source); }
+
     void addGeneralOptions()
     {
         addText(m_app, "--settings", m_given.settings, "FILE",
-                "the settings file (default: see \"Settings file\" below)");
+                say(QT_TRANSLATE_NOOP("CliArguments", "the settings file (default: see \"Settings file\" below)")));
         addText(m_app, "--codepage", m_given.codePage, "NAME",
-                "the code page of a settings file that is neither UTF-16 with\n"
-                "byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or\n"
-                "Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE,\n"
-                "else the locale's; see below); a new file is written in it");
+                say(QT_TRANSLATE_NOOP("CliArguments",
+                                      "the code page of a settings file that is neither UTF-16 with\n"
+                                      "byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or\n"
+                                      "Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE,\n"
+                                      "else the locale's; see below); a new file is written in it")));
         addText(m_app, "--model", m_given.model, "NAME",
-                "the model to act on, by exact name (default: the first by\nname)");
-        addFlag(m_app, "--simulate", m_given.simulate, "use the simulated port bus and simulated receipt printers");
+                say(QT_TRANSLATE_NOOP("CliArguments",
+                                      "the model to act on, by exact name (default: the first by\nname)")));
+        addFlag(m_app, "--simulate", m_given.simulate,
+                say(QT_TRANSLATE_NOOP("CliArguments", "use the simulated port bus and simulated receipt printers")));
         addFlag(m_app, "--simulate-ports", m_given.simulatePorts,
-                "use the simulated port bus, but the real receipt printers");
+                say(QT_TRANSLATE_NOOP("CliArguments", "use the simulated port bus, but the real receipt printers")));
         addText(m_app, "--trace", m_given.trace, "FILE",
-                "write every port access and all printer traffic to FILE\n(\"-\": standard output)");
+                say(QT_TRANSLATE_NOOP("CliArguments", "write every port access and all printer traffic to FILE\n"
+                                                      "(\"-\": standard output)")));
         m_app.add_option("--input", m_given.inputs,
-                         "simulated bus: reads of PORT return BYTE (hexadecimal;\n"
-                         "repeatable). --input printer=BYTE: simulated printers answer\n"
-                         "a status query with BYTE (default 16)")
+                         say(QT_TRANSLATE_NOOP("CliArguments",
+                                               "simulated bus: reads of PORT return BYTE (hexadecimal;\n"
+                                               "repeatable). --input printer=BYTE: simulated printers answer\n"
+                                               "a status query with BYTE (default 16)")))
             ->type_name("PORT=BYTE")
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         addFlag(m_app, "--json", m_given.json,
-                "list, show, status, wait-close, open --verify, cycle, check\n"
-                "and scan print JSON objects, one a line; errors too, as\n"
-                "{\"error\": ..., \"exit\": N}");
+                say(QT_TRANSLATE_NOOP("CliArguments", "list, show, status, wait-close, open --verify, cycle, check\n"
+                                                      "and scan print JSON objects, one a line; errors too, as\n"
+                                                      "{\"error\": ..., \"exit\": N}")));
         addText(m_app, "--simulate-drawer", m_given.simulateDrawer, "ITEM[,ITEM]...",
-                "simulated bus: a drawer on the model's ports; after each pulse\n"
-                "its status reads open, later closed again. Items (defaults):\n"
-                "  open-ms=MS       pulse to reading open (80)\n"
-                "  close-after=MS   reading open to reading closed (2000)\n"
-                "  fail-every=N     every Nth pulse leaves it shut (none)\n"
-                "  never-open, never-close");
+                say(QT_TRANSLATE_NOOP("CliArguments",
+                                      "simulated bus: a drawer on the model's ports; after each pulse\n"
+                                      "its status reads open, later closed again. Items (defaults):\n"
+                                      "  open-ms=MS       pulse to reading open (80)\n"
+                                      "  close-after=MS   reading open to reading closed (2000)\n"
+                                      "  fail-every=N     every Nth pulse leaves it shut (none)\n"
+                                      "  never-open, never-close")));
         addFlag(m_app, "--allow-system-ports", m_given.allowSystemPorts,
-                "for this one command, let a model use a system port (DMA,\n"
-                "interrupt controllers, timer, keyboard controller, CMOS,\n"
-                "PCI configuration) as open port, status port or in its GPIO\n"
-                "set-up; only for a board that really needs it");
+                say(QT_TRANSLATE_NOOP("CliArguments",
+                                      "for this one command, let a model use a system port (DMA,\n"
+                                      "interrupt controllers, timer, keyboard controller, CMOS,\n"
+                                      "PCI configuration) as open port, status port or in its GPIO\n"
+                                      "set-up; only for a board that really needs it")));
     }
 
     void addCommand(const CommandHelp& help)
     {
-        CLI::App* sub = m_app.add_subcommand(help.name, help.description)->group("Commands");
+        CLI::App* sub = m_app.add_subcommand(help.name, m_text("CommandLineHelp", help.description))
+                            ->group(say(QT_TRANSLATE_NOOP("CliArguments", "Commands")));
         m_commands.emplace(sub, help.command);
         DrawerCheckTexts& checks = m_given.checks;
+        const std::string drawerNumber = say(QT_TRANSLATE_NOOP("CliArguments", "1 or 2"));
+        const std::string modelByName = say(QT_TRANSLATE_NOOP("CliArguments", "the model, by exact name"));
         switch (help.command) {
         case Command::Show:
-            addFlag(*sub, "--encoding", m_given.encoding, "which settings file is read, and in which encoding");
+            addFlag(*sub, "--encoding", m_given.encoding,
+                    say(QT_TRANSLATE_NOOP("CliArguments", "which settings file is read, and in which encoding")));
             break;
         case Command::Open:
-            addArgument(*sub, "DRAWER", m_given.drawer, "1 or 2");
+            addArgument(*sub, "DRAWER", m_given.drawer, drawerNumber);
             addFlag(*sub, "--verify", m_given.verify,
-                    "then read the status until it reads open; exit 4 when it\ndoes not");
-            addText(*sub, "--within", checks.within, "MS", "--verify: how long, counted from the pulse (1000)");
-            addText(*sub, "--interval", checks.interval, "MS", "--verify: how often the status is read (10)");
+                    say(QT_TRANSLATE_NOOP("CliArguments",
+                                          "then read the status until it reads open; exit 4 when it\ndoes not")));
+            addText(*sub, "--within", checks.within, "MS",
+                    say(QT_TRANSLATE_NOOP("CliArguments", "--verify: how long, counted from the pulse (1000)")));
+            addText(*sub, "--interval", checks.interval, "MS",
+                    say(QT_TRANSLATE_NOOP("CliArguments", "--verify: how often the status is read (10)")));
             break;
         case Command::Add:
-            addArgument(*sub, "NAME", m_given.name, "the new model's name (after \"--\" when it starts with \"-\")");
+            addArgument(*sub, "NAME", m_given.name,
+                        say(QT_TRANSLATE_NOOP("CliArguments",
+                                              "the new model's name (after \"--\" when it starts with \"-\")")));
             sub->add_option("FIELD=TEXT", m_given.fields,
-                            "fields, as for set; those not given keep the --model values")
+                            say(QT_TRANSLATE_NOOP("CliArguments",
+                                                  "fields, as for set; those not given keep the --model values")))
                 ->type_name("");
             break;
         case Command::Set:
-            sub->add_option("FIELD=TEXT", m_given.fields, "the fields to change (see kestrunectl --help)")
+            sub->add_option("FIELD=TEXT", m_given.fields,
+                            say(QT_TRANSLATE_NOOP("CliArguments", "the fields to change (see kestrunectl --help)")))
                 ->type_name("");
             break;
         case Command::Remove:
-            addArgument(*sub, "NAME", m_given.name, "the model, by exact name");
+            addArgument(*sub, "NAME", m_given.name, modelByName);
             break;
         case Command::Rename:
-            addArgument(*sub, "OLD", m_given.name, "the model, by exact name");
-            addArgument(*sub, "NEW", m_given.newName, "its new name");
+            addArgument(*sub, "OLD", m_given.name, modelByName);
+            addArgument(*sub, "NEW", m_given.newName, say(QT_TRANSLATE_NOOP("CliArguments", "its new name")));
             break;
         case Command::WaitClose:
-            addText(*sub, "--timeout", checks.timeout, "S", "give up after S seconds, exit 3 (default: never)");
-            addText(*sub, "--interval", checks.interval, "MS", "read the status every MS milliseconds (100)");
+            addText(*sub, "--timeout", checks.timeout, "S",
+                    say(QT_TRANSLATE_NOOP("CliArguments", "give up after S seconds, exit 3 (default: never)")));
+            addText(*sub, "--interval", checks.interval, "MS",
+                    say(QT_TRANSLATE_NOOP("CliArguments", "read the status every MS milliseconds (100)")));
             break;
         case Command::Cycle:
-            addArgument(*sub, "DRAWER", m_given.drawer, "1 or 2");
-            addText(*sub, "--count", checks.count, "N", "how many cycles (10)");
-            addText(*sub, "--within", checks.within, "MS", "how long it may take to report open, from the pulse\n(1000)");
+            addArgument(*sub, "DRAWER", m_given.drawer, drawerNumber);
+            addText(*sub, "--count", checks.count, "N", say(QT_TRANSLATE_NOOP("CliArguments", "how many cycles (10)")));
+            addText(*sub, "--within", checks.within, "MS",
+                    say(QT_TRANSLATE_NOOP("CliArguments", "how long it may take to report open, from the pulse\n"
+                                                          "(1000)")));
             addText(*sub, "--close-timeout", checks.closeTimeout, "S",
-                    "how long it may stay open before the run stops, exit 3 (30)");
-            addText(*sub, "--pause", checks.pause, "MS", "the pause after each cycle (1000)");
-            addText(*sub, "--interval", checks.interval, "MS", "read the status every MS milliseconds (10)");
+                    say(QT_TRANSLATE_NOOP("CliArguments",
+                                          "how long it may stay open before the run stops, exit 3 (30)")));
+            addText(*sub, "--pause", checks.pause, "MS",
+                    say(QT_TRANSLATE_NOOP("CliArguments", "the pause after each cycle (1000)")));
+            addText(*sub, "--interval", checks.interval, "MS",
+                    say(QT_TRANSLATE_NOOP("CliArguments", "read the status every MS milliseconds (10)")));
             addText(*sub, "--log", checks.log, "FILE",
-                    "append JSON lines (start, each cycle, summary) to FILE,\ncreated with mode 0640");
+                    say(QT_TRANSLATE_NOOP("CliArguments", "append JSON lines (start, each cycle, summary) to FILE,\n"
+                                                          "created with mode 0640")));
             break;
         case Command::Scan:
             addFlag(*sub, "--probe", m_given.probe,
-                    "also send each device the status query (this writes to them)");
+                    say(QT_TRANSLATE_NOOP("CliArguments",
+                                          "also send each device the status query (this writes to them)")));
             break;
         case Command::List:
         case Command::Status:
@@ -255,12 +291,12 @@ private:
         options.allowSystemPorts = m_given.allowSystemPorts;
         options.model = m_given.model;
         if (m_given.settings && m_given.settings->empty())
-            return std::string("--settings needs a file name");
+            return say(QT_TRANSLATE_NOOP("CliArguments", "--settings needs a file name"));
         if (m_given.codePage && m_given.codePage->empty())
-            return std::string("--codepage needs a code page name");  // the name is checked once Qt runs
+            return say(QT_TRANSLATE_NOOP("CliArguments", "--codepage needs a code page name"));  // the name is checked once Qt runs
         if (m_given.trace) {
             if (m_given.trace->empty())
-                return std::string("--trace needs a file name");
+                return say(QT_TRANSLATE_NOOP("CliArguments", "--trace needs a file name"));
             options.trace = m_given.trace;
         }
         for (const std::string& text : m_given.inputs) {
@@ -269,8 +305,10 @@ private:
             } else if (const auto input = parseInputByte(text)) {
                 options.inputs.push_back(*input);
             } else {
-                return "--input takes PORT=BYTE or printer=BYTE in hexadecimal (port up to FFFF, byte up to FF), "
-                       "got \"" + text + "\"";
+                return fillIn(say(QT_TRANSLATE_NOOP("CliArguments",
+                                                    "--input takes PORT=BYTE or printer=BYTE in hexadecimal (port up "
+                                                    "to FFFF, byte up to FF), got \"%1\"")),
+                              {text});
             }
         }
         if (m_given.simulateDrawer) {
@@ -280,18 +318,18 @@ private:
                 return error;
         }
         if (!options.inputs.empty() && options.realPorts())
-            return std::string("--input sets bytes of the simulated bus: it needs --simulate");
+            return say(QT_TRANSLATE_NOOP("CliArguments", "--input sets bytes of the simulated bus: it needs --simulate"));
         if (options.simulatedDrawer && options.realPorts())
-            return std::string("--simulate-drawer puts a drawer on the simulated bus: it needs --simulate");
+            return say(QT_TRANSLATE_NOOP("CliArguments", "--simulate-drawer puts a drawer on the simulated bus: it needs --simulate"));
         if (options.printerAnswer && !options.simulate)
-            return std::string("--input printer=BYTE sets the simulated printers' answer: it needs --simulate");
+            return say(QT_TRANSLATE_NOOP("CliArguments", "--input printer=BYTE sets the simulated printers' answer: it needs --simulate"));
         return std::nullopt;
     }
 
     std::optional<std::string> readDrawer(CliOptions& options, const char* command) const
     {
         if (m_given.drawer != "1" && m_given.drawer != "2")
-            return std::string(command) + " takes the drawer number, 1 or 2";
+            return fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "%1 takes the drawer number, 1 or 2")), {command});
         options.drawer = *m_given.drawer == "1" ? 1 : 2;
         return std::nullopt;
     }
@@ -300,7 +338,7 @@ private:
     {
         for (const std::string& text : m_given.fields) {
             std::string error;
-            const auto field = parseFieldText(text, error);
+            const auto field = parseFieldText(text, error, m_text);
             if (!field)
                 return error;
             options.fields.push_back(*field);
@@ -317,30 +355,30 @@ private:
         case Command::Open:
             if (auto error = readDrawer(options, "open"))
                 return error;
-            return readOpenOptions(m_given.checks, options);
+            return readOpenOptions(m_given.checks, options, m_text);
         case Command::Cycle:
             if (auto error = readDrawer(options, "cycle"))
                 return error;
-            return readCycleOptions(m_given.checks, options);
+            return readCycleOptions(m_given.checks, options, m_text);
         case Command::WaitClose:
-            return readWaitCloseOptions(m_given.checks, options);
+            return readWaitCloseOptions(m_given.checks, options, m_text);
         case Command::Add:
             if (!m_given.name)
-                return std::string("add needs the model NAME");
+                return say(QT_TRANSLATE_NOOP("CliArguments", "add needs the model NAME"));
             options.name = *m_given.name;
             return readFields(options);
         case Command::Set:
             if (m_given.fields.empty())
-                return std::string("set needs one FIELD=TEXT or more (kestrunectl set --help)");
+                return say(QT_TRANSLATE_NOOP("CliArguments", "set needs one FIELD=TEXT or more (kestrunectl set --help)"));
             return readFields(options);
         case Command::Remove:
             if (!m_given.name)
-                return std::string("remove needs the model NAME");
+                return say(QT_TRANSLATE_NOOP("CliArguments", "remove needs the model NAME"));
             options.name = *m_given.name;
             return std::nullopt;
         case Command::Rename:
             if (!m_given.newName)
-                return std::string("rename needs the model's OLD name and its NEW name");
+                return say(QT_TRANSLATE_NOOP("CliArguments", "rename needs the model's OLD name and its NEW name"));
             options.name = *m_given.name;
             options.newName = *m_given.newName;
             return std::nullopt;
@@ -365,11 +403,17 @@ private:
         const std::string what = error.what();
         if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
             // "--pause: 1 required MS missing", "verify was given a disallowed flag override"
-            if (const auto colon = what.find(": "); colon != std::string::npos && what.ends_with(" missing"))
-                return optionPrefix(what.substr(0, colon)) + what.substr(0, colon) + " needs a value";
-            if (const auto space = what.find(" was given a disallowed flag override"); space != std::string::npos)
-                return optionPrefix("--" + what.substr(0, space)) + "--" + what.substr(0, space) + " takes no value";
+            if (const auto colon = what.find(": "); colon != std::string::npos && what.ends_with(" missing")) {
+                const std::string option = what.substr(0, colon);
+                return optionPrefix(option) + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "%1 needs a value")), {option});
+            }
+            if (const auto space = what.find(" was given a disallowed flag override"); space != std::string::npos) {
+                const std::string option = "--" + what.substr(0, space);
+                return optionPrefix(option) + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "%1 takes no value")), {option});
+            }
         }
+        // CLI11's own English for the rest: no option here is required,
+        // typed or checked by CLI11, so no command line is known to get here.
         return prefix + what;
     }
 
@@ -397,21 +441,29 @@ private:
         if (optionsEnded)
             left.erase(left.begin());
         const std::string word = left.empty() ? std::string() : left.front();
-        if (word.empty())
-            return given ? given->get_name() + ": unexpected \"--\"" : std::string("no command given");
+        if (word.empty()) {
+            return given ? given->get_name() + ": " + say(QT_TRANSLATE_NOOP("CliArguments", "unexpected \"--\""))
+                         : say(QT_TRANSLATE_NOOP("CliArguments", "no command given"));
+        }
         if (!optionsEnded && word.size() > 1 && word.starts_with('-')) {
-            const bool ofCommand = given && afterCommand(word, given);
-            const std::string text =
-                (ofCommand ? given->get_name() + ": " : std::string()) + "unknown option \"" + word + "\"";
-            if (ofCommand && (given->get_option_no_throw("NAME") || given->get_option_no_throw("OLD")))
-                return text + " (a model name that starts with \"-\" goes after \"--\")";
-            return text;
+            if (!given || !afterCommand(word, given))
+                return fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "unknown option \"%1\"")), {word});
+            if (given->get_option_no_throw("NAME") || given->get_option_no_throw("OLD")) {
+                return given->get_name() + ": "
+                       + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "unknown option \"%1\" (a model name that "
+                                                                      "starts with \"-\" goes after \"--\")")),
+                                {word});
+            }
+            return given->get_name() + ": "
+                   + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "unknown option \"%1\"")), {word});
         }
         if (given)
-            return given->get_name() + ": unexpected argument \"" + word + "\"";
-        return "unknown command \"" + word + "\"";
+            return given->get_name() + ": "
+                   + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "unexpected argument \"%1\"")), {word});
+        return fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "unknown command \"%1\"")), {word});
     }
 
+    TextLookup m_text;
     CLI::App m_app;
     std::vector<std::string> m_args;
     GivenTexts m_given;
@@ -443,9 +495,9 @@ bool commandUsesPorts(Command command)
     return true;
 }
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, TextLookup text)
 {
-    CommandLineParser parser;
+    CommandLineParser parser(text);
     return parser.parse(args);
 }
 

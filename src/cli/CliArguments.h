@@ -1,6 +1,7 @@
 #pragma once
 // kestrunectl's command line, parsed without Qt: main reads it before any Qt
-// object exists, to decide whether to take the raw port privilege at all.
+// object exists, to decide whether to take the raw port privilege at all, and
+// again, for the texts in the user's language, once Qt runs.
 //
 //   kestrunectl [OPTIONS] COMMAND [ARGS]
 //
@@ -8,6 +9,7 @@
 // follow COMMAND. "--" ends the options: a model NAME that starts with '-'
 // is given after it (`kestrunectl add -- -x`), never taken as one before.
 
+#include "cli/CommandLineText.h"
 #include "ports/SimulatedDrawer.h"
 
 #include <cstdint>
@@ -99,7 +101,8 @@ struct UsageError {
 
 using ParsedCommandLine = std::variant<CliOptions, HelpRequest, VersionRequest, UsageError>;
 
-// args: the arguments after the program name.
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+// args: the arguments after the program name. text gives the help and the
+// usage errors their words; the rest of the reading does not depend on it.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, TextLookup text = englishText);
 
 } // namespace kestrune::cli

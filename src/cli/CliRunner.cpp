@@ -16,6 +16,7 @@
 #include "settings/SettingsLocation.h"
 #include "settings/ini/IniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,7 +55,7 @@ public:
     {
         const CliOutcome outcome = runSteps();
         if (m_options.json && outcome != CliOutcome::Done && !m_json.saidExit()) {
-            const QString text = m_messages.any() ? m_messages.firstText() : QStringLiteral("The command failed.");
+            const QString text = m_messages.any() ? m_messages.firstText() : QCoreApplication::translate("CliRunner", "The command failed.");
             m_json.write(errorJson(text, m_messages.firstDetail(), exitStatus(outcome)));
         }
         return outcome;
@@ -66,8 +67,7 @@ private:
         QString why;
         const std::optional<ini::CodePageChoice> codePage = codePageChoice(m_options, &why);
         if (!codePage) {
-            m_messages.showMessage(QStringLiteral("kestrunectl: ") + why,
-                                   QStringLiteral("Try 'kestrunectl --help'."));
+            m_messages.showMessage(QStringLiteral("kestrunectl: ") + why, tryHelpHint());
             return CliOutcome::UsageError;
         }
         ini::setLegacyEncoding({codePage->codePage, codePage->chosen()});
@@ -122,16 +122,19 @@ private:
             return std::nullopt;
         if (isFolder()) {
             m_messages.showMessage(
-                QStringLiteral("kestrunectl: --settings %1 is a folder; name the settings file in it, such as %2.")
+                QCoreApplication::translate("CliRunner",
+                                            "kestrunectl: --settings %1 is a folder; name the settings file in it, "
+                                            "such as %2.")
                     .arg(m_location.path, QDir(m_location.path).filePath(QString::fromUtf16(kSettingsFileName))),
-                QStringLiteral("Try 'kestrunectl --help'."));
+                tryHelpHint());
             return CliOutcome::UsageError;
         }
         if (!QFileInfo::exists(m_location.path)) {
-            m_messages.showMessage(m_options.command == Command::Add
-                                       ? QStringLiteral("The settings file %1 does not exist yet; add creates it.")
-                                             .arg(m_location.path)
-                                       : QStringLiteral("The settings file %1 does not exist.").arg(m_location.path));
+            m_messages.showMessage(
+                (m_options.command == Command::Add
+                     ? QCoreApplication::translate("CliRunner", "The settings file %1 does not exist yet; add creates it.")
+                     : QCoreApplication::translate("CliRunner", "The settings file %1 does not exist."))
+                    .arg(m_location.path));
         }
         return std::nullopt;
     }
@@ -179,7 +182,8 @@ private:
             return true;
         const QString name = QString::fromStdString(*m_options.model);
         if (!m_list.selectText(name)) {
-            m_messages.showMessage(QStringLiteral("No model named \"%1\" in %2.").arg(name, m_location.path),
+            m_messages.showMessage(
+                QCoreApplication::translate("CliRunner", "No model named \"%1\" in %2.").arg(name, m_location.path),
                                    modelNameHint(name, m_list.items()));
             return false;
         }
@@ -224,7 +228,7 @@ private:
                 return checks().verifyOpen();
             return report(m_options.drawer == 1 ? commands().OnOpenDrawer1() : commands().OnOpenDrawer2());
         case Command::Status:
-            return m_options.json ? statusAsJson() : statusAsText();
+            return status();
         case Command::OpenPort:
             return report(commands().OnOpenPort());
         case Command::Add:
@@ -269,15 +273,6 @@ private:
         return CliOutcome::Done;
     }
 
-    // "Status: Open (model "NAME")": the dialog's words, and which model they are about.
-    CliOutcome statusAsText()
-    {
-        CommandResult status = commands().OnGetStatus();
-        if (const DrawerModel* model = commands().selectedModel(); model && status.ok())
-            status.message += QStringLiteral(" (model \"%1\")").arg(model->name);
-        return report(status);
-    }
-
     // A refusal for a model name the file does not have, in any case: the
     // names that are close, and where to see them all.
     CommandResult withNameHint(CommandResult result, const std::string& given) const
@@ -315,8 +310,11 @@ private:
         return report(scanPrinters(m_stack.printers(), m_options.probe, m_out, m_messages));
     }
 
-    // status --json: {"model": ..., "open": ...}, read as OnGetStatus reads it.
-    CliOutcome statusAsJson()
+    // The status as {"model": ..., "open": ...}, or as the line
+    // "Status: Open (model "NAME")": the dialog's words in English in every
+    // language, as the manual page gives the line to scripts. Read as
+    // OnGetStatus reads it.
+    CliOutcome status()
     {
         CommandResult refusal;
         const DrawerModel* model = commands().selectedModel(refusal);
@@ -326,7 +324,12 @@ private:
         const std::optional<bool> open = commands().readStatus(*model, &failure);
         if (!open)
             return refuse(failure);
-        m_json.write(statusJson(model->name, *open));
+        if (m_options.json) {
+            m_json.write(statusJson(model->name, *open));
+        } else {
+            writeLine(m_out, QString::fromUtf16(*open ? kStatusOpen : kStatusClose)
+                                 + QStringLiteral(" (model \"%1\")").arg(model->name));
+        }
         return CliOutcome::Done;
     }
 
@@ -343,6 +346,8 @@ private:
 };
 
 } // namespace
+
+QString tryHelpHint() { return QCoreApplication::translate("CliRunner", "Try 'kestrunectl --help'."); }
 
 int exitStatus(CliOutcome outcome)
 {

@@ -6,6 +6,7 @@
 #include "cli/CliArguments.h"
 
 class QIODevice;
+class QString;
 
 namespace kestrune {
 class PortStack;
@@ -21,6 +22,9 @@ enum class CliOutcome {
     Interrupted, // cycle: a stop signal ended the run (the process ends by it)
     UsageError,  // a bad --codepage or KESTRUNE_CODEPAGE; the message went to the error stream
 };
+
+// "Try 'kestrunectl --help'.": the line under a usage error.
+QString tryHelpHint();
 
 // The exit status for an outcome (cli/ExitStatus.h).
 int exitStatus(CliOutcome outcome);

@@ -1,5 +1,6 @@
 #include "cli/CliSettings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace kestrune::cli {
@@ -25,6 +26,11 @@ QString describeSettings(const CliOptions& options)
     if (!codePage)
         return QStringLiteral("%1 (%2); %3").arg(location.path, location.origin(), why);
     return describeSettingsFile(location, *codePage);
+}
+
+QString settingsFileNow(const CliOptions& options)
+{
+    return QCoreApplication::translate("CliSettings", "Settings file now: %1").arg(describeSettings(options));
 }
 
 } // namespace kestrune::cli

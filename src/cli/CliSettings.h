@@ -23,4 +23,7 @@ std::optional<ini::CodePageChoice> codePageChoice(const CliOptions& options, QSt
 // `show --encoding` and the end of --help.
 QString describeSettings(const CliOptions& options);
 
+// The last line of --help: "Settings file now: " and describeSettings.
+QString settingsFileNow(const CliOptions& options);
+
 } // namespace kestrune::cli

@@ -1,6 +1,7 @@
 #include "cli/CommandLineHelp.h"
 
 #include <CLI/App.hpp>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <array>
@@ -12,41 +13,43 @@ namespace {
 constexpr std::size_t kColumn = 22;
 
 constexpr std::array<CommandHelp, 13> kCommandHelp{{
-    {"list", Command::List, "list", "the model names, in list order"},
+    {"list", Command::List, "list", QT_TRANSLATE_NOOP("CommandLineHelp", "the model names, in list order")},
     {"show", Command::Show, "show [--encoding]",
-     "the model's settings: [NAME], then KEY=VALUE lines;\n"
-     "--encoding: which settings file is read, in which encoding"},
+     QT_TRANSLATE_NOOP("CommandLineHelp", "the model's settings: [NAME], then KEY=VALUE lines;\n"
+                       "--encoding: which settings file is read, in which encoding")},
     {"open", Command::Open, "open 1|2 [--verify [--within MS] [--interval MS]]",
-     "pulse cash drawer 1 or 2 open. --verify: then read the status\n"
-     "every --interval ms (10) until it reads open, for --within ms\n"
-     "(1000) from the pulse: \"Opened after N ms\", else exit 4"},
+     QT_TRANSLATE_NOOP("CommandLineHelp", "pulse cash drawer 1 or 2 open. --verify: then read the status\n"
+                       "every --interval ms (10) until it reads open, for --within ms\n"
+                       "(1000) from the pulse: \"Opened after N ms\", else exit 4")},
     {"status", Command::Status, "status",
-     "read the drawer status: \"Status: Open (model \"NAME\")\" or\n"
-     "\"Status: Close (model \"NAME\")\""},
-    {"open-port", Command::OpenPort, "open-port", "the Super I/O \"Open Port\" sequence"},
+     QT_TRANSLATE_NOOP("CommandLineHelp", "read the drawer status: \"Status: Open (model \"NAME\")\" or\n"
+                       "\"Status: Close (model \"NAME\")\"")},
+    {"open-port", Command::OpenPort, "open-port",
+     QT_TRANSLATE_NOOP("CommandLineHelp", "the Super I/O \"Open Port\" sequence")},
     {"add", Command::Add, "add [--] NAME [FIELD=TEXT]...",
-     "add a model (fields not given keep the --model values)"},
-    {"set", Command::Set, "set FIELD=TEXT...", "change the model's settings"},
-    {"remove", Command::Remove, "remove [--] NAME", "delete the model from the settings file"},
+     QT_TRANSLATE_NOOP("CommandLineHelp", "add a model (fields not given keep the --model values)")},
+    {"set", Command::Set, "set FIELD=TEXT...", QT_TRANSLATE_NOOP("CommandLineHelp", "change the model's settings")},
+    {"remove", Command::Remove, "remove [--] NAME",
+     QT_TRANSLATE_NOOP("CommandLineHelp", "delete the model from the settings file")},
     {"rename", Command::Rename, "rename [--] OLD NEW",
-     "give the model OLD the name NEW (refused when a model of\n"
-     "that name exists, in any case)"},
+     QT_TRANSLATE_NOOP("CommandLineHelp", "give the model OLD the name NEW (refused when a model of\n"
+                       "that name exists, in any case)")},
     {"check", Command::Check, "check",
-     "read the whole settings file and list, per model, every\n"
-     "value that is not clean; exit 0 when it is clean, else 1"},
+     QT_TRANSLATE_NOOP("CommandLineHelp", "read the whole settings file and list, per model, every\n"
+                       "value that is not clean; exit 0 when it is clean, else 1")},
     {"wait-close", Command::WaitClose, "wait-close [--timeout S] [--interval MS]",
-     "wait until the status reads Close"},
+     QT_TRANSLATE_NOOP("CommandLineHelp", "wait until the status reads Close")},
     {"cycle", Command::Cycle,
      "cycle 1|2 [--count N] [--within MS] [--close-timeout S]\n"
      "          [--pause MS] [--interval MS] [--log FILE]",
-     "N times (10): pulse, check it reports open (as open\n"
-     "--verify), wait for it to be closed (--close-timeout, 30 s),\n"
-     "pause (1000 ms); a line per cycle, then a summary; times\n"
-     "count from the pulse. --log FILE appends JSON lines (start,\n"
-     "each cycle, summary) to FILE, created with mode 0640"},
+     QT_TRANSLATE_NOOP("CommandLineHelp", "N times (10): pulse, check it reports open (as open\n"
+                       "--verify), wait for it to be closed (--close-timeout, 30 s),\n"
+                       "pause (1000 ms); a line per cycle, then a summary; times\n"
+                       "count from the pulse. --log FILE appends JSON lines (start,\n"
+                       "each cycle, summary) to FILE, created with mode 0640")},
     {"scan", Command::Scan, "scan [--probe]",
-     "list the receipt-printer devices present; --probe also\n"
-     "sends each the status query (this writes to the devices)"},
+     QT_TRANSLATE_NOOP("CommandLineHelp", "list the receipt-printer devices present; --probe also\n"
+                       "sends each the status query (this writes to the devices)")},
 }};
 
 const CommandHelp* helpOf(const CLI::App* app)
@@ -56,52 +59,85 @@ const CommandHelp* helpOf(const CLI::App* app)
     return found == kCommandHelp.end() ? nullptr : &*found;
 }
 
+// The end of kestrunectl --help, a translatable text per paragraph; a
+// blank line before the settings file and before the exit status.
+constexpr std::array<const char*, 10> kFooterParagraphs{
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "The general options may also follow COMMAND; \"--\" ends the options, so a model\n"
+                      "NAME that starts with \"-\" goes after it. kestrunectl COMMAND --help shows the\n"
+                      "command's own arguments and options.\n"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep,\n"
+                      "       open1, open2, close, initgpio (addr,data,addr,data,...)"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "Values are taken whole or refused (exit 1, the file untouched): hexadecimal\n"
+                      "fields 1 to 4 hex digits, with or without 0x; sleep digits only, 0 to 10000 ms\n"
+                      "(open also refuses a longer stored pulse); initgpio hex port,value pairs. An\n"
+                      "empty TEXT keeps the value. No system port as open port, status port or in\n"
+                      "initgpio without --allow-system-ports."),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "Receipt-printer drawers: connection (ports, printer), device (/dev/... or\n"
+                      "       tcp:HOST:PORT), baud, flow (none, rtscts, xonxoff), pulseoff (ms),\n"
+                      "       kick1, kick2, statusquery (hex bytes such as \"1B 70 00 19 FA\"; empty:\n"
+                      "       the default bytes), statusinvert (0/1; port models too)"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "add starts like the dialog's add mode: the GPIO box and statusinvert clear,\n"
+                      "connection \"ports\", flow \"none\", device and byte fields empty."),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "list, show, add, set, remove, rename, check and scan need no port access; nor\n"
+                      "does a printer model.\n"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "Settings file: --settings FILE; else ./cashdrawer.ini when it exists; else\n"
+                      "$XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), made with its\n"
+                      "folder by the first save."),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "Code page: --codepage, else $KESTRUNE_CODEPAGE, else the locale (LC_ALL, LC_CTYPE,\n"
+                      "LANG): zh_TW, zh_HK, zh_MO 950 (Big5); zh_CN, zh_SG 936 (GBK); ja 932; ko 949; ru, uk,\n"
+                      "bg, sr 1251; pl, cs, hu 1250; el 1253; tr 1254; others 1252."),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "Language: from the locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG): zh_TW, zh_HK,\n"
+                      "zh_MO Traditional Chinese; zh_CN, zh_SG Simplified; others English. What scripts\n"
+                      "read (JSON, exit statuses) never changes with the language; for English texts set\n"
+                      "LANGUAGE=en (or LC_ALL=C with LANGUAGE unset).\n"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "Exit status: 0 done, 1 refused or failed, 2 usage error, 3 timed out (wait-close;\n"
+                      "cycle: the drawer stayed open), 4 the drawer did not report open (open --verify;\n"
+                      "cycle: in one cycle or more). A stop signal (Ctrl-C) ends a pulse early with the\n"
+                      "close value written; cycle then prints and logs its summary and ends by the signal\n"
+                      "(a shell shows 130 for Ctrl-C)."),
+};
+
+// "Usage: kestrunectl [OPTIONS] ...", and the columns its first words take.
+std::string usageLine(TextLookup text, const std::string& synopsis)
+{
+    return fillIn(text("CommandLineHelp", QT_TRANSLATE_NOOP("CommandLineHelp", "Usage: %1")),
+                  {"kestrunectl [OPTIONS] " + synopsis});
+}
+
 } // namespace
 
 std::span<const CommandHelp> commandHelp() { return kCommandHelp; }
 
-const char* const kProgramDescription =
-    "Drive a cash drawer through I/O ports or a receipt printer, with the models of\n"
-    "the settings file.";
+std::string programDescription(TextLookup text)
+{
+    return text("CommandLineHelp",
+                QT_TRANSLATE_NOOP("CommandLineHelp",
+                                  "Drive a cash drawer through I/O ports or a receipt printer, with the models of\n"
+                                  "the settings file."));
+}
 
-const char* const kProgramFooter =
-    R"(The general options may also follow COMMAND; "--" ends the options, so a model
-NAME that starts with "-" goes after it. kestrunectl COMMAND --help shows the
-command's own arguments and options.
+std::string programFooter(TextLookup text)
+{
+    std::string footer;
+    for (const char* paragraph : kFooterParagraphs)
+        footer += (footer.empty() ? "" : "\n") + text("CommandLineHelp", paragraph);
+    return footer;
+}
 
-FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep,
-       open1, open2, close, initgpio (addr,data,addr,data,...)
-Values are taken whole or refused (exit 1, the file untouched): hexadecimal
-fields 1 to 4 hex digits, with or without 0x; sleep digits only, 0 to 10000 ms
-(open also refuses a longer stored pulse); initgpio hex port,value pairs. An
-empty TEXT keeps the value. No system port as open port, status port or in
-initgpio without --allow-system-ports.
-Receipt-printer drawers: connection (ports, printer), device (/dev/... or
-       tcp:HOST:PORT), baud, flow (none, rtscts, xonxoff), pulseoff (ms),
-       kick1, kick2, statusquery (hex bytes such as "1B 70 00 19 FA"; empty:
-       the default bytes), statusinvert (0/1; port models too)
-add starts like the dialog's add mode: the GPIO box and statusinvert clear,
-connection "ports", flow "none", device and byte fields empty.
-list, show, add, set, remove, rename, check and scan need no port access; nor
-does a printer model.
-
-Settings file: --settings FILE; else ./cashdrawer.ini when it exists; else
-$XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), made with its
-folder by the first save.
-Code page: --codepage, else $KESTRUNE_CODEPAGE, else the locale (LC_ALL, LC_CTYPE,
-LANG): zh_TW, zh_HK, zh_MO 950 (Big5); zh_CN, zh_SG 936 (GBK); ja 932; ko 949; ru, uk,
-bg, sr 1251; pl, cs, hu 1250; el 1253; tr 1254; others 1252.
-
-Exit status: 0 done, 1 refused or failed, 2 usage error, 3 timed out (wait-close;
-cycle: the drawer stayed open), 4 the drawer did not report open (open --verify;
-cycle: in one cycle or more). A stop signal (Ctrl-C) ends a pulse early with the
-close value written; cycle then prints and logs its summary and ends by the signal
-(a shell shows 130 for Ctrl-C).)";
-
-HelpFormatter::HelpFormatter()
+HelpFormatter::HelpFormatter(TextLookup text) : m_text(text)
 {
     column_width(kColumn);
-    label("Positionals", "Arguments");
+    label("Positionals", text("CommandLineHelp", QT_TRANSLATE_NOOP("CommandLineHelp", "Arguments")));
     label("REQUIRED", "");
 }
 
@@ -115,12 +151,13 @@ std::string HelpFormatter::make_usage(const CLI::App* app, std::string) const
     const std::string description = app->get_description() + "\n";
     const CommandHelp* help = helpOf(app);
     if (!help)
-        return "Usage: kestrunectl [OPTIONS] COMMAND [ARGS]\n" + description;
+        return usageLine(m_text, "COMMAND [ARGS]") + "\n" + description;
     // Continued synopsis lines line up under the first.
+    const std::string indent(displayWidth(usageLine(m_text, std::string())), ' ');
     std::string synopsis = help->synopsis;
     for (std::size_t at = synopsis.find('\n'); at != std::string::npos; at = synopsis.find('\n', at + 1))
-        synopsis.insert(at + 1, std::string("Usage: kestrunectl [OPTIONS] ").size(), ' ');
-    return "Usage: kestrunectl [OPTIONS] " + synopsis + "\n" + description;
+        synopsis.insert(at + 1, indent);
+    return usageLine(m_text, synopsis) + "\n" + description;
 }
 
 std::string HelpFormatter::make_subcommand(const CLI::App* sub) const
@@ -135,8 +172,13 @@ std::string HelpFormatter::make_subcommand(const CLI::App* sub) const
 
 std::string HelpFormatter::make_footer(const CLI::App* app) const
 {
-    if (app->get_parent())
-        return "The general options (kestrunectl --help) may stand before or after the command.\n";
+    if (app->get_parent()) {
+        return m_text("CommandLineHelp",
+                      QT_TRANSLATE_NOOP("CommandLineHelp",
+                                        "The general options (kestrunectl --help) may stand before or after the "
+                                        "command."))
+               + "\n";
+    }
     return CLI::Formatter::make_footer(app);
 }
 

@@ -3,6 +3,7 @@
 // for, its synopsis, and how CLI11 lays the help out.
 
 #include "cli/CliArguments.h"
+#include "cli/CommandLineText.h"
 
 #include <CLI/Formatter.hpp>
 
@@ -14,25 +15,30 @@ struct CommandHelp {
     const char* name;
     Command command;
     const char* synopsis;     // after "kestrunectl [OPTIONS] "
-    const char* description;  // a few lines of at most 60 characters
+    const char* description;  // a few lines of at most 60 characters; translated where shown
 };
 
 // Every command, in the order --help lists them.
 std::span<const CommandHelp> commandHelp();
 
-extern const char* const kProgramDescription;
-// The end of kestrunectl --help: fields, settings file, code page, exit status.
-extern const char* const kProgramFooter;
+// The first lines of kestrunectl --help, under the usage line.
+std::string programDescription(TextLookup text);
+// The end of kestrunectl --help: fields, settings file, code page, language,
+// exit status.
+std::string programFooter(TextLookup text);
 
 // CLI11's layout with the synopsis of each command in the usage line and
 // in the list of commands, the description under the usage line.
 class HelpFormatter final : public CLI::Formatter {
 public:
-    HelpFormatter();
+    explicit HelpFormatter(TextLookup text);
     std::string make_description(const CLI::App* app) const override;
     std::string make_usage(const CLI::App* app, std::string name) const override;
     std::string make_subcommand(const CLI::App* sub) const override;
     std::string make_footer(const CLI::App* app) const override;
+
+private:
+    TextLookup m_text;
 };
 
 } // namespace kestrune::cli

@@ -7,6 +7,7 @@
 #include "core/DrawerTest.h"
 #include "core/EventLog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <chrono>
@@ -128,8 +129,9 @@ CliOutcome DrawerCheckCommands::verifyOpen()
         const QString text = notOpenedText(m_options.withinMs);
         QString detail;
         if (check.pulseTook.count() >= m_options.withinMs) {
-            detail = QStringLiteral("The pulse itself took %1 ms and the status is read after it; "
-                                    "allow more time with --within.")
+            detail = QCoreApplication::translate("DrawerCheckCommands",
+                                                 "The pulse itself took %1 ms and the status is read after it; "
+                                                 "allow more time with --within.")
                          .arg(check.pulseTook.count());
         }
         m_messages.showMessage(text, detail);
@@ -143,7 +145,7 @@ CliOutcome DrawerCheckCommands::verifyOpen()
         m_messages.show(check.failure);
         return CliOutcome::Refused;
     case OpenCheck::Outcome::Interrupted:
-        m_messages.showMessage(QStringLiteral("Interrupted."));
+        m_messages.showMessage(QCoreApplication::translate("DrawerCheckCommands", "Interrupted."));
         return CliOutcome::Interrupted;
     }
     return CliOutcome::Refused;
@@ -166,13 +168,13 @@ CliOutcome DrawerCheckCommands::waitClose()
             writeLine(m_out, QString::fromUtf16(kStatusClose));
         return CliOutcome::Done;
     case CloseCheck::Outcome::StayedOpen:
-        m_messages.showMessage(QStringLiteral("The drawer did not close within %1 s.").arg(*timeout));
+        m_messages.showMessage(QCoreApplication::translate("DrawerCheckCommands", "The drawer did not close within %1 s.").arg(*timeout));
         return CliOutcome::TimedOut;
     case CloseCheck::Outcome::Failed:
         m_messages.show(check.failure);
         return CliOutcome::Refused;
     case CloseCheck::Outcome::Interrupted:
-        m_messages.showMessage(QStringLiteral("Interrupted."));
+        m_messages.showMessage(QCoreApplication::translate("DrawerCheckCommands", "Interrupted."));
         return CliOutcome::Interrupted;
     }
     return CliOutcome::Refused;

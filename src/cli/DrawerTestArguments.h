@@ -4,6 +4,7 @@
 // like the rest of the command line.
 
 #include "cli/CliArguments.h"
+#include "cli/CommandLineText.h"
 #include "ports/DrawerBehaviourText.h"
 
 #include <optional>
@@ -23,11 +24,13 @@ struct DrawerCheckTexts {
     std::optional<std::string> timeout;
 };
 
-// Each sets what its command's options say in options; a message when one
-// does not fit. open: --within and --interval need options.verify.
-std::optional<std::string> readOpenOptions(const DrawerCheckTexts& texts, CliOptions& options);
-std::optional<std::string> readCycleOptions(const DrawerCheckTexts& texts, CliOptions& options);
-std::optional<std::string> readWaitCloseOptions(const DrawerCheckTexts& texts, CliOptions& options);
+// Each sets what its command's options say in options; a message (in text's
+// words) when one does not fit. open: --within and --interval need
+// options.verify.
+std::optional<std::string> readOpenOptions(const DrawerCheckTexts& texts, CliOptions& options, TextLookup text);
+std::optional<std::string> readCycleOptions(const DrawerCheckTexts& texts, CliOptions& options, TextLookup text);
+std::optional<std::string> readWaitCloseOptions(const DrawerCheckTexts& texts, CliOptions& options,
+                                                TextLookup text);
 
 // The text of --simulate-drawer, shared with the dialog program.
 using kestrune::parseDrawerBehaviour;

@@ -1,5 +1,7 @@
 #include "cli/ModelNameMatches.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <vector>
 
@@ -70,17 +72,20 @@ QStringList closeModelNames(const QString& name, const QStringList& list)
 
 QString modelNameHint(const QString& name, const QStringList& list)
 {
-    const QString listAll = QStringLiteral("'kestrunectl list' lists every model.");
+    const QString listAll = QCoreApplication::translate("ModelNameMatches", "'kestrunectl list' lists every model.");
     const QStringList close = closeModelNames(name, list);
     if (close.isEmpty())
         return listAll;
     QString offered;
     for (qsizetype i = 0; i < close.size(); ++i) {
-        if (i > 0)
-            offered += i + 1 == close.size() ? QStringLiteral(" or ") : QStringLiteral(", ");
-        offered += u'"' + close[i] + u'"';
+        if (i > 0) {
+            offered += i + 1 == close.size() ? QCoreApplication::translate("ModelNameMatches", " or ")
+                                             : QCoreApplication::translate("ModelNameMatches", ", ");
+        }
+        //: A model name offered, in quotation marks.
+        offered += QCoreApplication::translate("ModelNameMatches", "\"%1\"").arg(close[i]);
     }
-    return QStringLiteral("Did you mean %1? ").arg(offered) + listAll;
+    return QCoreApplication::translate("ModelNameMatches", "Did you mean %1? %2").arg(offered, listAll);
 }
 
 } // namespace kestrune::cli

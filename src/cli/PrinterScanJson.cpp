@@ -11,7 +11,7 @@ CommandResult scanPrintersAsJson(PrinterLinkFactory& links, bool probing, JsonLi
 {
     const std::vector<FoundPrinterDevice> found = findPrinterDevices(scanRoots());
     if (found.empty())
-        notes.showMessage(QStringLiteral("No printer-like devices found."));
+        notes.showMessage(noPrinterDevices());
     QJsonArray devices;
     for (const FoundPrinterDevice& d : found) {
         QJsonObject device{{QStringLiteral("path"), d.path},

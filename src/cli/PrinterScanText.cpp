@@ -5,6 +5,7 @@
 #include "drawer/printer/PrinterProbe.h"
 #include "drawer/printer/PrinterScan.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -28,15 +29,20 @@ QString probeAnswer(PrinterLinkFactory& links, const FoundPrinterDevice& device)
     // The console is the machine's own terminal: a status query there would
     // land on whoever reads it, so it is never sent.
     if (device.systemConsole)
-        return QStringLiteral("not probed: the system console");
+        return QCoreApplication::translate("PrinterScanText", "not probed: the system console");
     return probeAnswer(links, deviceEndpoint(device.path), escpos::defaultStatusQuery());
+}
+
+QString noPrinterDevices()
+{
+    return QCoreApplication::translate("PrinterScanText", "No printer-like devices found.");
 }
 
 CommandResult scanPrinters(PrinterLinkFactory& links, bool probing, QIODevice& out, UserMessages& notes)
 {
     const std::vector<FoundPrinterDevice> found = findPrinterDevices(scanRoots());
     if (found.empty()) {
-        notes.showMessage(QStringLiteral("No printer-like devices found."));
+        notes.showMessage(noPrinterDevices());
         return CommandResult::done();
     }
     qsizetype pathWidth = 0;

@@ -24,6 +24,9 @@ ScanRoots scanRoots();
 // the system console is not probed ("not probed: the system console").
 QString probeAnswer(PrinterLinkFactory& links, const FoundPrinterDevice& device);
 
+// "No printer-like devices found.", said when a scan finds nothing.
+QString noPrinterDevices();
+
 // Lists (and probes through links) to out; "No printer-like devices found."
 // goes to notes. Done in either case.
 CommandResult scanPrinters(PrinterLinkFactory& links, bool probe, QIODevice& out, UserMessages& notes);

@@ -4,6 +4,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliRunner.h"
 #include "cli/CliSettings.h"
+#include "cli/CommandLineText.h"
 #include "cli/ExitStatus.h"
 #include "cli/JsonOutput.h"
 #include "core/Translations.h"
@@ -21,32 +22,40 @@
 int main(int argc, char** argv)
 {
     using namespace kestrune::cli;
+    const std::vector<std::string> args(argv + 1, argv + argc);
     // The command line is read with plain C++ first: the raw port privilege
     // is taken before any Qt code runs or any file is read, and only when
     // real ports will be used (not for the settings commands); then every
     // capability goes, in any case.
-    const ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    const auto* options = std::get_if<CliOptions>(&parsed);
-    if (options && options->realPorts() && commandUsesPorts(options->command))
-        kestrune::acquireIoPrivilege();
+    {
+        const ParsedCommandLine beforeQt = parseCommandLine(args);
+        const auto* options = std::get_if<CliOptions>(&beforeQt);
+        if (options && options->realPorts() && commandUsesPorts(options->command))
+            kestrune::acquireIoPrivilege();
+    }
     if (!kestrune::dropAllCapabilities()) {
+        // Said before Qt runs: nothing may run with the capabilities still held.
         std::fputs("kestrunectl: cannot drop the process's capabilities\n", stderr);
         return kExitRefused;
     }
 
+    // Read again in the user's language: the same reading (it is pure), now
+    // with --help and the usage errors in the installed translations' words.
+    QCoreApplication app(argc, argv);
+    kestrune::installTranslations();
+    const ParsedCommandLine parsed = parseCommandLine(args, translatedText);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
-        std::fprintf(stderr, "kestrunectl: %s\nTry 'kestrunectl --help'.\n", error->message.c_str());
-        if (error->json) {
-            const QJsonObject json = errorJson(QString::fromStdString(error->message), QString(), kExitUsage);
-            std::fputs(jsonLine(json).constData(), stdout);
-        }
+        const QString message = QString::fromStdString(error->message);
+        std::fputs((QStringLiteral("kestrunectl: ") + message + u'\n' + tryHelpHint() + u'\n').toUtf8().constData(),
+                   stderr);
+        if (error->json)
+            std::fputs(jsonLine(errorJson(message, QString(), kExitUsage)).constData(), stdout);
         return kExitUsage;
     }
     if (const auto* help = std::get_if<HelpRequest>(&parsed)) {
         std::fputs(help->text.c_str(), stdout);
         if (help->wholeProgram) {
-            const QString settings = QStringLiteral("Settings file now: ") + describeSettings(help->options);
-            std::fputs((settings + u'\n').toUtf8().constData(), stdout);
+            std::fputs((settingsFileNow(help->options) + u'\n').toUtf8().constData(), stdout);
         }
         return kExitDone;
     }
@@ -55,11 +64,9 @@ int main(int argc, char** argv)
         return kExitDone;
     }
 
-    QCoreApplication app(argc, argv);
-    kestrune::installTranslations();
     QFile out;
     QFile err;
     out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    return exitStatus(runCommandLine(*options, out, err));
+    return exitStatus(runCommandLine(std::get<CliOptions>(parsed), out, err));
 }

@@ -23,10 +23,11 @@ cp "$fixtures"/*.ini "$work"/
 cd "$work" || exit 1
 
 # The settings file's search reaches the configuration folder, and the code
-# page of files that are not UTF-8 comes from the locale: both are the
-# scratch folder's and fixed here, whatever the caller's environment says.
+# page of files that are not UTF-8 and the language of the texts come from
+# the locale: all are the scratch folder's and fixed here, whatever the
+# caller's environment says.
 export HOME=$work/home XDG_CONFIG_HOME=$work/config LANG=C.UTF-8
-unset LC_ALL LC_CTYPE KESTRUNE_CODEPAGE
+unset LC_ALL LC_CTYPE LC_MESSAGES LANGUAGE KESTRUNE_CODEPAGE
 mkdir -p "$HOME"
 
 failures=0
@@ -444,12 +445,13 @@ codepage)
         fail "--help: $help_line"
     envs=(KESTRUNE_CODEPAGE=cp950)
     expect "KESTRUNE_CODEPAGE" 0 "$big5_list" "" --settings big5.ini list
-    envs=(LANG=zh_TW.UTF-8)
+    # The code page from a Chinese locale, the texts in English.
+    envs=(LANG=zh_TW.UTF-8 LANGUAGE=en)
     expect "the locale's code page" 0 "$big5_list" "" --settings big5.ini list
     expect "the locale in the encoding line" 0 \
         "$work/big5.ini (given with --settings): Big5 (code page 950), from the locale zh_TW.UTF-8; the file is not UTF-8" "" \
         --settings big5.ini show --encoding
-    envs=(LANG=zh_TW.UTF-8 KESTRUNE_CODEPAGE=1251)
+    envs=(LANG=zh_TW.UTF-8 LANGUAGE=en KESTRUNE_CODEPAGE=1251)
     expect "the variable before the locale, the option before both" 0 "$big5_list" "" \
         --codepage 950 --settings big5.ini list
     envs=()
@@ -706,6 +708,94 @@ assert json.loads(sys.stdin.read()) == {"devices": devices}' "$lp" "$s0" "$probe
         fail "probes sent: $(peer_log answering) / $(peer_log silent)"
     stop_peer answering
     stop_peer silent
+    ;;
+language)
+    # The texts a person reads follow the locale; what scripts read does not.
+    # English help, as C gives it: its captions and the sentence on scripts.
+    envs=(LANG=C)
+    run --help
+    english_help=$out
+    [[ $rc == 0 && $english_help == "Usage: kestrunectl [OPTIONS] COMMAND [ARGS]"$'\n'* ]] || fail "C: --help: $rc $out"
+    for caption in $'\nOptions:\n' $'\nCommands:\n' $'read (JSON, exit statuses) never changes with the language; for English texts set\nLANGUAGE=en'; do
+        [[ $english_help == *"$caption"* ]] || fail "C: --help lacks \"$caption\""
+    done
+    run cycle --help
+    [[ $out == *$'\nArguments:\n'*$'\nOptions:\n'* ]] || fail "C: cycle --help: $out"
+    # Chinese captions under each Chinese locale; English again through
+    # LANGUAGE=en, or LC_ALL=C, whatever LANG says.
+    for row in "zh_TW.UTF-8|用法：kestrunectl [OPTIONS] COMMAND [ARGS]|選項:|指令:|參數:" \
+               "zh_CN.UTF-8|用法：kestrunectl [OPTIONS] COMMAND [ARGS]|选项:|命令:|参数:" \
+               "zh_HK.UTF-8|用法：kestrunectl [OPTIONS] COMMAND [ARGS]|選項:|指令:|參數:"; do
+        IFS='|' read -r lang usage_line options commands arguments <<<"$row"
+        envs=(LANG="$lang")
+        run --help
+        [[ $rc == 0 && $out == "$usage_line"$'\n'* && $out == *$'\n'"$options"$'\n'* && $out == *$'\n'"$commands"$'\n'* ]] ||
+            fail "$lang: --help: exit $rc"$'\n'"$out"
+        run cycle --help
+        [[ $out == *$'\n'"$arguments"$'\n'* ]] || fail "$lang: cycle --help: $out"
+        for english in "LANG=$lang LANGUAGE=en" "LANG=$lang LC_ALL=C"; do
+            read -ra envs <<<"$english"
+            run --help
+            [[ $out == "$english_help" ]] || fail "$english: --help is not the English one"$'\n'"$out"
+        done
+    done
+
+    # A failing command and a usage error say why in the language; the exit
+    # status stays.
+    envs=(LANG=zh_TW.UTF-8)
+    expect "zh_TW: no such model" 1 "" $'models.ini 中沒有名為「beta」的型號。\n您是指「Beta」嗎？「kestrunectl list」會列出所有型號。' \
+        --settings models.ini --model beta show
+    expect "zh_TW: usage error" 2 "" $'kestrunectl: cycle: --count 需要 1 至 1000000 的循環次數，收到「0」\n請試試「kestrunectl --help」。' \
+        --settings models.ini cycle 1 --count 0
+    envs=(LANG=zh_CN.UTF-8)
+    expect "zh_CN: no such model" 1 "" $'models.ini 中没有名为“beta”的型号。\n您是指“Beta”吗？“kestrunectl list”会列出所有型号。' \
+        --settings models.ini --model beta show
+    expect "zh_CN: usage error" 2 "" $'kestrunectl: open 需要钱箱编号：1 或 2\n请尝试“kestrunectl --help”。' \
+        --settings models.ini open 3
+    # The status line is the same in every language: scripts read it.
+    expect "zh_CN: the status line" 0 'Status: Close (model "alpha")' "" --settings models.ini --input 3F9=00 status
+
+    envs=(LANG=zh_TW.UTF-8)
+    expect "zh_TW: the JSON error's text" 1 \
+        '{"detail":"「kestrunectl list」會列出所有型號。","error":"models.ini 中沒有名為「nope」的型號。","exit":1}' "*" \
+        --settings models.ini --model nope --json show
+
+    # --json: byte for byte the same in every language but for the texts
+    # of "message", "error" and "detail". One python3 compares them all
+    # (each line must be the compact form the masking writes back).
+    rows=("list" "show" "--model Beta show" "--input 3F9=30 status" "check" "--model beta show" "open 3"
+          "cycle 1 --count 0" "--simulate-drawer open-ms=0 open 1 --verify")
+    for i in "${!rows[@]}"; do
+        read -ra argv <<<"${rows[i]}"
+        for lang in C zh_TW.UTF-8 zh_CN.UTF-8; do
+            envs=(LANG="$lang")
+            run --settings models.ini --json "${argv[@]}"
+            printf 'exit %s\n%s\n' "$rc" "$out" >"json-$i-$lang.txt"
+        done
+    done
+    python3 - "${rows[@]}" >py.txt 2>&1 <<'PY' || fail "--json differs between languages:"$'\n'"$(cat py.txt)"
+import json, sys
+def mask(v):
+    if isinstance(v, dict):
+        return {k: "TEXT" if k in ("message", "error", "detail") else mask(x) for k, x in v.items()}
+    if isinstance(v, list):
+        return [mask(x) for x in v]
+    return v
+compact = lambda v: json.dumps(v, ensure_ascii=False, separators=(",", ":"))
+def masked(path):
+    status, *lines = open(path, encoding="utf-8").read().splitlines()
+    values = [json.loads(line) for line in lines]
+    assert [compact(v) for v in values] == lines, "not compact JSON: %r" % lines
+    return [status] + [compact(mask(v)) for v in values]
+bad = False
+for i, args in enumerate(sys.argv[1:]):
+    outputs = {lang: masked("json-%d-%s.txt" % (i, lang)) for lang in ("C", "zh_TW.UTF-8", "zh_CN.UTF-8")}
+    if len({repr(o) for o in outputs.values()}) != 1:
+        bad = True
+        print(args, outputs)
+sys.exit(bad)
+PY
+    envs=()
     ;;
 *)
     fail "unknown group"

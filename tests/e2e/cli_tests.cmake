@@ -3,7 +3,7 @@
 # printer groups reach a pseudo-terminal or a loopback port held by
 # kestrune_printer_peer.
 set(KESTRUNECTL_E2E_GROUPS list show open_trace status add set usage command_line strict wait_close signal
-    verify cycle json log cycle_signal codepage config_folder printer_sim printer_pty printer_tcp scan)
+    verify cycle json log cycle_signal codepage config_folder printer_sim printer_pty printer_tcp scan language)
 foreach(group IN LISTS KESTRUNECTL_E2E_GROUPS)
   add_test(NAME cli_${group}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cli_e2e.sh ${group}
@@ -11,6 +11,6 @@ foreach(group IN LISTS KESTRUNECTL_E2E_GROUPS)
             $<TARGET_FILE:kestrune_printer_peer>)
   set_tests_properties(cli_${group} PROPERTIES TIMEOUT 60)
 endforeach()
-# The drawer checks wait in real time and read JSON with python3: more room
-# on a busy machine.
-set_tests_properties(cli_verify cli_cycle cli_json cli_log cli_cycle_signal PROPERTIES TIMEOUT 180)
+# The drawer checks wait in real time and read JSON with python3, as the
+# language group does: more room on a busy machine.
+set_tests_properties(cli_verify cli_cycle cli_json cli_log cli_cycle_signal cli_language PROPERTIES TIMEOUT 180)

@@ -1,0 +1,189 @@
+// kestrunectl's texts in the user's language: usage errors, --help and the
+// hints of a run under zh_TW and zh_CN with their arguments filled in, the
+// English exactly as it was without translators, and a reading of the
+// command line that does not depend on the language.
+
+#include "cli/CliArguments.h"
+#include "cli/CommandLineText.h"
+#include "cli/ModelNameMatches.h"
+
+#include "ScopedTranslations.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kestrune;
+using namespace kestrune::cli;
+
+namespace {
+
+// The translators need an application object.
+class WithApplication : public ::testing::Test {
+protected:
+    int m_argc = 1;
+    char m_name[12] = "kestrunectl";
+    char* m_argv[2] = {m_name, nullptr};
+    QCoreApplication m_app{m_argc, m_argv};
+};
+
+// Installs language's translators for its lifetime; none for "".
+std::unique_ptr<test::ScopedTranslations> inLanguage(const QString& language)
+{
+    if (language.isEmpty())
+        return nullptr;
+    auto translations = std::make_unique<test::ScopedTranslations>(language);
+    EXPECT_TRUE(translations->loaded()) << language.toStdString();
+    return translations;
+}
+
+struct Worded {
+    const char* language;  // "" for English
+    const char* text;
+};
+
+struct UsageWords {
+    std::vector<std::string> args;
+    std::vector<Worded> words;  // English first
+};
+void PrintTo(const UsageWords& c, std::ostream* os) { *os << c.words.front().text; }
+
+class UsageErrorWords : public WithApplication, public ::testing::WithParamInterface<UsageWords> {};
+
+TEST_P(UsageErrorWords, InTheLanguageOfTheRun)
+{
+    for (const Worded& worded : GetParam().words) {
+        const auto translations = inLanguage(QString::fromUtf8(worded.language));
+        const ParsedCommandLine translated = parseCommandLine(GetParam().args, translatedText);
+        const auto* error = std::get_if<UsageError>(&translated);
+        ASSERT_TRUE(error) << worded.language;
+        EXPECT_EQ(error->message, worded.text) << worded.language;
+        // The reading before Qt runs stays English whatever is installed.
+        const ParsedCommandLine english = parseCommandLine(GetParam().args);
+        EXPECT_EQ(std::get<UsageError>(english).message, GetParam().words.front().text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, UsageErrorWords, ::testing::Values(
+    UsageWords{{"cycle", "1", "--count", "0"},
+               {{"", "cycle: --count takes a number of cycles from 1 to 1000000, got \"0\""},
+                {"zh_TW", "cycle: --count 需要 1 至 1000000 的循環次數，收到「0」"},
+                {"zh_CN", "cycle: --count 需要 1 至 1000000 的循环次数，收到“0”"}}},
+    UsageWords{{"add", "-x"},
+               {{"", "add: unknown option \"-x\" (a model name that starts with \"-\" goes after \"--\")"},
+                {"zh_TW", "add: 未知的選項「-x」（以「-」開頭的型號名稱要放在「--」之後）"},
+                {"zh_CN", "add: 未知的选项“-x”（以“-”开头的型号名称要放在“--”之后）"}}},
+    UsageWords{{"set", "gpio=maybe"},
+               {{"", "gpio takes 0/1, no/yes or false/true, got \"maybe\""},
+                {"zh_TW", "gpio 只接受 0/1、no/yes 或 false/true，收到「maybe」"},
+                {"zh_CN", "gpio 只接受 0/1、no/yes 或 false/true，收到“maybe”"}}},
+    UsageWords{{"open", "1", "--verify=yes"},
+               {{"", "open: --verify takes no value"},
+                {"zh_TW", "open: --verify 不接受值"},
+                {"zh_CN", "open: --verify 不接受值"}}},
+    UsageWords{{"wait-close", "--interval", "0"},
+               {{"", "wait-close: --interval takes whole milliseconds (1 or more), got \"0\""},
+                {"zh_TW", "wait-close: --interval 需要整數毫秒（1 以上），收到「0」"},
+                {"zh_CN", "wait-close: --interval 需要整数毫秒（1 以上），收到“0”"}}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+std::string helpText(const std::vector<std::string>& args)
+{
+    const ParsedCommandLine p = parseCommandLine(args, translatedText);
+    const auto* help = std::get_if<HelpRequest>(&p);
+    return help ? help->text : std::string();
+}
+
+using HelpWords = WithApplication;
+
+// The captions CLI11 draws and the usage line come in the language; a
+// synopsis that goes on lines up under the first line's, in terminal columns.
+TEST_F(HelpWords, CaptionsAndLayoutInEachLanguage)
+{
+    struct Captions {
+        const char* language;
+        const char* usage;
+        const char* options;
+        const char* commands;
+        const char* arguments;
+    };
+    for (const Captions& c : {Captions{"", "Usage: ", "\nOptions:\n", "\nCommands:\n", "\nArguments:\n"},
+                              Captions{"zh_TW", "用法：", "\n選項:\n", "\n指令:\n", "\n參數:\n"},
+                              Captions{"zh_CN", "用法：", "\n选项:\n", "\n命令:\n", "\n参数:\n"}}) {
+        const auto translations = inLanguage(QString::fromUtf8(c.language));
+        const std::string whole = helpText({"--help"});
+        EXPECT_TRUE(whole.starts_with(std::string(c.usage) + "kestrunectl [OPTIONS] COMMAND [ARGS]\n")) << whole;
+        EXPECT_NE(whole.find(c.options), std::string::npos) << c.language;
+        EXPECT_NE(whole.find(c.commands), std::string::npos) << c.language;
+
+        const std::string cycle = helpText({"cycle", "--help"});
+        EXPECT_NE(cycle.find(c.arguments), std::string::npos) << cycle;
+        const std::string firstLine = std::string(c.usage) + "kestrunectl [OPTIONS] ";
+        const std::string secondLine(displayWidth(firstLine + "cycle 1|2 "), ' ');
+        EXPECT_TRUE(cycle.starts_with(firstLine + "cycle 1|2 [--count N]")) << cycle;
+        EXPECT_NE(cycle.find("\n" + secondLine + "[--pause MS]"), std::string::npos) << cycle;
+    }
+}
+
+TEST_F(HelpWords, EnglishWithoutTranslatorsSaysWhatScriptsRead)
+{
+    const std::string whole = helpText({"--help"});
+    EXPECT_NE(whole.find("What scripts\nread (JSON, exit statuses) never changes with the language; for English texts "
+                         "set\nLANGUAGE=en (or LC_ALL=C with LANGUAGE unset).\n"),
+              std::string::npos)
+        << whole;
+    const auto translations = inLanguage(QStringLiteral("zh_TW"));
+    EXPECT_NE(helpText({"--help"}).find("指令稿讀取的\n內容（JSON、結束狀態）不隨語言改變"), std::string::npos);
+}
+
+using CommandLineReading = WithApplication;
+
+// What the command line sets, and so whether the port privilege is taken,
+// is the same in the reading before Qt runs and in the translated one.
+TEST_F(CommandLineReading, DoesNotDependOnTheLanguage)
+{
+    const auto translations = inLanguage(QStringLiteral("zh_CN"));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--simulate", "--model", "Beta", "open", "2", "--verify", "--within", "50"},
+          std::vector<std::string>{"cycle", "1", "--count", "3", "--log", "c.log", "--json"},
+          std::vector<std::string>{"--settings", "x.ini", "add", "--", "-x", "gpio=yes", "sleep=5"},
+          std::vector<std::string>{"wait-close", "--timeout", "2.5"}}) {
+        const ParsedCommandLine english = parseCommandLine(args);
+        const ParsedCommandLine translated = parseCommandLine(args, translatedText);
+        ASSERT_TRUE(std::holds_alternative<CliOptions>(english)) << args.back();
+        ASSERT_TRUE(std::holds_alternative<CliOptions>(translated)) << args.back();
+        EXPECT_EQ(std::get<CliOptions>(english), std::get<CliOptions>(translated)) << args.back();
+    }
+}
+
+using RunWords = WithApplication;
+
+TEST_F(RunWords, ModelNameHintInEachLanguage)
+{
+    const QStringList names{QStringLiteral("Beta"), QStringLiteral("Bets"), QStringLiteral("Gamma")};
+    for (const Worded& worded :
+         {Worded{"", "Did you mean \"Beta\" or \"Bets\"? 'kestrunectl list' lists every model."},
+          Worded{"zh_TW", "您是指「Beta」或「Bets」嗎？「kestrunectl list」會列出所有型號。"},
+          Worded{"zh_CN", "您是指“Beta”或“Bets”吗？“kestrunectl list”会列出所有型号。"}}) {
+        const auto translations = inLanguage(QString::fromUtf8(worded.language));
+        EXPECT_EQ(modelNameHint(QStringLiteral("bet"), names).toStdString(), worded.text);
+    }
+}
+
+TEST(CommandLineText, FillInTakesEachPlaceholderOnce)
+{
+    EXPECT_EQ(fillIn("%1 takes %2, got \"%3\"", {"--pause", "%3", "x"}), "--pause takes %3, got \"x\"");
+    EXPECT_EQ(fillIn("%2 before %1; 100%", {"a", "b"}), "b before a; 100%");
+    EXPECT_EQ(fillIn("%1 and %3", {"a"}), "a and %3");
+}
+
+TEST(CommandLineText, DisplayWidthCountsWideCharactersTwice)
+{
+    EXPECT_EQ(displayWidth("Usage: "), 7u);
+    EXPECT_EQ(displayWidth("用法："), 6u);
+    EXPECT_EQ(displayWidth("「a」 é"), 7u);
+}
+
+} // namespace

@@ -405,6 +405,29 @@ Printers answer a status query with 0x%1.</source>
     </message>
 </context>
 <context>
+    <name>kestrune::app::CodePageLine</name>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 或 %2</translation>
+    </message>
+    <message>
+        <source>Read as %1</source>
+        <translation>以 %1 读取</translation>
+    </message>
+    <message>
+        <source>Reads %1 again in %2, for this run only</source>
+        <translation>以 %2 重新读取 %1，仅限本次运行</translation>
+    </message>
+    <message>
+        <source>%1 reads cleanly as %2, but was read as %3, a guess from the locale.</source>
+        <translation>%1 可以 %2 正确读取，但当前以 %3 读取（根据区域设置推测）。</translation>
+    </message>
+</context>
+<context>
     <name>kestrune::app::DeviceChooser</name>
     <message>
         <source>Sends one status query to the device in the field and says what came back.</source>

@@ -405,6 +405,29 @@ Printers answer a status query with 0x%1.</source>
     </message>
 </context>
 <context>
+    <name>kestrune::app::CodePageLine</name>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 或 %2</translation>
+    </message>
+    <message>
+        <source>Read as %1</source>
+        <translation>以 %1 讀取</translation>
+    </message>
+    <message>
+        <source>Reads %1 again in %2, for this run only</source>
+        <translation>以 %2 重新讀取 %1，僅限本次執行</translation>
+    </message>
+    <message>
+        <source>%1 reads cleanly as %2, but was read as %3, a guess from the locale.</source>
+        <translation>%1 能以 %2 正確讀取，但目前以 %3 讀取（依地區設定推測）。</translation>
+    </message>
+</context>
+<context>
     <name>kestrune::app::DeviceChooser</name>
     <message>
         <source>Sends one status query to the device in the field and says what came back.</source>

@@ -135,6 +135,10 @@
         <source>No model named &quot;%1&quot; in %2.</source>
         <translation>%2 中没有名为“%1”的型号。</translation>
     </message>
+    <message>
+        <source>The settings file is read as %1 for the rest of this run. To keep this, start with --codepage %2 or set KESTRUNE_CODEPAGE=%2.</source>
+        <translation>本次运行的其余时间以 %1 读取设置文件。若要保留，请以 --codepage %2 启动，或设置 KESTRUNE_CODEPAGE=%2。</translation>
+    </message>
 </context>
 <context>
     <name>PortStack</name>

@@ -135,6 +135,10 @@
         <source>No model named &quot;%1&quot; in %2.</source>
         <translation>%2 中沒有名為「%1」的型號。</translation>
     </message>
+    <message>
+        <source>The settings file is read as %1 for the rest of this run. To keep this, start with --codepage %2 or set KESTRUNE_CODEPAGE=%2.</source>
+        <translation>本次執行其餘時間以 %1 讀取設定檔。若要保留，請以 --codepage %2 啟動，或設定 KESTRUNE_CODEPAGE=%2。</translation>
+    </message>
 </context>
 <context>
     <name>PortStack</name>

@@ -32,10 +32,7 @@ protected:
     // runs on a thread of its own and the send stops waiting at the
     // deadline.
     LinkStatus afterWrite(Deadline deadline) override;
-    QString stuckText() const override
-    {
-        return QStringLiteral("is flow control holding them back, or the printer offline?");
-    }
+    QString stuckText() const override;
     bool isSerialLine() const override { return true; }
     void flushInput() override;
     // A USB serial adapter hands over old bytes a moment after the open.

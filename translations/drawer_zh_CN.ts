@@ -1,4 +1,255 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
+<context>
+    <name>DeviceLink</name>
+    <message>
+        <source>went away (unplugged?)</source>
+        <translation>断开了（被拔掉了吗？）</translation>
+    </message>
+    <message>
+        <source>is the printer offline or out of paper, or its cable loose?</source>
+        <translation>打印机是否离线、缺纸，或线缆松动？</translation>
+    </message>
+    <message>
+        <source>%1 %2 before it took the bytes.</source>
+        <extracomment>%1 is the device, %2 how it went away: &quot;went away (unplugged?)&quot;.</extracomment>
+        <translation>%1 在接收数据前%2。</translation>
+    </message>
+</context>
+<context>
+    <name>DrawerCommands</name>
+    <message>
+        <source>Status: Open</source>
+        <translation>状态：打开</translation>
+    </message>
+    <message>
+        <source>Status: Close</source>
+        <translation>状态：关闭</translation>
+    </message>
+    <message>
+        <source>No model is selected. Choose a model in the list (or add one with Add Model) first.</source>
+        <translation>未选择型号。请先在列表中选择型号（或用“添加型号”添加一个）。</translation>
+    </message>
+    <message>
+        <source>The status could not be read from port 0x%1.</source>
+        <translation>无法从端口 0x%1 读取状态。</translation>
+    </message>
+    <message>
+        <source>Opening drawer %1 of &quot;%2&quot;</source>
+        <translation>正在打开“%2”的钱箱 %1</translation>
+    </message>
+    <message>
+        <source>Running the Open Port sequence</source>
+        <translation>正在执行“打开端口”序列</translation>
+    </message>
+    <message>
+        <source>Reading the status of &quot;%1&quot;</source>
+        <translation>正在读取“%1”的状态</translation>
+    </message>
+</context>
+<context>
+    <name>FdLink</name>
+    <message>
+        <source>hung up</source>
+        <translation>挂断了</translation>
+    </message>
+    <message>
+        <source>is the printer offline or out of paper?</source>
+        <translation>打印机是否离线或缺纸？</translation>
+    </message>
+    <message>
+        <source>%1 did not take the bytes in time (%2).</source>
+        <extracomment>%2 is a question on why: &quot;is the printer offline or out of paper?&quot;</extracomment>
+        <translation>%1 未能及时接收数据（%2）。</translation>
+    </message>
+    <message>
+        <source>Cannot write to %1: %2.</source>
+        <translation>无法写入 %1：%2。</translation>
+    </message>
+    <message>
+        <source>%1 sent no answer in time.</source>
+        <translation>%1 未及时应答。</translation>
+    </message>
+    <message>
+        <source>Cannot read from %1: %2.</source>
+        <translation>无法从 %1 读取：%2。</translation>
+    </message>
+    <message>
+        <source>%1 %2 without answering.</source>
+        <extracomment>%1 is the device, %2 how it went away: &quot;hung up&quot;, &quot;closed the connection&quot;.</extracomment>
+        <translation>%1 未应答就%2。</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterDrawer</name>
+    <message>
+        <source>Check who may use %1 (ls -l %1).</source>
+        <translation>请检查谁可以使用 %1（ls -l %1）。</translation>
+    </message>
+    <message>
+        <source>Only its owner may use %1 (ls -l %1); a udev rule can give it a group of its own.</source>
+        <translation>只有所有者能使用 %1（ls -l %1）；可用 udev 规则为它指定一个专用组。</translation>
+    </message>
+    <message>
+        <source>%1 belongs to the group %2: join it (sudo adduser $USER %2) and log in again.</source>
+        <translation>%1 属于 %2 组：请加入该组（sudo adduser $USER %2）后重新登录。</translation>
+    </message>
+    <message>
+        <source>Is the printer connected and switched on? &quot;kestrunectl scan&quot; lists the printer devices present.</source>
+        <translation>打印机是否已连接并开机？“kestrunectl scan”会列出现有的打印机设备。</translation>
+    </message>
+    <message>
+        <source>Close the other program; a print spooler such as CUPS may be holding the printer.</source>
+        <translation>请关闭另一个程序；可能是 CUPS 之类的打印后台程序占用了打印机。</translation>
+    </message>
+    <message>
+        <source>Is this the printer&apos;s address, and is its raw printing port (usually 9100) on?</source>
+        <translation>这是打印机的地址吗？它的原始打印端口（通常为 9100）开启了吗？</translation>
+    </message>
+    <message>
+        <source>Is the printer switched on, online and loaded with paper, and is this its address?</source>
+        <translation>打印机是否已开机、在线并装好纸？这是它的地址吗？</translation>
+    </message>
+    <message>
+        <source>Is the printer switched on and online, and are the speed (baud) and flow control those the printer is set to?</source>
+        <translation>打印机是否已开机并在线？速率（波特率）和流控制是否与打印机的设置一致？</translation>
+    </message>
+    <message>
+        <source>Is the printer switched on, online and loaded with paper, and is its cable plugged in?</source>
+        <translation>打印机是否已开机、在线并装好纸？线缆是否插好？</translation>
+    </message>
+    <message>
+        <source>Check the printer&apos;s address and this computer&apos;s network connection.</source>
+        <translation>请检查打印机的地址和这台电脑的网络连接。</translation>
+    </message>
+    <message>
+        <source>%1 sent no status byte within %2 s.</source>
+        <translation>%1 在 %2 秒内没有发送状态字节。</translation>
+    </message>
+    <message>
+        <source>The printer settings of &quot;%1&quot; cannot be used: %2</source>
+        <translation>“%1”的打印机设置无法使用：%2</translation>
+    </message>
+    <message>
+        <source>Receipt printers cannot be reached from here.</source>
+        <translation>从这里无法连接小票打印机。</translation>
+    </message>
+    <message>
+        <source>Drawer %1 was not opened. %2</source>
+        <translation>钱箱 %1 未打开。%2</translation>
+    </message>
+    <message>
+        <source>The status could not be read. %1</source>
+        <translation>无法读取状态。%1</translation>
+    </message>
+    <message>
+        <source>The status could not be read. %1 answered 0x%2, which is not a printer status byte.</source>
+        <translation>无法读取状态。%1 应答了 0x%2，这不是打印机的状态字节。</translation>
+    </message>
+    <message>
+        <source>Check the speed (baud) of the serial line; a printer of another command set may need its own statusquery bytes.</source>
+        <translation>请检查串口线路的速率（波特率）；使用其他指令集的打印机可能需要自己的 statusquery 字节。</translation>
+    </message>
+    <message>
+        <source>A printer of another command set may need its own statusquery bytes.</source>
+        <translation>使用其他指令集的打印机可能需要自己的 statusquery 字节。</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterProbe</name>
+    <message>
+        <source>no status byte: %1</source>
+        <translation>没有状态字节：%1</translation>
+    </message>
+    <message>
+        <source>answered %1, not a status byte</source>
+        <translation>应答 %1，不是状态字节</translation>
+    </message>
+    <message>
+        <source>status byte %1</source>
+        <translation>状态字节 %1</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterScan</name>
+    <message>
+        <source>USB printer</source>
+        <translation>USB 打印机</translation>
+    </message>
+    <message>
+        <source>USB serial</source>
+        <translation>USB 串口</translation>
+    </message>
+    <message>
+        <source>serial port</source>
+        <translation>串口</translation>
+    </message>
+</context>
+<context>
+    <name>SerialLink</name>
+    <message>
+        <source>Cannot read the serial settings of %1: %2.</source>
+        <translation>无法读取 %1 的串口设置：%2。</translation>
+    </message>
+    <message>
+        <source>%1: baud %2 is not a serial speed (one of %3).</source>
+        <translation>%1：波特率 %2 不是串口速率（应为 %3 之一）。</translation>
+    </message>
+    <message>
+        <source>Cannot set up the serial port %1: %2.</source>
+        <translation>无法设置串口 %1：%2。</translation>
+    </message>
+    <message>
+        <source>The serial port %1 does not take the speed %2.</source>
+        <translation>串口 %1 不支持速率 %2。</translation>
+    </message>
+    <message>
+        <source>is flow control holding them back, or the printer offline?</source>
+        <translation>是流控制挡住了数据，还是打印机离线？</translation>
+    </message>
+    <message>
+        <source>%1 %2 before the bytes were sent.</source>
+        <extracomment>%1 is the device, %2 how it went away: &quot;hung up&quot;.</extracomment>
+        <translation>%1 在数据发出前%2。</translation>
+    </message>
+    <message>
+        <source>Cannot send to %1: %2.</source>
+        <translation>无法发送到 %1：%2。</translation>
+    </message>
+</context>
+<context>
+    <name>SystemPrinterLinks</name>
+    <message>
+        <source>Cannot open %1: %2.</source>
+        <translation>无法打开 %1：%2。</translation>
+    </message>
+    <message>
+        <source>%1 is not a printer device or serial port (not a character device).</source>
+        <translation>%1 不是打印机设备或串口（不是字符设备）。</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program.</source>
+        <translation>%1 正被其他程序使用。</translation>
+    </message>
+</context>
+<context>
+    <name>TcpLink</name>
+    <message>
+        <source>Cannot connect to %1: the name %2 was not found in time.</source>
+        <translation>无法连接到 %1：未能及时解析名称 %2。</translation>
+    </message>
+    <message>
+        <source>Cannot connect to %1: %2.</source>
+        <translation>无法连接到 %1：%2。</translation>
+    </message>
+    <message>
+        <source>Cannot connect to %1: no answer in time.</source>
+        <translation>无法连接到 %1：未及时应答。</translation>
+    </message>
+    <message>
+        <source>closed the connection</source>
+        <translation>关闭了连接</translation>
+    </message>
+</context>
 </TS>

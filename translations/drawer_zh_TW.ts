@@ -1,4 +1,255 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
+<context>
+    <name>DeviceLink</name>
+    <message>
+        <source>went away (unplugged?)</source>
+        <translation>斷線了（被拔掉了嗎？）</translation>
+    </message>
+    <message>
+        <source>is the printer offline or out of paper, or its cable loose?</source>
+        <translation>印表機是否離線、缺紙，或纜線鬆脫？</translation>
+    </message>
+    <message>
+        <source>%1 %2 before it took the bytes.</source>
+        <extracomment>%1 is the device, %2 how it went away: &quot;went away (unplugged?)&quot;.</extracomment>
+        <translation>%1 在收下資料前%2。</translation>
+    </message>
+</context>
+<context>
+    <name>DrawerCommands</name>
+    <message>
+        <source>Status: Open</source>
+        <translation>狀態：開啟</translation>
+    </message>
+    <message>
+        <source>Status: Close</source>
+        <translation>狀態：關閉</translation>
+    </message>
+    <message>
+        <source>No model is selected. Choose a model in the list (or add one with Add Model) first.</source>
+        <translation>未選取型號。請先在清單中選擇型號（或用「新增型號」新增一個）。</translation>
+    </message>
+    <message>
+        <source>The status could not be read from port 0x%1.</source>
+        <translation>無法從連接埠 0x%1 讀取狀態。</translation>
+    </message>
+    <message>
+        <source>Opening drawer %1 of &quot;%2&quot;</source>
+        <translation>正在開啟「%2」的錢箱 %1</translation>
+    </message>
+    <message>
+        <source>Running the Open Port sequence</source>
+        <translation>正在執行「開啟連接埠」程序</translation>
+    </message>
+    <message>
+        <source>Reading the status of &quot;%1&quot;</source>
+        <translation>正在讀取「%1」的狀態</translation>
+    </message>
+</context>
+<context>
+    <name>FdLink</name>
+    <message>
+        <source>hung up</source>
+        <translation>掛斷了</translation>
+    </message>
+    <message>
+        <source>is the printer offline or out of paper?</source>
+        <translation>印表機是否離線或缺紙？</translation>
+    </message>
+    <message>
+        <source>%1 did not take the bytes in time (%2).</source>
+        <extracomment>%2 is a question on why: &quot;is the printer offline or out of paper?&quot;</extracomment>
+        <translation>%1 未能及時收下資料（%2）。</translation>
+    </message>
+    <message>
+        <source>Cannot write to %1: %2.</source>
+        <translation>無法寫入 %1：%2。</translation>
+    </message>
+    <message>
+        <source>%1 sent no answer in time.</source>
+        <translation>%1 未及時回應。</translation>
+    </message>
+    <message>
+        <source>Cannot read from %1: %2.</source>
+        <translation>無法從 %1 讀取：%2。</translation>
+    </message>
+    <message>
+        <source>%1 %2 without answering.</source>
+        <extracomment>%1 is the device, %2 how it went away: &quot;hung up&quot;, &quot;closed the connection&quot;.</extracomment>
+        <translation>%1 未回應就%2。</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterDrawer</name>
+    <message>
+        <source>Check who may use %1 (ls -l %1).</source>
+        <translation>請檢查誰可以使用 %1（ls -l %1）。</translation>
+    </message>
+    <message>
+        <source>Only its owner may use %1 (ls -l %1); a udev rule can give it a group of its own.</source>
+        <translation>只有擁有者能使用 %1（ls -l %1）；可用 udev 規則給它一個專屬群組。</translation>
+    </message>
+    <message>
+        <source>%1 belongs to the group %2: join it (sudo adduser $USER %2) and log in again.</source>
+        <translation>%1 屬於群組 %2：請加入該群組（sudo adduser $USER %2）後重新登入。</translation>
+    </message>
+    <message>
+        <source>Is the printer connected and switched on? &quot;kestrunectl scan&quot; lists the printer devices present.</source>
+        <translation>印表機是否已連接並開機？「kestrunectl scan」會列出現有的印表機裝置。</translation>
+    </message>
+    <message>
+        <source>Close the other program; a print spooler such as CUPS may be holding the printer.</source>
+        <translation>請關閉另一個程式；可能是 CUPS 之類的列印排程器佔用了印表機。</translation>
+    </message>
+    <message>
+        <source>Is this the printer&apos;s address, and is its raw printing port (usually 9100) on?</source>
+        <translation>這是印表機的位址嗎？它的原始列印連接埠（通常是 9100）有開啟嗎？</translation>
+    </message>
+    <message>
+        <source>Is the printer switched on, online and loaded with paper, and is this its address?</source>
+        <translation>印表機是否已開機、連線並裝好紙？這是它的位址嗎？</translation>
+    </message>
+    <message>
+        <source>Is the printer switched on and online, and are the speed (baud) and flow control those the printer is set to?</source>
+        <translation>印表機是否已開機並連線？速率（鮑率）和流量控制是否與印表機的設定相同？</translation>
+    </message>
+    <message>
+        <source>Is the printer switched on, online and loaded with paper, and is its cable plugged in?</source>
+        <translation>印表機是否已開機、連線並裝好紙？纜線是否插好？</translation>
+    </message>
+    <message>
+        <source>Check the printer&apos;s address and this computer&apos;s network connection.</source>
+        <translation>請檢查印表機的位址和這台電腦的網路連線。</translation>
+    </message>
+    <message>
+        <source>%1 sent no status byte within %2 s.</source>
+        <translation>%1 在 %2 秒內沒有送出狀態位元組。</translation>
+    </message>
+    <message>
+        <source>The printer settings of &quot;%1&quot; cannot be used: %2</source>
+        <translation>「%1」的印表機設定無法使用：%2</translation>
+    </message>
+    <message>
+        <source>Receipt printers cannot be reached from here.</source>
+        <translation>從這裡無法連到收據印表機。</translation>
+    </message>
+    <message>
+        <source>Drawer %1 was not opened. %2</source>
+        <translation>錢箱 %1 未開啟。%2</translation>
+    </message>
+    <message>
+        <source>The status could not be read. %1</source>
+        <translation>無法讀取狀態。%1</translation>
+    </message>
+    <message>
+        <source>The status could not be read. %1 answered 0x%2, which is not a printer status byte.</source>
+        <translation>無法讀取狀態。%1 回應了 0x%2，這不是印表機的狀態位元組。</translation>
+    </message>
+    <message>
+        <source>Check the speed (baud) of the serial line; a printer of another command set may need its own statusquery bytes.</source>
+        <translation>請檢查序列線路的速率（鮑率）；使用其他指令集的印表機可能需要自己的 statusquery 位元組。</translation>
+    </message>
+    <message>
+        <source>A printer of another command set may need its own statusquery bytes.</source>
+        <translation>使用其他指令集的印表機可能需要自己的 statusquery 位元組。</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterProbe</name>
+    <message>
+        <source>no status byte: %1</source>
+        <translation>沒有狀態位元組：%1</translation>
+    </message>
+    <message>
+        <source>answered %1, not a status byte</source>
+        <translation>回應 %1，不是狀態位元組</translation>
+    </message>
+    <message>
+        <source>status byte %1</source>
+        <translation>狀態位元組 %1</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterScan</name>
+    <message>
+        <source>USB printer</source>
+        <translation>USB 印表機</translation>
+    </message>
+    <message>
+        <source>USB serial</source>
+        <translation>USB 序列埠</translation>
+    </message>
+    <message>
+        <source>serial port</source>
+        <translation>序列埠</translation>
+    </message>
+</context>
+<context>
+    <name>SerialLink</name>
+    <message>
+        <source>Cannot read the serial settings of %1: %2.</source>
+        <translation>無法讀取 %1 的序列埠設定：%2。</translation>
+    </message>
+    <message>
+        <source>%1: baud %2 is not a serial speed (one of %3).</source>
+        <translation>%1：鮑率 %2 不是序列埠速率（應為 %3 之一）。</translation>
+    </message>
+    <message>
+        <source>Cannot set up the serial port %1: %2.</source>
+        <translation>無法設定序列埠 %1：%2。</translation>
+    </message>
+    <message>
+        <source>The serial port %1 does not take the speed %2.</source>
+        <translation>序列埠 %1 不接受速率 %2。</translation>
+    </message>
+    <message>
+        <source>is flow control holding them back, or the printer offline?</source>
+        <translation>是流量控制擋住了資料，還是印表機離線？</translation>
+    </message>
+    <message>
+        <source>%1 %2 before the bytes were sent.</source>
+        <extracomment>%1 is the device, %2 how it went away: &quot;hung up&quot;.</extracomment>
+        <translation>%1 在資料送出前%2。</translation>
+    </message>
+    <message>
+        <source>Cannot send to %1: %2.</source>
+        <translation>無法傳送到 %1：%2。</translation>
+    </message>
+</context>
+<context>
+    <name>SystemPrinterLinks</name>
+    <message>
+        <source>Cannot open %1: %2.</source>
+        <translation>無法開啟 %1：%2。</translation>
+    </message>
+    <message>
+        <source>%1 is not a printer device or serial port (not a character device).</source>
+        <translation>%1 不是印表機裝置或序列埠（不是字元裝置）。</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program.</source>
+        <translation>%1 正被其他程式使用。</translation>
+    </message>
+</context>
+<context>
+    <name>TcpLink</name>
+    <message>
+        <source>Cannot connect to %1: the name %2 was not found in time.</source>
+        <translation>無法連線到 %1：未能及時找到名稱 %2。</translation>
+    </message>
+    <message>
+        <source>Cannot connect to %1: %2.</source>
+        <translation>無法連線到 %1：%2。</translation>
+    </message>
+    <message>
+        <source>Cannot connect to %1: no answer in time.</source>
+        <translation>無法連線到 %1：未及時回應。</translation>
+    </message>
+    <message>
+        <source>closed the connection</source>
+        <translation>關閉了連線</translation>
+    </message>
+</context>
 </TS>

@@ -7,6 +7,8 @@
 #include "model/SystemPorts.h"
 #include "ports/Wait.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <chrono>
 
@@ -75,6 +77,18 @@ std::uint16_t hexEntry(const QString& entry)
 
 } // namespace
 
+QString statusText(bool open)
+{
+    return open ? QCoreApplication::translate("DrawerCommands", "Status: Open")
+                : QCoreApplication::translate("DrawerCommands", "Status: Close");
+}
+
+QString noModelSelectedText()
+{
+    return QCoreApplication::translate(
+        "DrawerCommands", "No model is selected. Choose a model in the list (or add one with Add Model) first.");
+}
+
 std::vector<PortWrite> gpioSetupWrites(const QStringList& entries)
 {
     std::vector<PortWrite> writes;
@@ -114,13 +128,15 @@ const DrawerModel* DrawerCommands::selectedModel(CommandResult& refusal) const
 {
     const DrawerModel* m = selectedModel();
     if (!m)
-        refusal = CommandResult::refused(QString::fromUtf16(kNoModelSelected));
+        refusal = CommandResult::refused(noModelSelectedText());
     return m;
 }
 
 CommandResult DrawerCommands::statusUnreadable(const DrawerModel& model)
 {
-    return CommandResult::failed(QString::fromUtf16(kStatusUnreadable).arg(hexUpper(model.statusAddr)));
+    return CommandResult::failed(
+        QCoreApplication::translate("DrawerCommands", "The status could not be read from port 0x%1.")
+            .arg(hexUpper(model.statusAddr)));
 }
 
 bool DrawerCommands::pulse(const DrawerModel& model, std::uint16_t openValue)
@@ -162,7 +178,8 @@ PreparedCommand DrawerCommands::prepareOpenDrawer(int drawer)
         command.refusal = refusal;
         return command;
     }
-    command.what = QStringLiteral("Opening drawer %1 of \"%2\"").arg(drawer).arg(m->name);
+    command.what =
+        QCoreApplication::translate("DrawerCommands", "Opening drawer %1 of \"%2\"").arg(drawer).arg(m->name);
     command.opensDrawer = true;
     // The printer times its own pulse; the window waits for the printer.
     if (usesPrinter(*m))
@@ -204,7 +221,7 @@ PreparedCommand DrawerCommands::prepareOpenPort()
     command.pulseMs = 0;
     for (const OpenPortStep& step : kOpenPortSequence)
         command.pulseMs += step.waitAfterMs;
-    command.what = QStringLiteral("Running the Open Port sequence");
+    command.what = QCoreApplication::translate("DrawerCommands", "Running the Open Port sequence");
     command.run = [this] {
         for (const OpenPortStep& step : kOpenPortSequence) {
             m_ports.SetPortVal(step.port, step.value, kWriteWidth);
@@ -254,14 +271,14 @@ PreparedCommand DrawerCommands::prepareGetStatus()
         command.refusal = refusal;
         return command;
     }
-    command.what = QStringLiteral("Reading the status of \"%1\"").arg(m->name);
+    command.what = QCoreApplication::translate("DrawerCommands", "Reading the status of \"%1\"").arg(m->name);
     command.waitsForDevice = usesPrinter(*m);
     command.run = [this, model = *m] {
         CommandResult failure;
         const std::optional<bool> open = readStatus(model, &failure);
         if (!open)
             return failure;
-        return CommandResult::done(QString::fromUtf16(*open ? kStatusOpen : kStatusClose));
+        return CommandResult::done(statusText(*open));
     };
     return command;
 }

@@ -22,12 +22,17 @@ namespace kestrune {
 inline constexpr std::uint8_t kWriteWidth = 2;
 inline constexpr std::uint8_t kReadWidth = 1;
 
-// Messages of the commands, as the user sees them.
+// Messages of the commands, in English; the commands give them in the
+// user's language (statusText, noModelSelectedText).
 inline constexpr char16_t kStatusOpen[] = u"Status: Open";
 inline constexpr char16_t kStatusClose[] = u"Status: Close";
 inline constexpr char16_t kNoModelSelected[] =
     u"No model is selected. Choose a model in the list (or add one with Add Model) first.";
-inline constexpr char16_t kStatusUnreadable[] = u"The status could not be read from port 0x%1.";
+
+// "Status: Open" or "Status: Close" in the user's language.
+QString statusText(bool open);
+// kNoModelSelected in the user's language.
+QString noModelSelectedText();
 
 // A command taken apart for a caller that runs it on another thread (the
 // window, so that it keeps answering during a pulse): the lookup of the

@@ -5,6 +5,8 @@
 #include "model/PrinterSettings.h"
 #include "model/PulseLimit.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <cstring>
 
@@ -12,46 +14,53 @@ namespace kestrune {
 namespace {
 
 constexpr std::array kFields{
-    ModelField{.key = "GPIO", .member = &DrawerModel::useGpio, .form = FieldForm::Flag, .portsOnly = true, .title = "GPIO"},
+    ModelField{.key = "GPIO", .member = &DrawerModel::useGpio, .form = FieldForm::Flag, .portsOnly = true,
+               .title = QT_TRANSLATE_NOOP("ModelFields", "GPIO")},
     ModelField{.key = "openaddr", .member = &DrawerModel::openAddr, .form = FieldForm::Hex16,
-               .portsOnly = true, .title = "Open Address"},
+               .portsOnly = true, .title = QT_TRANSLATE_NOOP("ModelFields", "Open Address")},
     ModelField{.key = "open1", .member = &DrawerModel::open1Value, .form = FieldForm::Hex16,
-               .portsOnly = true, .title = "CashDrawer1 Value"},
+               .portsOnly = true, .title = QT_TRANSLATE_NOOP("ModelFields", "CashDrawer1 Value")},
     ModelField{.key = "close", .member = &DrawerModel::closeValue, .form = FieldForm::Hex16,
-               .portsOnly = true, .title = "Close Value"},
+               .portsOnly = true, .title = QT_TRANSLATE_NOOP("ModelFields", "Close Value")},
     ModelField{.key = "status", .member = &DrawerModel::statusAddr, .form = FieldForm::Hex16,
-               .portsOnly = true, .title = "Status Address"},
+               .portsOnly = true, .title = QT_TRANSLATE_NOOP("ModelFields", "Status Address")},
     // The mask and the pulse length serve printer models too (the status
     // byte's drawer bit, the default kick's on-time).
     ModelField{.key = "statusmask", .member = &DrawerModel::statusMask, .form = FieldForm::Hex16,
-               .printerDefault = "4", .title = "Status Mask"},
-    ModelField{.key = "sleep", .member = &DrawerModel::sleepMs, .form = FieldForm::Decimal, .title = "Sleep",
-               .maxValue = kMaxPulseMs},
+               .printerDefault = "4", .title = QT_TRANSLATE_NOOP("ModelFields", "Status Mask")},
+    ModelField{.key = "sleep", .member = &DrawerModel::sleepMs, .form = FieldForm::Decimal,
+               .title = QT_TRANSLATE_NOOP("ModelFields", "Sleep"), .maxValue = kMaxPulseMs},
     ModelField{.key = "open2", .member = &DrawerModel::open2Value, .form = FieldForm::Hex16,
-               .use = FieldUse::WithoutGpio, .fallbackKey = "open1", .portsOnly = true, .title = "CashDrawer2 Value"},
+               .use = FieldUse::WithoutGpio, .fallbackKey = "open1", .portsOnly = true,
+               .title = QT_TRANSLATE_NOOP("ModelFields", "CashDrawer2 Value")},
     ModelField{.key = "initGPIO", .member = &DrawerModel::gpioInit, .form = FieldForm::HexList,
-               .use = FieldUse::WithGpio, .portsOnly = true, .title = "GPIO initial."},
+               .use = FieldUse::WithGpio, .portsOnly = true,
+               .title = QT_TRANSLATE_NOOP("ModelFields", "GPIO initial.")},
     // Receipt-printer drawers; none of these keys is needed for a port model.
     ModelField{.key = "connection", .member = &DrawerModel::connection, .form = FieldForm::Choice,
-               .use = FieldUse::Printer, .choices = kConnectionWords, .title = "Connection"},
+               .use = FieldUse::Printer, .choices = kConnectionWords,
+               .title = QT_TRANSLATE_NOOP("ModelFields", "Connection")},
     ModelField{.key = "device", .member = &DrawerModel::device, .form = FieldForm::Text,
-               .use = FieldUse::Printer, .title = "Device"},
+               .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Device")},
     // 4000000 baud is the fastest speed a Linux serial port can be set to.
     ModelField{.key = "baud", .member = &DrawerModel::baud, .form = FieldForm::Unsigned,
-               .use = FieldUse::Printer, .title = "Speed (baud)", .minValue = 1, .maxValue = 4000000},
+               .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Speed (baud)"),
+               .minValue = 1, .maxValue = 4000000},
     ModelField{.key = "flow", .member = &DrawerModel::flow, .form = FieldForm::Choice,
-               .use = FieldUse::Printer, .choices = kFlowWords, .title = "Flow control"},
+               .use = FieldUse::Printer, .choices = kFlowWords,
+               .title = QT_TRANSLATE_NOOP("ModelFields", "Flow control")},
     ModelField{.key = "pulseoff", .member = &DrawerModel::pulseOffMs, .form = FieldForm::Unsigned,
-               .use = FieldUse::Printer, .title = "Pulse off", .maxValue = kMaxPulseMs},
+               .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Pulse off"),
+               .maxValue = kMaxPulseMs},
     ModelField{.key = "kick1", .member = &DrawerModel::kick1, .form = FieldForm::HexBytes,
-               .use = FieldUse::Printer, .title = "Kick 1 bytes"},
+               .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Kick 1 bytes")},
     ModelField{.key = "kick2", .member = &DrawerModel::kick2, .form = FieldForm::HexBytes,
-               .use = FieldUse::Printer, .title = "Kick 2 bytes"},
+               .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Kick 2 bytes")},
     ModelField{.key = "statusquery", .member = &DrawerModel::statusQuery, .form = FieldForm::HexBytes,
-               .use = FieldUse::Printer, .title = "Status query"},
+               .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Status query")},
     // Swaps the status answer of any model, port or printer.
     ModelField{.key = "statusinvert", .member = &DrawerModel::statusInvert, .form = FieldForm::Flag,
-               .use = FieldUse::Printer, .title = "Invert status"},
+               .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Invert status")},
 };
 
 template <typename T>
@@ -123,6 +132,11 @@ const ModelField* findModelField(QAnyStringView key)
             return &f;
     }
     return nullptr;
+}
+
+QString fieldTitle(const ModelField& field)
+{
+    return QCoreApplication::translate("ModelFields", field.title);
 }
 
 const QString& fieldKey(const ModelField& field)

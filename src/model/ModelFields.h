@@ -60,7 +60,8 @@ struct ModelField {
     const char* printerDefault = nullptr;
     // Only a port model uses it: a printer model neither shows nor writes it.
     bool portsOnly = false;
-    // What the property dialog calls the field, for messages.
+    // What the property dialog calls the field, for messages; in English
+    // (fieldTitle gives it in the user's language).
     const char* title = "";
     // Decimal and unsigned fields: the values a person may type.
     std::uint32_t minValue = 0;
@@ -75,6 +76,9 @@ const ModelField* findModelField(QAnyStringView key);
 
 // The field's key as text (a row of the table, not a copy of one).
 const QString& fieldKey(const ModelField& field);
+
+// The field's title in the user's language.
+QString fieldTitle(const ModelField& field);
 
 // The row named by field.fallbackKey (the field itself when it has none).
 const ModelField& fallbackField(const ModelField& field);

@@ -2,6 +2,7 @@
 
 #include "model/ByteText.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace kestrune {
@@ -105,12 +106,15 @@ std::optional<PrinterAddress> parsePrinterAddress(QStringView device)
 std::optional<PrinterKeyProblem> printerKeyProblem(const DrawerModel& model)
 {
     if (!connectionOf(model)) {
-        return PrinterKeyProblem{"connection", QStringLiteral("connection \"%1\" is neither \"ports\" nor \"printer\".")
-                                                   .arg(model.connection)};
+        return PrinterKeyProblem{
+            "connection", QCoreApplication::translate("PrinterSettings",
+                                                      "connection \"%1\" is neither \"ports\" nor \"printer\".")
+                              .arg(model.connection)};
     }
     if (!flowOf(model)) {
         return PrinterKeyProblem{
-            "flow", QStringLiteral("flow \"%1\" is not one of %2.").arg(model.flow, wordList(kFlowWords))};
+            "flow", QCoreApplication::translate("PrinterSettings", "flow \"%1\" is not one of %2.")
+                        .arg(model.flow, wordList(kFlowWords))};
     }
     const struct {
         const char* key;
@@ -119,8 +123,9 @@ std::optional<PrinterKeyProblem> printerKeyProblem(const DrawerModel& model)
     for (const auto& k : byteKeys) {
         if (!parseHexBytes(k.text)) {
             return PrinterKeyProblem{
-                k.key, QStringLiteral("%1 \"%2\" is not a list of hexadecimal bytes (such as 1B 70 00 19 FA, "
-                                      "separated by blanks or commas).")
+                k.key, QCoreApplication::translate("PrinterSettings",
+                                                   "%1 \"%2\" is not a list of hexadecimal bytes (such as "
+                                                   "1B 70 00 19 FA, separated by blanks or commas).")
                            .arg(QLatin1String(k.key), k.text)};
         }
     }
@@ -128,12 +133,16 @@ std::optional<PrinterKeyProblem> printerKeyProblem(const DrawerModel& model)
         return std::nullopt;
     if (model.device.trimmed().isEmpty()) {
         return PrinterKeyProblem{"device",
-                                 QStringLiteral("A receipt-printer model needs a device: a serial or USB printer "
-                                                "device such as /dev/ttyUSB0 or /dev/usb/lp0, or tcp:HOST:PORT.")};
+                                 QCoreApplication::translate("PrinterSettings",
+                                                             "A receipt-printer model needs a device: a serial or "
+                                                             "USB printer device such as /dev/ttyUSB0 or "
+                                                             "/dev/usb/lp0, or tcp:HOST:PORT.")};
     }
     if (!parsePrinterAddress(model.device)) {
         return PrinterKeyProblem{
-            "device", QStringLiteral("device \"%1\" is neither a device path (/dev/...) nor tcp:HOST:PORT.")
+            "device", QCoreApplication::translate("PrinterSettings",
+                                                  "device \"%1\" is neither a device path (/dev/...) nor "
+                                                  "tcp:HOST:PORT.")
                           .arg(model.device)};
     }
     return std::nullopt;

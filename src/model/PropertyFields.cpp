@@ -5,6 +5,8 @@
 #include "model/PulseLimit.h"
 #include "model/TypedValues.h"
 
+#include <QCoreApplication>
+
 namespace kestrune {
 namespace {
 
@@ -47,10 +49,15 @@ QString trimModelName(const QString& text)
     return text.trimmed();
 }
 
+QString enterModelNameText()
+{
+    return QCoreApplication::translate("PropertyFields", "Plese enter model name!!");
+}
+
 FieldRefusal entryRefusal(const DrawerModel& record, const PropertyFields& fields)
 {
     if (trimModelName(fields.name).isEmpty())
-        return {QString(), QString::fromUtf16(kEnterModelName)};
+        return {QString(), enterModelNameText()};
     // Which fields OK stores depends on the flags typed, as in StoreFields.
     DrawerModel flagged = record;
     for (const ModelField& field : modelFields()) {

@@ -14,6 +14,8 @@
 namespace kestrune {
 
 inline constexpr char16_t kEnterModelName[] = u"Plese enter model name!!";
+// kEnterModelName in the user's language.
+QString enterModelNameText();
 
 struct PropertyFields {
     QString name;

@@ -3,24 +3,27 @@
 #include "model/NumberText.h"
 #include "model/PrinterSettings.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace kestrune {
 namespace {
 
-// The legacy PC's own ports, fixed by the platform on every x86 board.
+// The legacy PC's own ports, fixed by the platform on every x86 board. The
+// owners stay English in the table; messages show them translated.
 constexpr std::array kSystemPorts{
-    SystemPortRange{0x0000, 0x001F, "DMA 1"},
-    SystemPortRange{0x0020, 0x0021, "interrupt controllers"},
-    SystemPortRange{0x0040, 0x0043, "timer"},
-    SystemPortRange{0x0060, 0x0064, "keyboard controller and system port B"},
-    SystemPortRange{0x0070, 0x0071, "CMOS"},
-    SystemPortRange{0x0081, 0x008F, "DMA pages"},
-    SystemPortRange{0x0092, 0x0092, "system control port A"},
-    SystemPortRange{0x00A0, 0x00A1, "interrupt controllers"},
-    SystemPortRange{0x00C0, 0x00DF, "DMA 2"},
-    SystemPortRange{0x00F0, 0x00FF, "FPU"},
-    SystemPortRange{0x0CF8, 0x0CFF, "PCI configuration and reset"},
+    SystemPortRange{0x0000, 0x001F, QT_TRANSLATE_NOOP("SystemPorts", "DMA 1")},
+    SystemPortRange{0x0020, 0x0021, QT_TRANSLATE_NOOP("SystemPorts", "interrupt controllers")},
+    SystemPortRange{0x0040, 0x0043, QT_TRANSLATE_NOOP("SystemPorts", "timer")},
+    SystemPortRange{0x0060, 0x0064, QT_TRANSLATE_NOOP("SystemPorts", "keyboard controller and system port B")},
+    SystemPortRange{0x0070, 0x0071, QT_TRANSLATE_NOOP("SystemPorts", "CMOS")},
+    SystemPortRange{0x0081, 0x008F, QT_TRANSLATE_NOOP("SystemPorts", "DMA pages")},
+    SystemPortRange{0x0092, 0x0092, QT_TRANSLATE_NOOP("SystemPorts", "system control port A")},
+    SystemPortRange{0x00A0, 0x00A1, QT_TRANSLATE_NOOP("SystemPorts", "interrupt controllers")},
+    SystemPortRange{0x00C0, 0x00DF, QT_TRANSLATE_NOOP("SystemPorts", "DMA 2")},
+    SystemPortRange{0x00F0, 0x00FF, QT_TRANSLATE_NOOP("SystemPorts", "FPU")},
+    SystemPortRange{0x0CF8, 0x0CFF, QT_TRANSLATE_NOOP("SystemPorts", "PCI configuration and reset")},
 };
 
 QString port4(std::uint16_t port)
@@ -38,7 +41,8 @@ QString rangeText(const SystemPortRange& r)
 
 QString whatItIs(const SystemPortRange& r)
 {
-    return QStringLiteral("a system port (%1, %2)").arg(QLatin1String(r.owner), rangeText(r));
+    return QCoreApplication::translate("SystemPorts", "a system port (%1, %2)")
+        .arg(QCoreApplication::translate("SystemPorts", r.owner), rangeText(r));
 }
 
 } // namespace
@@ -70,13 +74,13 @@ const SystemPortRange* findSystemPort(std::uint16_t port)
 std::optional<QString> systemPortProblem(std::uint16_t port, PortRole role)
 {
     if (const SystemPortRange* r = findSystemPort(port))
-        return QStringLiteral("%1 is %2").arg(port4(port), whatItIs(*r));
+        return QCoreApplication::translate("SystemPorts", "%1 is %2").arg(port4(port), whatItIs(*r));
     // The status test reads one byte; the other roles write two.
     if (role == PortRole::StatusPort || port == 0xFFFF)
         return std::nullopt;
     const auto next = static_cast<std::uint16_t>(port + 1);
     if (const SystemPortRange* r = findSystemPort(next)) {
-        return QStringLiteral("a 16-bit write to %1 also writes %2, %3")
+        return QCoreApplication::translate("SystemPorts", "a 16-bit write to %1 also writes %2, %3")
             .arg(port4(port), port4(next), whatItIs(*r));
     }
     return std::nullopt;
@@ -90,23 +94,34 @@ std::optional<ModelPortProblem> modelPortProblem(const DrawerModel& model, PortU
     const bool pulse = use != PortUse::Status;
     if (pulse && model.openAddr == 0)
         return ModelPortProblem{"openaddr", notSetUpText(model),
-                                QStringLiteral("Nothing was written to the ports. Enter the drawer's open "
-                                               "port with Setting (or kestrunectl set openaddr=PORT).")};
+                                QCoreApplication::translate("SystemPorts",
+                                                            "Nothing was written to the ports. Enter the drawer's open "
+                                                            "port with Setting (or kestrunectl set openaddr=PORT).")};
     // A model may have no status test (status port 0): it is saved so, and
     // only GET STATUS refuses it.
     if (use == PortUse::Status && model.statusAddr == 0)
         return ModelPortProblem{"status",
-                                QStringLiteral("The model \"%1\" has no status port set up: its status port is 0.")
+                                QCoreApplication::translate(
+                                    "SystemPorts", "The model \"%1\" has no status port set up: its status port is 0.")
                                     .arg(model.name),
-                                QStringLiteral("Nothing was read from the ports. Enter the drawer's status port "
-                                               "with Setting (or kestrunectl set status=PORT).")};
+                                QCoreApplication::translate("SystemPorts",
+                                                            "Nothing was read from the ports. Enter the drawer's "
+                                                            "status port with Setting (or kestrunectl set "
+                                                            "status=PORT).")};
     if (allowSystemPorts)
         return std::nullopt;
-    const auto inRole = [&model](const char* role, const QString& problem) {
-        return QStringLiteral("The model \"%1\" has a system port %2: %3.")
-            .arg(model.name, QLatin1String(role), problem);
+    // The sentence of a role: %1 the model, %2 the port's problem.
+    const auto inRole = [&model](const char* sentence, const QString& problem) {
+        return QCoreApplication::translate("SystemPorts", sentence).arg(model.name, problem);
     };
-    const QString detail = QStringLiteral(
+    const char* const inGpioSetup =
+        QT_TRANSLATE_NOOP("SystemPorts", "The model \"%1\" has a system port in its GPIO set-up: %2.");
+    const char* const asOpenPort =
+        QT_TRANSLATE_NOOP("SystemPorts", "The model \"%1\" has a system port as its open port: %2.");
+    const char* const asStatusPort =
+        QT_TRANSLATE_NOOP("SystemPorts", "The model \"%1\" has a system port as its status port: %2.");
+    const QString detail = QCoreApplication::translate(
+        "SystemPorts",
         "Nothing was written to or read from the ports. Correct the model with Setting (or kestrunectl "
         "set). Only for a board that really needs this port: kestrunectl --allow-system-ports lifts the "
         "check for one command.");
@@ -114,20 +129,21 @@ std::optional<ModelPortProblem> modelPortProblem(const DrawerModel& model, PortU
         // The set-up runs first, so its ports are named first.
         for (const std::uint16_t port : gpioSetupPorts(model.gpioInit)) {
             if (const auto p = systemPortProblem(port, PortRole::GpioPort))
-                return ModelPortProblem{"initGPIO", inRole("in its GPIO set-up", *p), detail};
+                return ModelPortProblem{"initGPIO", inRole(inGpioSetup, *p), detail};
         }
     }
     if (const auto p = pulse ? systemPortProblem(model.openAddr, PortRole::OpenPort) : std::nullopt)
-        return ModelPortProblem{"openaddr", inRole("as its open port", *p), detail};
+        return ModelPortProblem{"openaddr", inRole(asOpenPort, *p), detail};
     const bool status = use == PortUse::Status || (use == PortUse::All && model.statusAddr != 0);
     if (const auto p = status ? systemPortProblem(model.statusAddr, PortRole::StatusPort) : std::nullopt)
-        return ModelPortProblem{"status", inRole("as its status port", *p), detail};
+        return ModelPortProblem{"status", inRole(asStatusPort, *p), detail};
     return std::nullopt;
 }
 
 QString notSetUpText(const DrawerModel& model)
 {
-    return QStringLiteral("The model \"%1\" is not set up: its open port is 0.").arg(model.name);
+    return QCoreApplication::translate("SystemPorts", "The model \"%1\" is not set up: its open port is 0.")
+        .arg(model.name);
 }
 
 } // namespace kestrune

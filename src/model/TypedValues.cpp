@@ -3,23 +3,27 @@
 #include "model/NumberText.h"
 #include "model/PulseLimit.h"
 
+#include <QCoreApplication>
+
 namespace kestrune {
 namespace {
 
 QString refusal(const ModelField& field, const QString& text, const QString& allowed)
 {
-    return QStringLiteral("%1 (%2): \"%3\" is not allowed; %4.")
-        .arg(QLatin1String(field.title), fieldKey(field), text, allowed);
+    return QCoreApplication::translate("TypedValues", "%1 (%2): \"%3\" is not allowed; %4.")
+        .arg(fieldTitle(field), fieldKey(field), text, allowed);
 }
 
 QString hexAllowed()
 {
-    return QStringLiteral("type 1 to 4 hexadecimal digits (0 to FFFF), with or without 0x");
+    return QCoreApplication::translate("TypedValues", "type 1 to 4 hexadecimal digits (0 to FFFF), with or without 0x");
 }
 
 QString decimalAllowed(const ModelField& field)
 {
-    return QStringLiteral("type digits only, a number from %1 to %2").arg(field.minValue).arg(field.maxValue);
+    return QCoreApplication::translate("TypedValues", "type digits only, a number from %1 to %2")
+        .arg(field.minValue)
+        .arg(field.maxValue);
 }
 
 // The pulse length: a whole number out of range, a minus sign included, is
@@ -39,19 +43,24 @@ QString pulseRefusal(const ModelField& field, const QString& text)
 
 QString listRefusal(const ModelField& field, const QString& text)
 {
-    const QString allowed = QStringLiteral("type port,value pairs of hexadecimal numbers of 1 to 4 digits "
-                                           "each, such as 2E,87,2E,87");
+    const QString allowed = QCoreApplication::translate("TypedValues",
+                                                        "type port,value pairs of hexadecimal numbers of 1 to 4 "
+                                                        "digits each, such as 2E,87,2E,87");
     const QStringList items = text.split(u',');
     for (const QString& item : items) {
         if (!strictNumber(item, 16)) {
-            const QString what = item.trimmed().isEmpty() ? QStringLiteral("an empty item")
-                                                          : QStringLiteral("\"%1\"").arg(item.trimmed());
-            return refusal(field, text, QStringLiteral("%1 is not a hexadecimal number of 1 to 4 digits; %2")
-                                            .arg(what, allowed));
+            const QString what = item.trimmed().isEmpty()
+                                     ? QCoreApplication::translate("TypedValues", "an empty item")
+                                     : QCoreApplication::translate("TypedValues", "\"%1\"").arg(item.trimmed());
+            return refusal(field, text,
+                           QCoreApplication::translate("TypedValues",
+                                                       "%1 is not a hexadecimal number of 1 to 4 digits; %2")
+                               .arg(what, allowed));
         }
     }
     if (items.size() % 2 != 0)
-        return refusal(field, text, QStringLiteral("the last port has no value; %1").arg(allowed));
+        return refusal(field, text,
+                       QCoreApplication::translate("TypedValues", "the last port has no value; %1").arg(allowed));
     return QString();
 }
 

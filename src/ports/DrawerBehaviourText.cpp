@@ -1,5 +1,8 @@
 #include "ports/DrawerBehaviourText.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <charconv>
 
 namespace kestrune {
@@ -20,13 +23,18 @@ std::optional<std::uint32_t> wholeNumber(std::string_view text, std::uint32_t mi
 std::optional<DrawerBehaviour> parseDrawerBehaviour(std::string_view text, std::string& error)
 {
     DrawerBehaviour b;
-    const auto bad = [&](std::string_view item, const char* what) {
-        error = "--simulate-drawer: " + std::string(item) + " " + what;
+    // A sentence (QT_TRANSLATE_NOOP) whose %1 is the item at fault.
+    const auto bad = [&](std::string_view item, const char* sentence) {
+        error = QCoreApplication::translate("DrawerBehaviourText", sentence)
+                    .arg(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())))
+                    .toStdString();
         return std::nullopt;
     };
     if (text.empty()) {
-        error = "--simulate-drawer takes ITEM[,ITEM]... of open-ms=MS, close-after=MS, fail-every=N, "
-                "never-open, never-close";
+        error = QCoreApplication::translate("DrawerBehaviourText",
+                                            "--simulate-drawer takes ITEM[,ITEM]... of open-ms=MS, close-after=MS, "
+                                            "fail-every=N, never-open, never-close")
+                    .toStdString();
         return std::nullopt;
     }
     for (std::size_t from = 0, comma = 0; comma != std::string_view::npos; from = comma + 1) {
@@ -37,25 +45,31 @@ std::optional<DrawerBehaviour> parseDrawerBehaviour(std::string_view text, std::
         const std::string_view value = eq == std::string_view::npos ? std::string_view() : item.substr(eq + 1);
         const bool hasValue = eq != std::string_view::npos;
         if (item.empty()) {
-            error = "--simulate-drawer: an empty item (two commas, or one at an end)";
+            error = QCoreApplication::translate("DrawerBehaviourText",
+                                                "--simulate-drawer: an empty item (two commas, or one at an end)")
+                        .toStdString();
             return std::nullopt;
         }
         if (key == "never-open" || key == "never-close") {
             if (hasValue)
-                return bad(item, "takes no value");
+                return bad(item, QT_TRANSLATE_NOOP("DrawerBehaviourText", "--simulate-drawer: %1 takes no value"));
             (key == "never-open" ? b.neverOpen : b.neverClose) = true;
         } else if (key == "open-ms" || key == "close-after") {
             const auto ms = wholeNumber(value, 0);
             if (!ms)
-                return bad(item, "needs whole milliseconds, 0 or more");
+                return bad(item, QT_TRANSLATE_NOOP("DrawerBehaviourText",
+                                                   "--simulate-drawer: %1 needs whole milliseconds, 0 or more"));
             (key == "open-ms" ? b.openMs : b.closeAfterMs) = *ms;
         } else if (key == "fail-every") {
             const auto n = wholeNumber(value, 1);
             if (!n)
-                return bad(item, "needs a number of pulses, 1 or more");
+                return bad(item, QT_TRANSLATE_NOOP("DrawerBehaviourText",
+                                                   "--simulate-drawer: %1 needs a number of pulses, 1 or more"));
             b.failEvery = *n;
         } else {
-            return bad(item, "is not one of open-ms=MS, close-after=MS, fail-every=N, never-open, never-close");
+            return bad(item, QT_TRANSLATE_NOOP("DrawerBehaviourText",
+                                               "--simulate-drawer: %1 is not one of open-ms=MS, close-after=MS, "
+                                               "fail-every=N, never-open, never-close"));
         }
     }
     return b;

@@ -5,6 +5,7 @@
 #include "settings/ini/Ascii.h"
 #include "settings/ini/IniEncoding.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,20 +34,24 @@ QString describeBytes(const QByteArray& bytes, const ini::CodePageChoice& choice
     const ini::DetectedEncoding detected =
         ini::detectEncoding(bytes, {choice.codePage, choice.chosen()});
     const QString title = ini::encodingTitle(detected.encoding);
+    const QString withMark = QCoreApplication::translate("SettingsLocation", "%1 with a byte-order mark").arg(title);
     switch (detected.encoding.kind) {
     case ini::TextEncoding::Utf16Le:
-        return title + QStringLiteral(" with a byte-order mark");
+        return withMark;
     case ini::TextEncoding::Utf8:
         if (!detected.byteOrderMark.isEmpty())
-            return title + QStringLiteral(" with a byte-order mark");
-        return ini::isAscii(bytes) ? title + QStringLiteral(" (ASCII only)") : title;
+            return withMark;
+        return ini::isAscii(bytes) ? QCoreApplication::translate("SettingsLocation", "%1 (ASCII only)").arg(title)
+                                   : title;
     case ini::TextEncoding::CodePage: {
-        QString text = QStringLiteral("%1, %2; %3")
-                           .arg(title, choice.origin(),
-                                ini::isAscii(bytes) ? QStringLiteral("ASCII only so far")
-                                                    : QStringLiteral("the file is not UTF-8"));
-        if (const QString note = ini::likelyCodePageNote(bytes, detected.encoding); !note.isEmpty())
-            text += QStringLiteral("; ") + note + QStringLiteral(" (give the code page with --codepage)");
+        QString text = ini::isAscii(bytes)
+                           ? QCoreApplication::translate("SettingsLocation", "%1, %2; ASCII only so far")
+                           : QCoreApplication::translate("SettingsLocation", "%1, %2; the file is not UTF-8");
+        text = text.arg(title, choice.origin());
+        if (const QString note = ini::likelyCodePageNote(bytes, detected.encoding); !note.isEmpty()) {
+            text = QCoreApplication::translate("SettingsLocation", "%1; %2 (give the code page with --codepage)")
+                       .arg(text, note);
+        }
         return text;
     }
     }
@@ -59,11 +64,11 @@ QString SettingsLocation::origin() const
 {
     switch (source) {
     case Source::Option:
-        return QStringLiteral("given with --settings");
+        return QCoreApplication::translate("SettingsLocation", "given with --settings");
     case Source::WorkingFolder:
-        return QStringLiteral("in the working folder");
+        return QCoreApplication::translate("SettingsLocation", "in the working folder");
     case Source::ConfigFolder:
-        return QStringLiteral("in the configuration folder");
+        return QCoreApplication::translate("SettingsLocation", "in the configuration folder");
     }
     return {};
 }
@@ -102,7 +107,8 @@ bool prepareSettingsFolder(const QString& path, QString* error)
         if (::mkdir(QFile::encodeName(at).constData(), 0700) != 0 && errno != EEXIST) {
             const int err = errno;
             if (error)
-                *error = QStringLiteral("Cannot create the folder %1: %2").arg(at, qt_error_string(err));
+                *error = QCoreApplication::translate("SettingsLocation", "Cannot create the folder %1: %2")
+                             .arg(at, qt_error_string(err));
             return false;
         }
     }
@@ -120,20 +126,27 @@ QList<ini::CodePage> likelyCodePages(const QString& path, const ini::CodePageCho
 
 QString describeSettingsFile(const SettingsLocation& location, const ini::CodePageChoice& choice)
 {
-    const QString where = QStringLiteral("%1 (%2): ").arg(absolute(location.path), location.origin());
+    // Each text: %1 the path, %2 where it was found, then the rest; in one
+    // arg() call, so that a "%" in the path is never taken for a marker.
+    const auto about = [&location](const char* text, const auto&... rest) {
+        return QCoreApplication::translate("SettingsLocation", text)
+            .arg(absolute(location.path), location.origin(), rest...);
+    };
     const QFileInfo info(location.path);
     if (!info.exists()) {
         const QString created = choice.chosen()
                                     ? QStringLiteral("%1, %2").arg(choice.codePage.title(), choice.origin())
                                     : QStringLiteral("UTF-8");
-        return where + QStringLiteral("not there yet; the first save creates it in ") + created;
+        return about(QT_TRANSLATE_NOOP("SettingsLocation", "%1 (%2): not there yet; the first save creates it in %3"),
+                     created);
     }
     if (!info.isFile())
-        return where + QStringLiteral("not a regular file; it reads as a file without models");
+        return about(QT_TRANSLATE_NOOP("SettingsLocation",
+                                       "%1 (%2): not a regular file; it reads as a file without models"));
     QFile file(location.path);
     if (!file.open(QIODevice::ReadOnly))
-        return where + QStringLiteral("cannot be read (%1)").arg(file.errorString());
-    return where + describeBytes(file.readAll(), choice);
+        return about(QT_TRANSLATE_NOOP("SettingsLocation", "%1 (%2): cannot be read (%3)"), file.errorString());
+    return about(QT_TRANSLATE_NOOP("SettingsLocation", "%1 (%2): %3"), describeBytes(file.readAll(), choice));
 }
 
 } // namespace kestrune

@@ -17,11 +17,8 @@ protected:
     // Waits for POLLOUT: the printer driver reports it once the last
     // transfer has finished.
     LinkStatus afterWrite(Deadline deadline) override;
-    QString hangUpText() const override { return QStringLiteral("went away (unplugged?)"); }
-    QString stuckText() const override
-    {
-        return QStringLiteral("is the printer offline or out of paper, or its cable loose?");
-    }
+    QString hangUpText() const override;  // "went away (unplugged?)"
+    QString stuckText() const override;
     // The driver asks the printer for input from the moment it is opened:
     // old bytes still held by the printer come a few milliseconds later.
     std::chrono::milliseconds staleInputQuiet() const override { return std::chrono::milliseconds{50}; }

@@ -1,5 +1,7 @@
 #include "drawer/printer/FdLink.h"
 
+#include <QCoreApplication>
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -59,9 +61,27 @@ long FdLink::writeSome(const char* data, std::size_t size)
     return ::write(m_fd, data, size);
 }
 
+QString FdLink::hangUpText() const
+{
+    return QCoreApplication::translate("FdLink", "hung up");
+}
+
+QString FdLink::stuckText() const
+{
+    return QCoreApplication::translate("FdLink", "is the printer offline or out of paper?");
+}
+
 LinkStatus FdLink::notTaken() const
 {
-    return fail(QStringLiteral("%1 did not take the bytes in time (%2).").arg(m_device, stuckText()), ETIMEDOUT);
+    //: %2 is a question on why: "is the printer offline or out of paper?"
+    const QString text = QCoreApplication::translate("FdLink", "%1 did not take the bytes in time (%2).");
+    return fail(text.arg(m_device, stuckText()), ETIMEDOUT);
+}
+
+LinkStatus FdLink::cannotWrite(int errnum) const
+{
+    return fail(QCoreApplication::translate("FdLink", "Cannot write to %1: %2.").arg(m_device, errnoText(errnum)),
+                errnum);
 }
 
 LinkStatus FdLink::send(const QByteArray& bytes, Deadline deadline)
@@ -73,10 +93,8 @@ LinkStatus FdLink::send(const QByteArray& bytes, Deadline deadline)
             done += n;
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-            const int e = errno;
-            return fail(QStringLiteral("Cannot write to %1: %2.").arg(m_device, errnoText(e)), e);
-        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return cannotWrite(errno);
         // A device that keeps saying "writable" but takes nothing must not
         // hold the command past its deadline either.
         if (PrinterClock::now() >= deadline)
@@ -84,10 +102,8 @@ LinkStatus FdLink::send(const QByteArray& bytes, Deadline deadline)
         const int events = pollUntil(m_fd, POLLOUT, deadline);
         if (events == 0)
             return notTaken();
-        if (events < 0) {
-            const int e = errno;
-            return fail(QStringLiteral("Cannot write to %1: %2.").arg(m_device, errnoText(e)), e);
-        }
+        if (events < 0)
+            return cannotWrite(errno);
         // POLLERR or POLLHUP: the next write says what is wrong.
     }
     return afterWrite(deadline);
@@ -97,14 +113,19 @@ LinkStatus FdLink::receive(std::uint8_t& byte, Deadline deadline)
 {
     // Poll first: a raw tty reads 0 bytes when nothing has come yet, so only
     // poll can tell "nothing yet" from "the other end is gone".
+    const auto noAnswer = [this] {
+        return fail(QCoreApplication::translate("FdLink", "%1 sent no answer in time.").arg(m_device), ETIMEDOUT);
+    };
+    const auto cannotRead = [this](int errnum) {
+        return fail(QCoreApplication::translate("FdLink", "Cannot read from %1: %2.").arg(m_device, errnoText(errnum)),
+                    errnum);
+    };
     for (;;) {
         const int events = pollUntil(m_fd, POLLIN, deadline);
         if (events == 0)
-            return fail(QStringLiteral("%1 sent no answer in time.").arg(m_device), ETIMEDOUT);
-        if (events < 0) {
-            const int e = errno;
-            return fail(QStringLiteral("Cannot read from %1: %2.").arg(m_device, errnoText(e)), e);
-        }
+            return noAnswer();
+        if (events < 0)
+            return cannotRead(errno);
         char c = 0;
         const long n = ::read(m_fd, &c, 1);
         if (n == 1) {
@@ -115,15 +136,17 @@ LinkStatus FdLink::receive(std::uint8_t& byte, Deadline deadline)
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
             if (PrinterClock::now() >= deadline)
-                return fail(QStringLiteral("%1 sent no answer in time.").arg(m_device), ETIMEDOUT);
+                return noAnswer();
             continue;
         }
         // Readable but nothing to read, or the other end gone (a tty reads
         // EIO then, a socket ECONNRESET).
-        if (n == 0 || errno == EIO || errno == ECONNRESET || errno == ENODEV)
-            return fail(QStringLiteral("%1 %2 without answering.").arg(m_device, hangUpText()), EPIPE);
-        const int e = errno;
-        return fail(QStringLiteral("Cannot read from %1: %2.").arg(m_device, errnoText(e)), e);
+        if (n == 0 || errno == EIO || errno == ECONNRESET || errno == ENODEV) {
+            //: %1 is the device, %2 how it went away: "hung up", "closed the connection".
+            const QString text = QCoreApplication::translate("FdLink", "%1 %2 without answering.");
+            return fail(text.arg(m_device, hangUpText()), EPIPE);
+        }
+        return cannotRead(errno);
     }
 }
 

@@ -43,10 +43,11 @@ protected:
     // After every byte is written: wait until the device has taken them, if
     // the transport can tell.
     virtual LinkStatus afterWrite(Deadline) { return LinkStatus::done(); }
-    // How the other end going away reads: "hung up".
-    virtual QString hangUpText() const { return QStringLiteral("hung up"); }
+    // How the other end going away reads: "hung up". It goes into whole
+    // sentences after the device ("%1 %2 without answering.").
+    virtual QString hangUpText() const;
     // Why a device may not take bytes, as a question for the message.
-    virtual QString stuckText() const { return QStringLiteral("is the printer offline or out of paper?"); }
+    virtual QString stuckText() const;
     // A serial line: its failures say so, for the hint.
     virtual bool isSerialLine() const { return false; }
     // Drops input the kernel holds before reading (a tty's input queue).
@@ -60,6 +61,8 @@ protected:
     }
     // "DEVICE did not take the bytes in time (QUESTION)".
     LinkStatus notTaken() const;
+    // "Cannot write to DEVICE: ERRNO TEXT."
+    LinkStatus cannotWrite(int errnum) const;
     // Closes the descriptor now (subclasses that must undo settings first).
     void closeFd();
 

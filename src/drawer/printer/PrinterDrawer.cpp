@@ -5,6 +5,7 @@
 #include "model/PrinterSettings.h"
 #include "ports/Wait.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <grp.h>
@@ -27,14 +28,17 @@ QString deviceGroupHint(const QString& path)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return QStringLiteral("Check who may use %1 (ls -l %1).").arg(path);
+        return QCoreApplication::translate("PrinterDrawer", "Check who may use %1 (ls -l %1).").arg(path);
     const group* g = ::getgrgid(st.st_gid);
     if (st.st_gid == 0 || !g || !(st.st_mode & S_IRWXG)) {
-        return QStringLiteral("Only its owner may use %1 (ls -l %1); a udev rule can give it a group of its own.")
+        return QCoreApplication::translate(
+                   "PrinterDrawer",
+                   "Only its owner may use %1 (ls -l %1); a udev rule can give it a group of its own.")
             .arg(path);
     }
     const QString name = QString::fromLocal8Bit(g->gr_name);
-    return QStringLiteral("%1 belongs to the group %2: join it (sudo adduser $USER %2) and log in again.")
+    return QCoreApplication::translate(
+               "PrinterDrawer", "%1 belongs to the group %2: join it (sudo adduser $USER %2) and log in again.")
         .arg(path, name);
 }
 
@@ -48,24 +52,28 @@ QString printerHint(const PrinterEndpoint& endpoint, const LinkStatus& failure)
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return QStringLiteral("Is the printer connected and switched on? \"kestrunectl scan\" lists the printer "
-                              "devices present.");
+        return QCoreApplication::translate("PrinterDrawer", "Is the printer connected and switched on? "
+                                                            "\"kestrunectl scan\" lists the printer devices present.");
     case EBUSY:
-        return QStringLiteral("Close the other program; a print spooler such as CUPS may be holding the printer.");
+        return QCoreApplication::translate("PrinterDrawer", "Close the other program; a print spooler such as CUPS "
+                                                            "may be holding the printer.");
     case ECONNREFUSED:
-        return QStringLiteral("Is this the printer's address, and is its raw printing port (usually 9100) on?");
+        return QCoreApplication::translate("PrinterDrawer", "Is this the printer's address, and is its raw printing "
+                                                            "port (usually 9100) on?");
     case ETIMEDOUT:
         if (network)
-            return QStringLiteral("Is the printer switched on, online and loaded with paper, and is this its "
-                                  "address?");
+            return QCoreApplication::translate("PrinterDrawer", "Is the printer switched on, online and loaded with "
+                                                                "paper, and is this its address?");
         if (failure.serialLine)
-            return QStringLiteral("Is the printer switched on and online, and are the speed (baud) and flow "
-                                  "control those the printer is set to?");
-        return QStringLiteral("Is the printer switched on, online and loaded with paper, and is its cable "
-                              "plugged in?");
+            return QCoreApplication::translate("PrinterDrawer", "Is the printer switched on and online, and are the "
+                                                                "speed (baud) and flow control those the printer is "
+                                                                "set to?");
+        return QCoreApplication::translate("PrinterDrawer", "Is the printer switched on, online and loaded with "
+                                                            "paper, and is its cable plugged in?");
     case EHOSTUNREACH:
     case ENETUNREACH:
-        return QStringLiteral("Check the printer's address and this computer's network connection.");
+        return QCoreApplication::translate("PrinterDrawer", "Check the printer's address and this computer's "
+                                                            "network connection.");
     }
     return QString();
 }
@@ -95,7 +103,8 @@ LinkStatus queryStatusByte(PrinterLinkFactory& links, const PrinterEndpoint& end
     const Deadline answerBy = std::min(PrinterClock::now() + answerTime, start + kPrinterCommandTime);
     status = link->receive(byte, answerBy);
     if (status.errnum == ETIMEDOUT) {
-        status.error = QStringLiteral("%1 sent no status byte within %2 s.").arg(endpoint.device, seconds(answerTime));
+        status.error = QCoreApplication::translate("PrinterDrawer", "%1 sent no status byte within %2 s.")
+                           .arg(endpoint.device, seconds(answerTime));
     }
     return status;
 }
@@ -103,10 +112,12 @@ LinkStatus queryStatusByte(PrinterLinkFactory& links, const PrinterEndpoint& end
 std::optional<CommandResult> PrinterDrawer::refusal(const DrawerModel& model) const
 {
     if (const QString problem = printerSettingsProblem(model); !problem.isEmpty())
-        return CommandResult::refused(QStringLiteral("The printer settings of \"%1\" cannot be used: %2")
-                                          .arg(model.name, problem));
+        return CommandResult::refused(
+            QCoreApplication::translate("PrinterDrawer", "The printer settings of \"%1\" cannot be used: %2")
+                .arg(model.name, problem));
     if (!m_links)
-        return CommandResult::failed(QStringLiteral("Receipt printers cannot be reached from here."));
+        return CommandResult::failed(
+            QCoreApplication::translate("PrinterDrawer", "Receipt printers cannot be reached from here."));
     return std::nullopt;
 }
 
@@ -125,8 +136,9 @@ CommandResult PrinterDrawer::open(const DrawerModel& model, int drawer)
         status = link->send(escpos::kickBytes(model, drawer), start + kPrinterSendTime);
     link.reset();  // closed (and a serial port put back) before the result is shown
     if (!status.ok()) {
-        return CommandResult::failed(QStringLiteral("Drawer %1 was not opened. %2").arg(drawer).arg(status.error),
-                                     printerHint(endpoint, status));
+        return CommandResult::failed(
+            QCoreApplication::translate("PrinterDrawer", "Drawer %1 was not opened. %2").arg(drawer).arg(status.error),
+            printerHint(endpoint, status));
     }
     return CommandResult::done();
 }
@@ -145,18 +157,21 @@ std::optional<bool> PrinterDrawer::status(const DrawerModel& model, CommandResul
     std::uint8_t byte = 0;
     const LinkStatus status = queryStatusByte(*m_links, endpoint, query, kPrinterAnswerTime, byte);
     if (!status.ok()) {
-        return fail(CommandResult::failed(QStringLiteral("The status could not be read. %1").arg(status.error),
-                                          printerHint(endpoint, status)));
+        return fail(CommandResult::failed(
+            QCoreApplication::translate("PrinterDrawer", "The status could not be read. %1").arg(status.error),
+            printerHint(endpoint, status)));
     }
     if (escpos::isRealTimeStatusQuery(query) && !escpos::isStatusByte(byte)) {
         return fail(CommandResult::failed(
-            QStringLiteral("The status could not be read. %1 answered 0x%2, which is not a printer status byte.")
-                .arg(endpoint.device)
-                .arg(byte, 2, 16, QLatin1Char('0')),
+            QCoreApplication::translate("PrinterDrawer", "The status could not be read. %1 answered 0x%2, which is "
+                                                         "not a printer status byte.")
+                .arg(endpoint.device, QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'))),
             status.serialLine
-                ? QStringLiteral("Check the speed (baud) of the serial line; a printer of another command set may "
-                                 "need its own statusquery bytes.")
-                : QStringLiteral("A printer of another command set may need its own statusquery bytes.")));
+                ? QCoreApplication::translate("PrinterDrawer", "Check the speed (baud) of the serial line; a printer "
+                                                               "of another command set may need its own statusquery "
+                                                               "bytes.")
+                : QCoreApplication::translate("PrinterDrawer",
+                                              "A printer of another command set may need its own statusquery bytes.")));
     }
     return statusReadsOpen(byte, model);
 }

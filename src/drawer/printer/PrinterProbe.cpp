@@ -3,6 +3,8 @@
 #include "drawer/printer/EscPos.h"
 #include "drawer/printer/PrinterDrawer.h"
 
+#include <QCoreApplication>
+
 namespace kestrune {
 
 PrinterEndpoint deviceEndpoint(const QString& path)
@@ -19,11 +21,11 @@ QString probeAnswer(PrinterLinkFactory& links, const PrinterEndpoint& endpoint, 
     std::uint8_t byte = 0;
     const LinkStatus status = queryStatusByte(links, endpoint, query, answerTime, byte);
     if (!status.ok())
-        return QStringLiteral("no status byte: %1").arg(status.error);
+        return QCoreApplication::translate("PrinterProbe", "no status byte: %1").arg(status.error);
     const QString hex = QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
     if (escpos::isRealTimeStatusQuery(query) && !escpos::isStatusByte(byte))
-        return QStringLiteral("answered %1, not a status byte").arg(hex);
-    return QStringLiteral("status byte %1").arg(hex);
+        return QCoreApplication::translate("PrinterProbe", "answered %1, not a status byte").arg(hex);
+    return QCoreApplication::translate("PrinterProbe", "status byte %1").arg(hex);
 }
 
 } // namespace kestrune

@@ -1,5 +1,6 @@
 #include "drawer/printer/PrinterScan.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,15 +17,15 @@ namespace {
 struct Family {
     const char* devDir;    // below the dev root
     const char* prefix;    // name: prefix + number
-    const char* kind;
+    const char* kind;      // English; printerKindText translates it
     const char* sysClass;  // below the sys root, where the name has its entry
     bool needsUart;        // only ports with a UART behind them exist
 };
 constexpr std::array<Family, 4> kFamilies{{
-    {"usb", "lp", "USB printer", "class/usbmisc", false},
-    {"", "ttyUSB", "USB serial", "class/tty", false},
-    {"", "ttyACM", "USB serial", "class/tty", false},
-    {"", "ttyS", "serial port", "class/tty", true},
+    {"usb", "lp", QT_TRANSLATE_NOOP("PrinterScan", "USB printer"), "class/usbmisc", false},
+    {"", "ttyUSB", QT_TRANSLATE_NOOP("PrinterScan", "USB serial"), "class/tty", false},
+    {"", "ttyACM", QT_TRANSLATE_NOOP("PrinterScan", "USB serial"), "class/tty", false},
+    {"", "ttyS", QT_TRANSLATE_NOOP("PrinterScan", "serial port"), "class/tty", true},
 }};
 
 QString readText(const QString& path)
@@ -108,6 +109,11 @@ QStringList systemConsoles(const ScanRoots& roots)
         }
     }
     return names;
+}
+
+QString printerKindText(const QString& kind)
+{
+    return QCoreApplication::translate("PrinterScan", kind.toUtf8().constData());
 }
 
 std::vector<FoundPrinterDevice> findPrinterDevices(const ScanRoots& roots)

@@ -23,11 +23,14 @@ struct ScanRoots {
 
 struct FoundPrinterDevice {
     QString path;         // the device, under the dev root
-    QString kind;         // "USB printer", "USB serial", "serial port"
+    QString kind;         // "USB printer", "USB serial", "serial port" (English, as JSON gives it)
     QString description;  // "04b8:0202 EPSON TM-T88V", "I/O 0x3F8, IRQ 4", or empty
     bool systemConsole = false;  // the kernel writes its messages there (and a login may run on it)
     bool operator==(const FoundPrinterDevice&) const = default;
 };
+
+// The kind of a device in the user's language, for a list a person reads.
+QString printerKindText(const QString& kind);
 
 // The devices present, USB printers first, each family in number order.
 // Only character devices count.

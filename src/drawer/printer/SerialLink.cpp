@@ -1,5 +1,6 @@
 #include "drawer/printer/SerialLink.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <fcntl.h>
@@ -190,35 +191,44 @@ LinkStatus SerialLink::setUp(int fd, const PrinterEndpoint& endpoint, std::uniqu
         const int e = errno;
         ::close(fd);
         return LinkStatus::failed(
-            QStringLiteral("Cannot read the serial settings of %1: %2.").arg(device, errnoText(e)), e, true);
+            QCoreApplication::translate("SerialLink", "Cannot read the serial settings of %1: %2.")
+                .arg(device, errnoText(e)),
+            e, true);
     }
     // From here the link owns fd and restores the settings when it goes.
     std::unique_ptr<SerialLink> serial(new SerialLink(fd, device, previous));
     const speed_t speed = speedOf(endpoint.baud);
     if (speed == B0) {
-        return LinkStatus::failed(QStringLiteral("%1: baud %2 is not a serial speed (one of %3).")
-                                      .arg(device)
-                                      .arg(endpoint.baud)
-                                      .arg(speedList()),
+        return LinkStatus::failed(QCoreApplication::translate("SerialLink",
+                                                              "%1: baud %2 is not a serial speed (one of %3).")
+                                      .arg(device, QString::number(endpoint.baud), speedList()),
                                   EINVAL, true);
     }
     const termios raw = rawSettings(previous, speed, endpoint.flow);
     if (::tcsetattr(fd, TCSANOW, &raw) != 0) {
         const int e = errno;
         return LinkStatus::failed(
-            QStringLiteral("Cannot set up the serial port %1: %2.").arg(device, errnoText(e)), e, true);
+            QCoreApplication::translate("SerialLink", "Cannot set up the serial port %1: %2.")
+                .arg(device, errnoText(e)),
+            e, true);
     }
     // tcsetattr succeeds when any of the settings took: check the speed.
     termios now{};
     if (::tcgetattr(fd, &now) != 0 || ::cfgetospeed(&now) != speed) {
         return LinkStatus::failed(
-            QStringLiteral("The serial port %1 does not take the speed %2.").arg(device).arg(endpoint.baud),
+            QCoreApplication::translate("SerialLink", "The serial port %1 does not take the speed %2.")
+                .arg(device, QString::number(endpoint.baud)),
             EINVAL, true);
     }
     // Bytes that arrived before this command are no answer to it.
     ::tcflush(fd, TCIFLUSH);
     link = std::move(serial);
     return LinkStatus::done();
+}
+
+QString SerialLink::stuckText() const
+{
+    return QCoreApplication::translate("SerialLink", "is flow control holding them back, or the printer offline?");
 }
 
 LinkStatus SerialLink::afterWrite(Deadline deadline)
@@ -229,9 +239,13 @@ LinkStatus SerialLink::afterWrite(Deadline deadline)
     if (!drainBy(deadline, error))
         return notTaken();
     if (error != 0) {
-        if (error == EIO)
-            return fail(QStringLiteral("%1 %2 before the bytes were sent.").arg(device(), hangUpText()), EPIPE);
-        return fail(QStringLiteral("Cannot send to %1: %2.").arg(device(), errnoText(error)), error);
+        if (error == EIO) {
+            //: %1 is the device, %2 how it went away: "hung up".
+            const QString text = QCoreApplication::translate("SerialLink", "%1 %2 before the bytes were sent.");
+            return fail(text.arg(device(), hangUpText()), EPIPE);
+        }
+        return fail(QCoreApplication::translate("SerialLink", "Cannot send to %1: %2.").arg(device(), errnoText(error)),
+                    error);
     }
     m_outputPending = false;
     return LinkStatus::done();

@@ -34,10 +34,7 @@ protected:
     // tcdrain() and in the last close, which would otherwise wait up to
     // half a minute for bytes a flush does not reach (cdc-acm's).
     LinkStatus afterWrite(Deadline deadline) override;
-    QString stuckText() const override
-    {
-        return QStringLiteral("is flow control holding them back, or the printer offline?");
-    }
+    QString stuckText() const override;
     bool isSerialLine() const override { return true; }
     void flushInput() override;
     // A USB serial adapter hands over old bytes a moment after the open.

@@ -4,6 +4,7 @@
 #include "drawer/printer/SerialLink.h"
 #include "drawer/printer/TcpLink.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <fcntl.h>
@@ -26,20 +27,24 @@ LinkStatus openDevice(const PrinterEndpoint& endpoint, std::unique_ptr<PrinterLi
                           O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
-        return LinkStatus::failed(QStringLiteral("Cannot open %1: %2.").arg(device, errnoText(e)), e);
+        return LinkStatus::failed(
+            QCoreApplication::translate("SystemPrinterLinks", "Cannot open %1: %2.").arg(device, errnoText(e)), e);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
         ::close(fd);
         return LinkStatus::failed(
-            QStringLiteral("%1 is not a printer device or serial port (not a character device).").arg(device),
+            QCoreApplication::translate("SystemPrinterLinks",
+                                        "%1 is not a printer device or serial port (not a character device).")
+                .arg(device),
             ENODEV);
     }
     // Another program talking to the same printer would mix its bytes with
     // ours; the lock goes with the descriptor.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::close(fd);
-        return LinkStatus::failed(QStringLiteral("%1 is in use by another program.").arg(device), EBUSY);
+        return LinkStatus::failed(
+            QCoreApplication::translate("SystemPrinterLinks", "%1 is in use by another program.").arg(device), EBUSY);
     }
     if (::isatty(fd))
         return SerialLink::setUp(fd, endpoint, link);

@@ -1,5 +1,7 @@
 #include "drawer/printer/TcpLink.h"
 
+#include <QCoreApplication>
+
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -110,11 +112,12 @@ LinkStatus TcpLink::connectTo(const PrinterEndpoint& endpoint, Deadline deadline
         std::lock_guard lock(lookup->mutex);
         if (!lookup->done) {
             return LinkStatus::failed(
-                QStringLiteral("Cannot connect to %1: the name %2 was not found in time.").arg(peer, a.host),
+                QCoreApplication::translate("TcpLink", "Cannot connect to %1: the name %2 was not found in time.")
+                    .arg(peer, a.host),
                 ETIMEDOUT);
         }
         if (lookup->result != 0) {
-            return LinkStatus::failed(QStringLiteral("Cannot connect to %1: %2.")
+            return LinkStatus::failed(QCoreApplication::translate("TcpLink", "Cannot connect to %1: %2.")
                                           .arg(peer, QString::fromLocal8Bit(::gai_strerror(lookup->result))),
                                       EHOSTUNREACH);
         }
@@ -131,9 +134,16 @@ LinkStatus TcpLink::connectTo(const PrinterEndpoint& endpoint, Deadline deadline
         error = errno;
     }
     if (error == ETIMEDOUT) {
-        return LinkStatus::failed(QStringLiteral("Cannot connect to %1: no answer in time.").arg(peer), error);
+        return LinkStatus::failed(
+            QCoreApplication::translate("TcpLink", "Cannot connect to %1: no answer in time.").arg(peer), error);
     }
-    return LinkStatus::failed(QStringLiteral("Cannot connect to %1: %2.").arg(peer, errnoText(error)), error);
+    return LinkStatus::failed(
+        QCoreApplication::translate("TcpLink", "Cannot connect to %1: %2.").arg(peer, errnoText(error)), error);
+}
+
+QString TcpLink::hangUpText() const
+{
+    return QCoreApplication::translate("TcpLink", "closed the connection");
 }
 
 long TcpLink::writeSome(const char* data, std::size_t size)

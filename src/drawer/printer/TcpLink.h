@@ -14,7 +14,7 @@ public:
 
 protected:
     long writeSome(const char* data, std::size_t size) override;
-    QString hangUpText() const override { return QStringLiteral("closed the connection"); }
+    QString hangUpText() const override;  // "closed the connection"
 
 private:
     TcpLink(int fd, QString device) : FdLink(fd, std::move(device)) {}

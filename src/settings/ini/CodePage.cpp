@@ -121,12 +121,14 @@ std::optional<CodePage> CodePage::named(QStringView name, QString* why)
     }
     if (!found) {
         if (why)
-            *why = QStringLiteral("unknown code page \"%1\" (known: %2)").arg(name, knownNames());
+            *why = QCoreApplication::translate("CodePage", "unknown code page \"%1\" (known: %2)")
+                       .arg(name, knownNames());
         return std::nullopt;
     }
     if (!available(*found)) {
         if (why)
-            *why = QStringLiteral("code page %1 (%2) is not available: this build of Qt has no ICU")
+            *why = QCoreApplication::translate("CodePage",
+                                               "code page %1 (%2) is not available: this build of Qt has no ICU")
                        .arg(found->number)
                        .arg(QLatin1StringView(found->name));
         return std::nullopt;
@@ -225,19 +227,19 @@ std::optional<QByteArray> CodePage::encode(QStringView text) const
 
 QString CodePage::knownNames()
 {
-    return QStringLiteral("874, 932 or Shift-JIS, 936 or GBK, 949, 950 or Big5, 1250 to 1258, "
-                          "54936 or GB18030; also as cpNNN or windows-NNN");
+    return QCoreApplication::translate("CodePage", "874, 932 or Shift-JIS, 936 or GBK, 949, 950 or Big5, 1250 to "
+                                                   "1258, 54936 or GB18030; also as cpNNN or windows-NNN");
 }
 
 QString CodePageChoice::origin() const
 {
     switch (source) {
     case CodePageSource::Option:
-        return QStringLiteral("from --codepage");
+        return QCoreApplication::translate("CodePage", "from --codepage");
     case CodePageSource::Environment:
-        return QStringLiteral("from %1=%2").arg(QLatin1StringView(kCodePageVariable), from);
+        return QCoreApplication::translate("CodePage", "from %1=%2").arg(QLatin1StringView(kCodePageVariable), from);
     case CodePageSource::Locale:
-        return QStringLiteral("from the locale %1").arg(from);
+        return QCoreApplication::translate("CodePage", "from the locale %1").arg(from);
     case CodePageSource::Window:
         return QCoreApplication::translate("CodePage", "chosen in the window for this run");
     }

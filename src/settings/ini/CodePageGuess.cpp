@@ -2,6 +2,7 @@
 
 #include "settings/ini/Ascii.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace kestrune::ini {
@@ -60,8 +61,12 @@ QString likelyCodePageNote(QByteArrayView fileBytes, const FileEncoding& read)
     for (const CodePage& page : likelier)
         titles.append(page.title());
     const QString last = titles.takeLast();
-    const QString all = titles.isEmpty() ? last : titles.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
-    return QStringLiteral("its bytes outside ASCII read cleanly as %1, but were read as %2")
+    const QString all =
+        titles.isEmpty()
+            ? last
+            : QCoreApplication::translate("CodePageGuess", "%1 or %2").arg(titles.join(QStringLiteral(", ")), last);
+    return QCoreApplication::translate("CodePageGuess",
+                                       "its bytes outside ASCII read cleanly as %1, but were read as %2")
         .arg(all, encodingTitle(read));
 }
 

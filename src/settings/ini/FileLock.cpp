@@ -2,6 +2,8 @@
 
 #include "settings/ini/FilePaths.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -69,7 +71,7 @@ QString FileLock::acquire(const QByteArray& path)
         if (S_ISDIR(st.st_mode))
             return errorText(EISDIR);
         if (!S_ISREG(st.st_mode))
-            return QStringLiteral("not a regular file");
+            return QCoreApplication::translate("FileLock", "not a regular file");
         if (const int err = lockExclusive(file.get()); err != 0)
             return errorText(err);
 
@@ -87,7 +89,7 @@ QString FileLock::acquire(const QByteArray& path)
         m_file = std::move(file);
         return {};
     }
-    return QStringLiteral("the file keeps being replaced by another program");
+    return QCoreApplication::translate("FileLock", "the file keeps being replaced by another program");
 }
 
 } // namespace kestrune::ini

@@ -5,6 +5,7 @@
 #include "settings/ini/CodePageGuess.h"
 #include "settings/ini/IniNames.h"
 
+#include <QCoreApplication>
 #include <QVarLengthArray>
 
 namespace kestrune::ini {
@@ -54,18 +55,20 @@ QString cannotEncode(const FileEncoding& encoding, const QString& text)
                                 : 1;
         const QStringView c = QStringView(text).sliced(i, n);
         if (c.front().isSurrogate() && n == 1)
-            what = QStringLiteral("an unpaired surrogate");
+            what = QCoreApplication::translate("IniDocument", "an unpaired surrogate");
         else if (!encodeText(encoding, c))
-            what = QStringLiteral("\"%1\" (U+%2)")
-                       .arg(c)
-                       .arg(QString::number(c.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0'));
+            what = QCoreApplication::translate("IniDocument", "\"%1\" (U+%2)")
+                       .arg(c.toString(),
+                            QString::number(c.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0'));
         i += n - 1;
     }
-    QString why = QStringLiteral("the text cannot be stored in the file's encoding, %1")
-                      .arg(encodingTitle(encoding));
-    if (!what.isEmpty())
-        why += QStringLiteral(": it has no %1").arg(what);
-    return why;
+    if (what.isEmpty()) {
+        return QCoreApplication::translate("IniDocument", "the text cannot be stored in the file's encoding, %1")
+            .arg(encodingTitle(encoding));
+    }
+    return QCoreApplication::translate("IniDocument",
+                                       "the text cannot be stored in the file's encoding, %1: it has no %2")
+        .arg(encodingTitle(encoding), what);
 }
 
 } // namespace
@@ -150,7 +153,8 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
     // other bytes.
     if (existing >= 0 && !keepsKeySpelling(m_lines[existing])) {
         if (why)
-            *why = QStringLiteral("the key name in the file holds bytes that are not text in %1")
+            *why = QCoreApplication::translate("IniDocument",
+                                               "the key name in the file holds bytes that are not text in %1")
                        .arg(encodingTitle(m_encoding));
         return false;
     }
@@ -174,8 +178,8 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
             m_lines = before;
             indexSections();
             if (why)
-                *why = QStringLiteral("the file would then read as UTF-8, no longer as %1, "
-                                      "and other names in it would change")
+                *why = QCoreApplication::translate("IniDocument", "the file would then read as UTF-8, no longer "
+                                                                  "as %1, and other names in it would change")
                            .arg(encodingTitle(m_encoding));
             return false;
         }
@@ -187,15 +191,22 @@ QString IniDocument::guessedCodePageRefusal(const Line& line) const
 {
     if (m_encoding.kind != TextEncoding::CodePage || m_codePageChosen || isAscii(line.content))
         return QString();
-    QString why = QStringLiteral("the file is read as %1 only because of the locale, and text outside "
-                                 "ASCII is not written in a code page that was only guessed")
-                      .arg(encodingTitle(m_encoding));
-    if (const QString note = likelyCodePageNote(toBytes(), m_encoding); !note.isEmpty())
-        why += QStringLiteral(" (%1)").arg(note);
-    return why + QStringLiteral(". Give the file's code page with --codepage NAME (or the environment "
-                                "variable %1=NAME), e.g. --codepage 950 for Big5; changes in ASCII "
-                                "still save")
-                     .arg(QLatin1String(kCodePageVariable));
+    const QString title = encodingTitle(m_encoding);
+    const QString variable = QLatin1String(kCodePageVariable);
+    if (const QString note = likelyCodePageNote(toBytes(), m_encoding); !note.isEmpty()) {
+        return QCoreApplication::translate(
+                   "IniDocument",
+                   "the file is read as %1 only because of the locale, and text outside ASCII is not written in "
+                   "a code page that was only guessed (%3). Give the file's code page with --codepage NAME (or the "
+                   "environment variable %2=NAME), e.g. --codepage 950 for Big5; changes in ASCII still save")
+            .arg(title, variable, note);
+    }
+    return QCoreApplication::translate(
+               "IniDocument",
+               "the file is read as %1 only because of the locale, and text outside ASCII is not written in a "
+               "code page that was only guessed. Give the file's code page with --codepage NAME (or the "
+               "environment variable %2=NAME), e.g. --codepage 950 for Big5; changes in ASCII still save")
+        .arg(title, variable);
 }
 
 bool IniDocument::removeSection(const QString& section, QString* why)
@@ -203,7 +214,7 @@ bool IniDocument::removeSection(const QString& section, QString* why)
     const qsizetype header = findSection(section);
     if (header < 0) {
         if (why)
-            *why = QStringLiteral("there is no section [%1]").arg(section);
+            *why = QCoreApplication::translate("IniDocument", "there is no section [%1]").arg(section);
         return false;
     }
     const qsizetype end = sectionEnd(header);
@@ -223,14 +234,14 @@ bool IniDocument::renameSection(const QString& oldName, const QString& newName, 
     };
     const qsizetype header = findSection(oldName);
     if (header < 0)
-        return refuse(QStringLiteral("there is no section [%1]").arg(oldName));
+        return refuse(QCoreApplication::translate("IniDocument", "there is no section [%1]").arg(oldName));
     if (const QString problem = checkSectionName(newName); !problem.isEmpty())
         return refuse(problem);
     const QString name = stripLineBlanks(newName).toString();
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const IniLine& m = m_lines[i].meaning;
         if (i != header && m.kind == IniLine::Kind::Section && sameName(m.name, name))
-            return refuse(QStringLiteral("there is already a section [%1]").arg(m.name));
+            return refuse(QCoreApplication::translate("IniDocument", "there is already a section [%1]").arg(m.name));
     }
     // The header's own text: blanks and "[", the old name up to the first
     // "]" (or the end of the line), then whatever follows, which goes back as
@@ -243,7 +254,8 @@ bool IniDocument::renameSection(const QString& oldName, const QString& newName, 
     const std::optional<QByteArray> head = encodeText(m_encoding, QStringView(text).first(open + 1));
     const std::optional<QByteArray> upToName = encodeText(m_encoding, QStringView(text).first(nameEnd));
     if (!head || !upToName || !content.startsWith(*upToName)) {
-        return refuse(QStringLiteral("the header of [%1] holds bytes that are not text in %2")
+        return refuse(QCoreApplication::translate("IniDocument",
+                                                  "the header of [%1] holds bytes that are not text in %2")
                           .arg(m_lines[header].meaning.name, encodingTitle(m_encoding)));
     }
     Line line;
@@ -302,7 +314,7 @@ bool IniDocument::insertLines(qsizetype header, qsizetype existing, Line newKey,
     if (m_encoding.kind == TextEncoding::Utf16Le && insertAt > 0
         && m_lines[insertAt - 1].content.size() % 2 != 0) {
         if (why)
-            *why = QStringLiteral("the file ends in an incomplete UTF-16 character");
+            *why = QCoreApplication::translate("IniDocument", "the file ends in an incomplete UTF-16 character");
         return false;
     }
     if (insertAt > 0 && m_lines[insertAt - 1].ending.isEmpty())

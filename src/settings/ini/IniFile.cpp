@@ -4,6 +4,7 @@
 #include "settings/ini/FileLock.h"
 #include "settings/ini/PosixIo.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -29,7 +30,7 @@ bool fail(const QString& path, const QString& reason, QString* error)
 {
     if (error) {
         const QString shown = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-        *error = QStringLiteral("Cannot write %1: %2").arg(shown, reason);
+        *error = QCoreApplication::translate("IniFile", "Cannot write %1: %2").arg(shown, reason);
     }
     return false;
 }

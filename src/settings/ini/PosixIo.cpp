@@ -1,5 +1,6 @@
 #include "settings/ini/PosixIo.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -58,16 +59,16 @@ QString folderErrorText(const QByteArray& folder, int error)
 {
     const QString absolute = QFileInfo(QFile::decodeName(folder)).absoluteFilePath();
     if (error == ENOENT)
-        return QStringLiteral("the folder %1 does not exist").arg(absolute);
+        return QCoreApplication::translate("PosixIo", "the folder %1 does not exist").arg(absolute);
     if (isRefusal(error))
-        return QStringLiteral("the folder %1 refused: %2").arg(absolute, errorText(error));
+        return QCoreApplication::translate("PosixIo", "the folder %1 refused: %2").arg(absolute, errorText(error));
     return errorText(error);
 }
 
 QString fileErrorText(int error)
 {
     if (isRefusal(error))
-        return QStringLiteral("the file refused: %1").arg(errorText(error));
+        return QCoreApplication::translate("PosixIo", "the file refused: %1").arg(errorText(error));
     return errorText(error);
 }
 

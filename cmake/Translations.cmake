@@ -21,6 +21,11 @@ option(KESTRUNE_CHECK_TRANSLATIONS "Fail the build when a translation is missing
 set(KESTRUNE_LUPDATE_OPTIONS -locations none)
 
 function(kestrune_add_translations target layer)
+  # The headers are sources too, so that lupdate and the check read the
+  # texts written there.
+  file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${layer}/*.h
+                                      ${PROJECT_SOURCE_DIR}/src/${layer}/*/*.h)
+  target_sources(${target} PRIVATE ${headers})
   set(ts_files)
   foreach(lang IN LISTS KESTRUNE_LANGUAGES)
     list(APPEND ts_files ${PROJECT_SOURCE_DIR}/translations/${layer}_${lang}.ts)
@@ -40,8 +45,6 @@ function(kestrune_add_translations target layer)
   file(GENERATE OUTPUT ${source_list}
     CONTENT "$<JOIN:$<TARGET_PROPERTY:${target},SOURCES>,\n>\n")
   get_target_property(sources ${target} SOURCES)
-  file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${layer}/*.h
-                                      ${PROJECT_SOURCE_DIR}/src/${layer}/*/*.h)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND}
             -DLUPDATE=$<TARGET_FILE:Qt6::lupdate>

@@ -27,6 +27,10 @@
         <source>from the locale %1</source>
         <translation>来自区域设置 %1</translation>
     </message>
+    <message>
+        <source>chosen in the window for this run</source>
+        <translation>本次运行在窗口中选择</translation>
+    </message>
 </context>
 <context>
     <name>CodePageGuess</name>

@@ -27,6 +27,10 @@
         <source>from the locale %1</source>
         <translation>來自語系 %1</translation>
     </message>
+    <message>
+        <source>chosen in the window for this run</source>
+        <translation>本次執行於視窗中選擇</translation>
+    </message>
 </context>
 <context>
     <name>CodePageGuess</name>

@@ -1,6 +1,7 @@
 #include "app/DeviceChooser.h"
 
 #include "drawer/printer/PrinterProbe.h"
+#include "drawer/printer/PrinterScan.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -52,9 +53,9 @@ void DeviceChooser::setScan(const DeviceScan& scan)
     auto* model = static_cast<QStandardItemModel*>(m_box.model());
     model->removeRows(0, model->rowCount());
     for (const FoundPrinterDevice& d : scan()) {
-        QList<QStandardItem*> row{new QStandardItem(d.path), new QStandardItem(d.kind),
+        QList<QStandardItem*> row{new QStandardItem(d.path), new QStandardItem(printerKindText(d.kind)),
                                   new QStandardItem(d.description)};
-        const QString tip = QStringList{d.path, d.kind, d.description}.join(QStringLiteral("  ")).trimmed();
+        const QString tip = QStringList{d.path, printerKindText(d.kind), d.description}.join(QStringLiteral("  ")).trimmed();
         for (QStandardItem* item : row) {
             item->setEditable(false);
             item->setToolTip(tip);

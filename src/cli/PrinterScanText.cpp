@@ -1,4 +1,5 @@
 #include "cli/PrinterScanText.h"
+#include "cli/CommandLineText.h"
 
 #include "cli/StreamMessages.h"
 #include "drawer/printer/EscPos.h"
@@ -45,15 +46,20 @@ CommandResult scanPrinters(PrinterLinkFactory& links, bool probing, QIODevice& o
         notes.showMessage(noPrinterDevices());
         return CommandResult::done();
     }
+    // The kind is shown in the reader's language; Chinese takes two
+    // columns a character, so it is padded by columns, not characters.
+    const auto columns = [](const QString& text) { return displayWidth(text.toUtf8().toStdString()); };
     qsizetype pathWidth = 0;
-    qsizetype kindWidth = 0;
+    std::size_t kindWidth = 0;
     for (const FoundPrinterDevice& d : found) {
         pathWidth = std::max(pathWidth, d.path.size());
-        kindWidth = std::max(kindWidth, d.kind.size());
+        kindWidth = std::max(kindWidth, columns(printerKindText(d.kind)));
     }
     for (const FoundPrinterDevice& d : found) {
-        QString line = d.path.leftJustified(pathWidth) + QStringLiteral("  ") + d.kind.leftJustified(kindWidth)
-                       + QStringLiteral("  ") + d.description;
+        const QString kind = printerKindText(d.kind);
+        QString line = d.path.leftJustified(pathWidth) + QStringLiteral("  ") + kind
+                       + QString(static_cast<qsizetype>(kindWidth - columns(kind)), u' ') + QStringLiteral("  ")
+                       + d.description;
         if (probing) {
             line = line.trimmed() + QStringLiteral("  ")
                    + probeAnswer(links, d);

@@ -131,14 +131,14 @@ CommandResult KestruneCore::saveModel(const DrawerModel& model, bool checkExists
 CommandResult KestruneCore::SaveCurrentModel(bool checkExists)
 {
     if (!g_pCurModel)
-        return CommandResult::refused(QString::fromUtf16(kNoModelSelected));
+        return CommandResult::refused(noModelSelectedText());
     return saveModel(*g_pCurModel, checkExists);
 }
 
 const DrawerModel* KestruneCore::settingStart(CommandResult& refusal) const
 {
     if (!g_pCurModel || !m_commands.selectedModel()) {
-        refusal = CommandResult::refused(QString::fromUtf16(kNoModelSelected));
+        refusal = CommandResult::refused(noModelSelectedText());
         return nullptr;
     }
     return g_pCurModel;
@@ -252,7 +252,7 @@ CommandResult KestruneCore::renameModel(const QString& oldName, const QString& n
         return CommandResult::refused(noSuchModelText(oldName));
     const QString name = trimModelName(newName);
     if (name.isEmpty())
-        return CommandResult::refused(QString::fromUtf16(kEnterModelName));
+        return CommandResult::refused(enterModelNameText());
     if (const QString existing = sectionNamed(name); !existing.isEmpty() && existing != section) {
         return CommandResult::refused(
             QCoreApplication::translate("KestruneCore",

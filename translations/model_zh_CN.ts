@@ -13,11 +13,11 @@
     </message>
     <message>
         <source>CashDrawer1 Value</source>
-        <translation>钱箱1 数值</translation>
+        <translation>钱箱 1 值</translation>
     </message>
     <message>
         <source>Close Value</source>
-        <translation>关闭数值</translation>
+        <translation>关闭值</translation>
     </message>
     <message>
         <source>Status Address</source>
@@ -29,11 +29,11 @@
     </message>
     <message>
         <source>Sleep</source>
-        <translation>脉冲时间</translation>
+        <translation>等待</translation>
     </message>
     <message>
         <source>CashDrawer2 Value</source>
-        <translation>钱箱2 数值</translation>
+        <translation>钱箱 2 值</translation>
     </message>
     <message>
         <source>GPIO initial.</source>
@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>Speed (baud)</source>
-        <translation>速率（波特率）</translation>
+        <translation>波特率</translation>
     </message>
     <message>
         <source>Flow control</source>
@@ -61,11 +61,11 @@
     </message>
     <message>
         <source>Kick 1 bytes</source>
-        <translation>弹开指令 1 字节</translation>
+        <translation>钱箱 1 指令</translation>
     </message>
     <message>
         <source>Kick 2 bytes</source>
-        <translation>弹开指令 2 字节</translation>
+        <translation>钱箱 2 指令</translation>
     </message>
     <message>
         <source>Status query</source>

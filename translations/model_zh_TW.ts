@@ -13,11 +13,11 @@
     </message>
     <message>
         <source>CashDrawer1 Value</source>
-        <translation>錢箱1 數值</translation>
+        <translation>錢箱 1 值</translation>
     </message>
     <message>
         <source>Close Value</source>
-        <translation>關閉數值</translation>
+        <translation>關閉值</translation>
     </message>
     <message>
         <source>Status Address</source>
@@ -29,11 +29,11 @@
     </message>
     <message>
         <source>Sleep</source>
-        <translation>脈衝時間</translation>
+        <translation>等待</translation>
     </message>
     <message>
         <source>CashDrawer2 Value</source>
-        <translation>錢箱2 數值</translation>
+        <translation>錢箱 2 值</translation>
     </message>
     <message>
         <source>GPIO initial.</source>
@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>Speed (baud)</source>
-        <translation>速率（鮑率）</translation>
+        <translation>鮑率</translation>
     </message>
     <message>
         <source>Flow control</source>
@@ -61,11 +61,11 @@
     </message>
     <message>
         <source>Kick 1 bytes</source>
-        <translation>彈開指令 1 位元組</translation>
+        <translation>錢箱 1 指令</translation>
     </message>
     <message>
         <source>Kick 2 bytes</source>
-        <translation>彈開指令 2 位元組</translation>
+        <translation>錢箱 2 指令</translation>
     </message>
     <message>
         <source>Status query</source>

@@ -8,6 +8,7 @@
 #include "cli/ModelNameMatches.h"
 
 #include "ScopedTranslations.h"
+#include "WithApplication.h"
 
 #include <QCoreApplication>
 
@@ -20,14 +21,7 @@ using namespace kestrune::cli;
 
 namespace {
 
-// The translators need an application object.
-class WithApplication : public ::testing::Test {
-protected:
-    int m_argc = 1;
-    char m_name[12] = "kestrunectl";
-    char* m_argv[2] = {m_name, nullptr};
-    QCoreApplication m_app{m_argc, m_argv};
-};
+using WithApplication = test::WithApplication<::testing::Test>;
 
 // Installs language's translators for its lifetime; none for "".
 std::unique_ptr<test::ScopedTranslations> inLanguage(const QString& language)

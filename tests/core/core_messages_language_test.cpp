@@ -5,6 +5,7 @@
 // same in every language.
 
 #include "ScopedTranslations.h"
+#include "WithApplication.h"
 #include "ShowingCore.h"
 #include "core/CycleJson.h"
 #include "core/CycleText.h"
@@ -23,27 +24,9 @@ using namespace kestrune;
 using namespace kestrune::testing;
 using namespace std::chrono_literals;
 using kestrune::test::ScopedTranslations;
+using kestrune::test::WithApplication;
 
 namespace {
-
-// Translators are installed on the running application; the core tests have
-// none of their own. Base: the gtest fixture class.
-template <class Base>
-class WithApplication : public Base {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance())
-            s_app = std::make_unique<QCoreApplication>(s_argc, s_argv);
-    }
-    static void TearDownTestSuite() { s_app.reset(); }
-
-private:
-    static inline int s_argc = 1;
-    static inline char s_name[] = "kestrune_core_tests";
-    static inline char* s_argv[] = {s_name, nullptr};
-    static inline std::unique_ptr<QCoreApplication> s_app;
-};
 
 CycleSettings tenCycles()
 {

@@ -4,6 +4,7 @@
 // (nested texts too), and without them the English is exactly as before.
 
 #include "ScopedTranslations.h"
+#include "WithApplication.h"
 
 #include "drawer/DrawerCommands.h"
 #include "drawer/printer/PrinterDrawer.h"
@@ -97,16 +98,8 @@ const MessageCase kCases[] = {
      "USB serial", "USB 序列埠", "USB 串口"},
 };
 
-class LayerMessages : public ::testing::Test {
+class LayerMessages : public test::WithApplication<::testing::Test> {
 protected:
-    // The translators live on the application object.
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance())
-            s_app = std::make_unique<QCoreApplication>(s_argc, s_argv);
-    }
-    static void TearDownTestSuite() { s_app.reset(); }
-
     // Every case in one language (nullptr: no translators, English).
     static void expectAll(const char* language, const char* MessageCase::*expected)
     {
@@ -118,12 +111,6 @@ protected:
         for (const MessageCase& c : kCases)
             EXPECT_EQ(c.make(), QString::fromUtf8(c.*expected)) << (language ? language : "en") << ": " << c.what;
     }
-
-private:
-    static inline int s_argc = 1;
-    static inline char s_name[] = "layer_messages_translation_test";
-    static inline char* s_argv[] = {s_name, nullptr};
-    static inline std::unique_ptr<QCoreApplication> s_app;
 };
 
 TEST_F(LayerMessages, EnglishWithoutTranslators)

@@ -761,8 +761,10 @@ language)
         --settings models.ini --model nope --json show
 
     # --json: byte for byte the same in every language but for the texts
-    # of "message", "error" and "detail". One python3 compares them all
-    # (each line must be the compact form the masking writes back).
+    # of "message", "error" and "detail", and for times measured on the
+    # clock ("open_ms" of --verify is 0 or 1 ms as the machine is loaded).
+    # One python3 compares them all (each line must be the compact form the
+    # masking writes back).
     rows=("list" "show" "--model Beta show" "--input 3F9=30 status" "check" "--model beta show" "open 3"
           "cycle 1 --count 0" "--simulate-drawer open-ms=0 open 1 --verify")
     for i in "${!rows[@]}"; do
@@ -777,7 +779,9 @@ language)
 import json, sys
 def mask(v):
     if isinstance(v, dict):
-        return {k: "TEXT" if k in ("message", "error", "detail") else mask(x) for k, x in v.items()}
+        return {k: "TEXT" if k in ("message", "error", "detail")
+                else "MEASURED" if k == "open_ms" and isinstance(x, int)
+                else mask(x) for k, x in v.items()}
     if isinstance(v, list):
         return [mask(x) for x in v]
     return v

@@ -539,6 +539,21 @@ the settings file.</source>
     </message>
 </context>
 <context>
+    <name>ModelFieldText</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1: not used by the printer model &quot;%2&quot;, whose drawer opens by the kick it sends to the printer. Nothing was saved. To drive ports instead, give connection=ports as well.</source>
+        <translation>%1：打印机型号“%2”不使用这些字段，它的钱箱由发送给打印机的开启指令打开。未保存任何内容。若要改用端口，请同时指定 connection=ports。</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+</context>
+<context>
     <name>ModelNameMatches</name>
     <message>
         <source>&apos;kestrunectl list&apos; lists every model.</source>

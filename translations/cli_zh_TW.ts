@@ -539,6 +539,21 @@ the settings file.</source>
     </message>
 </context>
 <context>
+    <name>ModelFieldText</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1: not used by the printer model &quot;%2&quot;, whose drawer opens by the kick it sends to the printer. Nothing was saved. To drive ports instead, give connection=ports as well.</source>
+        <translation>%1：印表機型號「%2」不使用這些欄位，它的錢箱由送給印表機的開啟指令打開。未儲存任何內容。若要改用連接埠，請同時指定 connection=ports。</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+</context>
+<context>
     <name>ModelNameMatches</name>
     <message>
         <source>&apos;kestrunectl list&apos; lists every model.</source>

@@ -192,8 +192,8 @@ private:
     }
 
     // The property dialog's OK: refused without a name, for a Sleep over the
-    // limit or with printer settings that cannot be used, else the fields
-    // stored.
+    // limit, with printer settings that cannot be used or with port fields
+    // typed for a printer model, else the fields stored.
     bool storeOnOk(DrawerModel& record, const PropertyFields& fields)
     {
         if (const QString refusal = fieldsRefusal(record, fields); !refusal.isEmpty()) {
@@ -204,6 +204,10 @@ private:
         StoreFields(stored, fields);
         if (const QString problem = printerSettingsProblem(stored); !problem.isEmpty()) {
             m_messages.showMessage(problem);
+            return false;
+        }
+        if (const QString unsaved = unsavedFieldsRefusal(stored, m_options.fields); !unsaved.isEmpty()) {
+            m_messages.showMessage(unsaved);
             return false;
         }
         record = stored;

@@ -1,6 +1,9 @@
 #include "cli/ModelFieldText.h"
 
 #include "model/ModelFields.h"
+#include "model/PrinterSettings.h"
+
+#include <QCoreApplication>
 
 namespace kestrune::cli {
 namespace {
@@ -39,6 +42,26 @@ PropertyFields editModeFields(const DrawerModel& model, const std::vector<FieldT
     PropertyFields f = FillFromModel(model);
     typeInto(f, texts);
     return f;
+}
+
+QString unsavedFieldsRefusal(const DrawerModel& stored, const std::vector<FieldText>& typed)
+{
+    if (!isPrinterModel(stored))
+        return {};
+    QStringList fields;
+    for (const FieldText& t : typed) {
+        const ModelField* field = findModelField(QLatin1String(t.key));
+        if (field && field->portsOnly)
+            fields.append(QCoreApplication::translate("ModelFieldText", "%1 (%2)")
+                              .arg(fieldTitle(*field), fieldKey(*field)));
+    }
+    if (fields.isEmpty())
+        return {};
+    return QCoreApplication::translate("ModelFieldText",
+                                       "%1: not used by the printer model \"%2\", whose drawer opens by the kick "
+                                       "it sends to the printer. Nothing was saved. To drive ports instead, give "
+                                       "connection=ports as well.")
+        .arg(fields.join(QCoreApplication::translate("ModelFieldText", ", ")), stored.name);
 }
 
 } // namespace kestrune::cli

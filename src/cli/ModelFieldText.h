@@ -28,4 +28,12 @@ PropertyFields addModeFields(const std::string& name, const std::vector<FieldTex
 // what is shown. The name is the model's own; edit mode cannot change it.
 PropertyFields editModeFields(const DrawerModel& model, const std::vector<FieldText>& texts);
 
+// Why a save must refuse fields typed on the command line that it would
+// leave out of the file, or an empty string: a port field (open address,
+// values, status port, GPIO) given for what is, once stored, a printer
+// model. Saving without it and exiting 0 would report a change that never
+// happened. (A GPIO model's drawer-2 value is the dialog's rule: the box
+// decides which of the two the shared field holds, so it is not refused.)
+QString unsavedFieldsRefusal(const DrawerModel& stored, const std::vector<FieldText>& typed);
+
 } // namespace kestrune::cli

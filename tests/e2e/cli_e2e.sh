@@ -567,6 +567,19 @@ printer_sim)
     expect "set bytes that are not bytes" 1 "" 'kick1 "1B zz" is not a list of hexadecimal bytes*' \
         "${usb[@]}" set "kick1=1B zz"
     expect_file printers.ini before.ini "refused set leaves the file"
+    # Port fields typed for a printer model would be left out of the file:
+    # refused, never a silent success.
+    expect "set a port field of a printer model" 1 "" \
+        'Open Address (openaddr), Status Address (status): not used by the printer model "Drawer USB", whose drawer opens by the kick it sends to the printer. Nothing was saved. To drive ports instead, give connection=ports as well.' \
+        "${usb[@]}" set openaddr=48F sleep=120 status=48E
+    expect "add a printer model with a port field" 1 "" '*GPIO (GPIO): not used by the printer model "Till"*' \
+        --settings printers.ini add Till connection=printer device=/dev/usb/lp1 gpio=1
+    expect_file printers.ini before.ini "refused port fields leave the file"
+    expect "switch to ports with its fields" 0 "" "" "${usb[@]}" set connection=ports openaddr=48F open1=1 status=48E
+    expect "switched model shown" 0 \
+        $'[Drawer USB]\nGPIO=0\nopenaddr=48F\nopen1=1\nclose=0\nstatus=48E\nstatusmask=4\nsleep=100\nopen2=0\ninitGPIO=\ndevice=/dev/usb/lp0' \
+        "" "${usb[@]}" show
+    cp before.ini printers.ini
     expect "add a network printer" 0 "" "" --settings printers.ini --model Plain add Kitchen \
         connection=PRINTER device=tcp:10.0.0.5:9100 flow=XonXoff "kick1=1b,70,0,19,fa" statusinvert=yes
     # A printer model is saved without port keys: they read back as zero.

@@ -247,7 +247,8 @@ void MainDialogTest::emptyListSaysWhy()
     QComboBox* box = rig.dlg->modelBox();
     QCOMPARE(box->count(), 0);
     QCOMPARE(box->currentIndex(), -1);  // so the placeholder is what shows
-    const QString expected = text.arg(QFileInfo(rig.dir.path()).absoluteFilePath());
+    // replace, not arg: most texts have no %1 for the folder.
+    const QString expected = QString(text).replace(QStringLiteral("%1"), QFileInfo(rig.dir.path()).absoluteFilePath());
     QCOMPARE(box->placeholderText(), expected);
     QCOMPARE(box->toolTip(), expected);  // the narrow box shows only its start
 }

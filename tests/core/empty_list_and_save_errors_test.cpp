@@ -79,7 +79,8 @@ TEST_P(EmptyListTest, TheListSaysWhyItIsEmpty)
     }
     EXPECT_EQ(s.list.count(), 0);
     const QString folderPath = QFileInfo(folder.dir()).absoluteFilePath();
-    EXPECT_EQ(s.core.emptyListText(), QString::fromUtf8(c.text).arg(folderPath));
+    // replace, not arg: most texts have no %1 for the folder.
+    EXPECT_EQ(s.core.emptyListText(), QString::fromUtf8(c.text).replace(u"%1"_qs, folderPath));
     ::chmod(QFile::encodeName(path).constData(), 0600);
 }
 

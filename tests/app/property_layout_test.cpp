@@ -3,12 +3,14 @@
 // printer models alike, the port fields stand where their template puts
 // them, no text of a shown control is cut, and each connection shows its own
 // fields (with their labels) and hides the other's. The same in Traditional
-// and Simplified Chinese for the main dialog, the property dialog and the
-// drawer test window, which then show their Chinese texts.
+// and Simplified Chinese for the main dialog, the property dialog, the
+// drawer test window and the port monitor, which then show their Chinese
+// texts.
 
 #include "AppTestSupport.h"
 #include "LayoutChecks.h"
 
+#include "app/CPortMonitor.h"
 #include "app/CProp.h"
 #include "app/DrawerTestWindow.h"
 #include "app/StartOptions.h"
@@ -242,12 +244,14 @@ void PropertyLayoutTest::translatedWindows_data()
     QTest::addColumn<QString>("openDrawer1");   // the main dialog's first button
     QTest::addColumn<QString>("propertyTitle");
     QTest::addColumn<QString>("drawerTestTitle");
+    QTest::addColumn<QString>("portMonitorTitle");
     QTest::newRow("English") << QString() << QStringLiteral("OPEN CASHDRAWER1") << QStringLiteral("Property")
-                             << QStringLiteral("Drawer test - Alpha");
+                             << QStringLiteral("Drawer test - Alpha")
+                             << QStringLiteral("Kestrune port monitor (simulated)");
     QTest::newRow("zh_TW") << QStringLiteral("zh_TW") << QStringLiteral("開啟錢箱 1") << QStringLiteral("屬性")
-                           << QStringLiteral("錢箱測試 - Alpha");
+                           << QStringLiteral("錢箱測試 - Alpha") << QStringLiteral("Kestrune 連接埠監視器（模擬）");
     QTest::newRow("zh_CN") << QStringLiteral("zh_CN") << QStringLiteral("打开钱箱 1") << QStringLiteral("属性")
-                           << QStringLiteral("钱箱测试 - Alpha");
+                           << QStringLiteral("钱箱测试 - Alpha") << QStringLiteral("Kestrune 端口监视器（模拟）");
 }
 
 void PropertyLayoutTest::translatedWindows()
@@ -256,6 +260,7 @@ void PropertyLayoutTest::translatedWindows()
     QFETCH(QString, openDrawer1);
     QFETCH(QString, propertyTitle);
     QFETCH(QString, drawerTestTitle);
+    QFETCH(QString, portMonitorTitle);
     ScopedTranslations zh(language);
     QVERIFY(zh.loaded() || language.isEmpty());
     // A Chinese locale makes fontconfig answer the CJK font for the
@@ -288,6 +293,16 @@ void PropertyLayoutTest::translatedWindows()
     const QStringList testProblems = layoutProblems(*window, shownControls(*window));
     QVERIFY2(testProblems.isEmpty(), qPrintable(testProblems.join(QLatin1Char('\n'))));
     window->close();
+
+    // The port monitor, with its input fields and buttons.
+    app::CPortMonitor monitor(rig.recorder, &rig.ports, rig.dlg.get());
+    monitor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&monitor));
+    QCOMPARE(monitor.windowTitle(), portMonitorTitle);
+    QVERIFY2(screenFit(monitor).isEmpty(), qPrintable(screenFit(monitor)));
+    const QStringList monitorProblems = layoutProblems(monitor, shownControls(monitor));
+    QVERIFY2(monitorProblems.isEmpty(), qPrintable(monitorProblems.join(QLatin1Char('\n'))));
+    monitor.close();
 
     // The property dialog, with the port fields and with the printer's.
     for (DrawerModel model : {portModel(), printerModel()}) {

@@ -85,7 +85,10 @@ for d in lp acm; do
 
   want "silent: exit" 1 "$(r "$p.silent.exit")"
   want_match "silent: message" "$dev sent no status byte within 1 s" "$(block "$p.silent.out")"
-  want_within "silent: command time (ms)" "$(r "$p.silent.ms")" 1000 2900
+  # The wait is 1 s; the rest is the program's start and end in a guest
+  # without KVM, which took up to 3.8 s on a loaded host. A wait that did
+  # not end (a hang on the tty's close) takes 30 s.
+  want_within "silent: command time (ms)" "$(r "$p.silent.ms")" 1000 5000
   want "garbage: exit" 1 "$(r "$p.garbage.exit")"
   want_match "garbage: message" "$dev answered 0x41, which is not a printer status byte" "$(block "$p.garbage.out")"
   want_match "garbage: hint" "$garbage_hint" "$(block "$p.garbage.out")"

@@ -27,15 +27,15 @@
     <name>ReportedOpenLine</name>
     <message>
         <source>Drawer reported open</source>
-        <translation>钱箱报告已打开</translation>
+        <translation>检测到钱箱已打开</translation>
     </message>
     <message>
         <source>Drawer did not report open</source>
-        <translation>钱箱未报告打开</translation>
+        <translation>未检测到钱箱打开</translation>
     </message>
     <message>
         <source>The drawer already reported open before the pulse</source>
-        <translation>脉冲前钱箱已报告打开</translation>
+        <translation>脉冲前已检测到钱箱打开</translation>
     </message>
 </context>
 <context>
@@ -112,7 +112,7 @@ see which file it uses.</source>
     <name>Templates</name>
     <message>
         <source>Open Port</source>
-        <translation>打开端口</translation>
+        <translation>初始化端口</translation>
     </message>
     <message>
         <source>Model</source>
@@ -168,7 +168,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>Open Address</source>
-        <translation>打开地址</translation>
+        <translation>开箱地址</translation>
     </message>
     <message>
         <source>Status Address</source>
@@ -200,7 +200,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>Sleep  (ms.)</source>
-        <translation>等待（毫秒）</translation>
+        <translation>脉冲时间（毫秒）</translation>
     </message>
     <message>
         <source>Connection</source>
@@ -224,7 +224,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>Pulse off (ms.)</source>
-        <translation>脉冲间隔 (ms)</translation>
+        <translation>脉冲断开时间（毫秒）</translation>
     </message>
     <message>
         <source>Kick 1 bytes</source>
@@ -240,7 +240,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>Invert status (open reads closed)</source>
-        <translation>反转状态（打开读成关闭）</translation>
+        <translation>状态取反（打开时读作关闭）</translation>
     </message>
     <message>
         <source>關於 Kestrune</source>
@@ -314,7 +314,7 @@ Its section is deleted from %2.</source>
     </message>
     <message>
         <source>Clear trace</source>
-        <translation>清除记录</translation>
+        <translation>清除跟踪记录</translation>
     </message>
     <message>
         <source>Real ports: what was written and read, and when.</source>
@@ -481,7 +481,7 @@ Printers answer a status query with 0x%1.</source>
     </message>
     <message>
         <source>Pause:</source>
-        <translation>暂停：</translation>
+        <translation>间隔：</translation>
     </message>
     <message>
         <source>Log file:</source>
@@ -509,34 +509,34 @@ Printers answer a status query with 0x%1.</source>
     </message>
     <message>
         <source>JSON lines (*.jsonl *.log);;All files (*)</source>
-        <translation>JSON 行 (*.jsonl *.log);;所有文件 (*)</translation>
+        <translation>JSON Lines (*.jsonl *.log);;所有文件 (*)</translation>
     </message>
     <message>
         <source>Cycle %1 of %2: pulse, then waiting for the drawer to report open</source>
-        <translation>第 %1/%2 个循环：脉冲，然后等待钱箱报告打开</translation>
+        <translation>第 %1/%2 个循环：已发出脉冲，等待检测到钱箱打开</translation>
     </message>
     <message>
         <source>Cycle %1 of %2: open; waiting up to %3 s for it to be closed</source>
-        <translation>第 %1/%2 个循环：已打开；最多等待 %3 秒让它被关上</translation>
+        <translation>第 %1/%2 个循环：已打开；等待关上钱箱（最多 %3 秒）</translation>
     </message>
     <message>
         <source>Cycle %1 of %2: pause of %3 s</source>
-        <translation>第 %1/%2 个循环：暂停 %3 秒</translation>
+        <translation>第 %1/%2 个循环：间隔 %3 秒</translation>
     </message>
     <message>
         <source>Opened: %1    Failed: %2    Median: %3    95th percentile: %4</source>
-        <translation>已打开：%1    失败：%2    中位数：%3    第 95 百分位：%4</translation>
+        <translation>已打开：%1    失败：%2    中位数：%3    第 95 百分位数：%4</translation>
     </message>
 </context>
 <context>
     <name>kestrune::app::OpenTimeChart</name>
     <message>
         <source>Open time per cycle</source>
-        <translation>每个循环的打开时间</translation>
+        <translation>每个循环的打开用时</translation>
     </message>
     <message>
         <source>The open time of each cycle will be drawn here.</source>
-        <translation>每个循环的打开时间将绘于此处。</translation>
+        <translation>每个循环的打开用时将绘于此处。</translation>
     </message>
 </context>
 <context>
@@ -547,7 +547,7 @@ Printers answer a status query with 0x%1.</source>
     </message>
     <message>
         <source>Pulse in progress: port %1 at %2 since %3 s (open write)</source>
-        <translation>脉冲进行中：端口 %1 于 %2，自 %3 秒起（打开写入）</translation>
+        <translation>脉冲进行中：端口 %1 置为 %2，自 %3 秒起（写入打开值）</translation>
     </message>
     <message>
         <source>No pulse yet: the last pulse will be drawn here.</source>
@@ -555,15 +555,15 @@ Printers answer a status query with 0x%1.</source>
     </message>
     <message>
         <source>Last pulse: port %1 at %2 for %3, then %4</source>
-        <translation>上一次脉冲：端口 %1 于 %2，持续 %3，然后 %4</translation>
+        <translation>上一次脉冲：端口 %1 置为 %2，持续 %3，之后置为 %4</translation>
     </message>
     <message>
         <source>open write</source>
-        <translation>打开写入</translation>
+        <translation>写入打开值</translation>
     </message>
     <message>
         <source>close write</source>
-        <translation>关闭写入</translation>
+        <translation>写入关闭值</translation>
     </message>
 </context>
 <context>

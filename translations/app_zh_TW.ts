@@ -85,7 +85,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>The code page of a settings file from Windows that is neither UTF-16 with byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE, else the locale&apos;s). A new settings file is written in it too.</source>
-        <translation>來自 Windows、既非帶 BOM 的 UTF-16 也非 UTF-8 的設定檔所用的字碼頁：950 或 Big5、936 或 GBK、932 或 Shift-JIS、949、1250 至 1258……（預設：$KESTRUNE_CODEPAGE，否則依地區設定）。新的設定檔也以它寫入。</translation>
+        <translation>來自 Windows、既非帶 BOM 的 UTF-16 也非 UTF-8 的設定檔所用的字碼頁：950 或 Big5、936 或 GBK、932 或 Shift-JIS、949、1250 至 1258……（預設：$KESTRUNE_CODEPAGE，否則依語系）。新的設定檔也以它寫入。</translation>
     </message>
     <message>
         <source>Put a drawer on the simulated bus, on the ports of the selected model: &lt;items&gt; are open-ms=MS, close-after=MS, fail-every=N, never-open, never-close, separated by commas. Needs --simulate or --simulate-ports.</source>
@@ -112,7 +112,7 @@ see which file it uses.</source>
     <name>Templates</name>
     <message>
         <source>Open Port</source>
-        <translation>開啟連接埠</translation>
+        <translation>初始化連接埠</translation>
     </message>
     <message>
         <source>Model</source>
@@ -168,7 +168,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>Open Address</source>
-        <translation>開啟位址</translation>
+        <translation>開箱位址</translation>
     </message>
     <message>
         <source>Status Address</source>
@@ -200,7 +200,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>Sleep  (ms.)</source>
-        <translation>等待（毫秒）</translation>
+        <translation>脈衝時間（毫秒）</translation>
     </message>
     <message>
         <source>Connection</source>
@@ -224,7 +224,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>Pulse off (ms.)</source>
-        <translation>脈衝間隔 (ms)</translation>
+        <translation>脈衝關閉時間（毫秒）</translation>
     </message>
     <message>
         <source>Kick 1 bytes</source>
@@ -240,7 +240,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>Invert status (open reads closed)</source>
-        <translation>反轉狀態（開啟讀成關閉）</translation>
+        <translation>狀態反相（開啟時讀作關閉）</translation>
     </message>
     <message>
         <source>關於 Kestrune</source>
@@ -284,7 +284,7 @@ see which file it uses.</source>
     <message>
         <source>%1: %2 s of %3 s.
 Stop writes the close value at once.</source>
-        <translation>%1：%2 秒／%3 秒。
+        <translation>%1：%2 秒/%3 秒。
 「停止」會立即寫入關閉值。</translation>
     </message>
     <message>
@@ -302,7 +302,7 @@ Its section is deleted from %2.</source>
     <name>kestrune::app::CPortMonitor</name>
     <message>
         <source>Kestrune port monitor (real ports, read-only)</source>
-        <translation>Kestrune 連接埠監視器（真實連接埠，唯讀）</translation>
+        <translation>Kestrune 連接埠監視器（實體連接埠，唯讀）</translation>
     </message>
     <message>
         <source>Kestrune port monitor (simulated)</source>
@@ -314,11 +314,11 @@ Its section is deleted from %2.</source>
     </message>
     <message>
         <source>Clear trace</source>
-        <translation>清除記錄</translation>
+        <translation>清除追蹤記錄</translation>
     </message>
     <message>
         <source>Real ports: what was written and read, and when.</source>
-        <translation>真實連接埠：寫入和讀取了什麼，以及何時。</translation>
+        <translation>實體連接埠：寫入和讀取了什麼，以及何時。</translation>
     </message>
     <message>
         <source>
@@ -424,7 +424,7 @@ Printers answer a status query with 0x%1.</source>
     </message>
     <message>
         <source>%1 reads cleanly as %2, but was read as %3, a guess from the locale.</source>
-        <translation>%1 能以 %2 正確讀取，但目前以 %3 讀取（依地區設定推測）。</translation>
+        <translation>%1 能以 %2 正確讀取，但目前以 %3 讀取（依語系推測）。</translation>
     </message>
 </context>
 <context>
@@ -481,7 +481,7 @@ Printers answer a status query with 0x%1.</source>
     </message>
     <message>
         <source>Pause:</source>
-        <translation>暫停：</translation>
+        <translation>間隔：</translation>
     </message>
     <message>
         <source>Log file:</source>
@@ -509,34 +509,34 @@ Printers answer a status query with 0x%1.</source>
     </message>
     <message>
         <source>JSON lines (*.jsonl *.log);;All files (*)</source>
-        <translation>JSON 行 (*.jsonl *.log);;所有檔案 (*)</translation>
+        <translation>JSON Lines (*.jsonl *.log);;所有檔案 (*)</translation>
     </message>
     <message>
         <source>Cycle %1 of %2: pulse, then waiting for the drawer to report open</source>
-        <translation>第 %1／%2 個循環：脈衝，然後等待錢箱回報開啟</translation>
+        <translation>第 %1/%2 個循環：已送出脈衝，等待錢箱回報開啟</translation>
     </message>
     <message>
         <source>Cycle %1 of %2: open; waiting up to %3 s for it to be closed</source>
-        <translation>第 %1／%2 個循環：已開啟；最多等待 %3 秒讓它被關上</translation>
+        <translation>第 %1/%2 個循環：已開啟；等待關上錢箱（最多 %3 秒）</translation>
     </message>
     <message>
         <source>Cycle %1 of %2: pause of %3 s</source>
-        <translation>第 %1／%2 個循環：暫停 %3 秒</translation>
+        <translation>第 %1/%2 個循環：間隔 %3 秒</translation>
     </message>
     <message>
         <source>Opened: %1    Failed: %2    Median: %3    95th percentile: %4</source>
-        <translation>已開啟：%1    失敗：%2    中位數：%3    第 95 百分位：%4</translation>
+        <translation>已開啟：%1    失敗：%2    中位數：%3    第 95 百分位數：%4</translation>
     </message>
 </context>
 <context>
     <name>kestrune::app::OpenTimeChart</name>
     <message>
         <source>Open time per cycle</source>
-        <translation>每個循環的開啟時間</translation>
+        <translation>每個循環的開啟耗時</translation>
     </message>
     <message>
         <source>The open time of each cycle will be drawn here.</source>
-        <translation>每個循環的開啟時間將繪於此處。</translation>
+        <translation>每個循環的開啟耗時將繪於此處。</translation>
     </message>
 </context>
 <context>
@@ -547,7 +547,7 @@ Printers answer a status query with 0x%1.</source>
     </message>
     <message>
         <source>Pulse in progress: port %1 at %2 since %3 s (open write)</source>
-        <translation>脈衝進行中：連接埠 %1 於 %2，自 %3 秒起（開啟寫入）</translation>
+        <translation>脈衝進行中：連接埠 %1 設為 %2，自 %3 秒起（寫入開啟值）</translation>
     </message>
     <message>
         <source>No pulse yet: the last pulse will be drawn here.</source>
@@ -555,15 +555,15 @@ Printers answer a status query with 0x%1.</source>
     </message>
     <message>
         <source>Last pulse: port %1 at %2 for %3, then %4</source>
-        <translation>上一次脈衝：連接埠 %1 於 %2，持續 %3，然後 %4</translation>
+        <translation>上一次脈衝：連接埠 %1 設為 %2，持續 %3，之後設為 %4</translation>
     </message>
     <message>
         <source>open write</source>
-        <translation>開啟寫入</translation>
+        <translation>寫入開啟值</translation>
     </message>
     <message>
         <source>close write</source>
-        <translation>關閉寫入</translation>
+        <translation>寫入關閉值</translation>
     </message>
 </context>
 <context>

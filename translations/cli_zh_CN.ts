@@ -109,7 +109,7 @@ PCI configuration) as open port, status port or in its GPIO
 set-up; only for a board that really needs it</source>
         <translation>仅限这一次命令：允许型号把系统端口（DMA、
 中断控制器、定时器、键盘控制器、CMOS、
-PCI 配置）用作打开端口、状态端口或用于 GPIO
+PCI 配置）用作开箱地址、状态地址或用于 GPIO
 设置；只用于确实需要的主板</translation>
     </message>
     <message>
@@ -173,7 +173,7 @@ does not</source>
     <message>
         <source>how long it may take to report open, from the pulse
 (1000)</source>
-        <translation>从脉冲起，报告打开最多可花多久
+        <translation>从脉冲起，最多等多久检测到打开
 （1000）</translation>
     </message>
     <message>
@@ -337,7 +337,7 @@ every --interval ms (10) until it reads open, for --within ms
     </message>
     <message>
         <source>the Super I/O &quot;Open Port&quot; sequence</source>
-        <translation>Super I/O 的“Open Port”序列</translation>
+        <translation>Super I/O 的“初始化端口”（Open Port）序列</translation>
     </message>
     <message>
         <source>add a model (fields not given keep the --model values)</source>
@@ -373,7 +373,7 @@ value that is not clean; exit 0 when it is clean, else 1</source>
 pause (1000 ms); a line per cycle, then a summary; times
 count from the pulse. --log FILE appends JSON lines (start,
 each cycle, summary) to FILE, created with mode 0640</source>
-        <translation>重复 N 次（10）：发送脉冲，确认报告打开（同 open
+        <translation>重复 N 次（10）：发送脉冲，确认检测到打开（同 open
 --verify），等它被关上（--close-timeout，30 秒），
 暂停（1000 毫秒）；每次循环一行，最后是摘要；时间
 从脉冲起算。--log FILE 把 JSON 行（开始、
@@ -410,7 +410,7 @@ initgpio without --allow-system-ports.</source>
         <translation>值要么整个接受，要么拒绝（退出状态 1，文件不动）：十六进制字段为
 1 至 4 位十六进制数字，可带或不带 0x；sleep 只能是数字，0 至 10000 毫秒
 （open 也拒绝已保存的更长脉冲）；initgpio 为十六进制的“端口,值”对。
-空的 TEXT 保留原值。没有 --allow-system-ports 时，打开端口、状态端口和
+空的 TEXT 保留原值。没有 --allow-system-ports 时，开箱地址、状态地址和
 initgpio 都不能用系统端口。</translation>
     </message>
     <message>
@@ -472,7 +472,7 @@ cycle: in one cycle or more). A stop signal (Ctrl-C) ends a pulse early with the
 close value written; cycle then prints and logs its summary and ends by the signal
 (a shell shows 130 for Ctrl-C).</source>
         <translation>退出状态：0 完成，1 被拒绝或失败，2 用法错误，3 超时（wait-close；
-cycle：钱箱一直开着），4 钱箱未报告打开（open --verify；
+cycle：钱箱一直开着），4 未检测到钱箱打开（open --verify；
 cycle：一次或多次循环中）。停止信号（Ctrl-C）会提前结束脉冲并写入
 关闭值；cycle 接着输出并记录摘要，然后因该信号结束
 （shell 对 Ctrl-C 显示 130）。</translation>

@@ -47,7 +47,7 @@
 byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or
 Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE,
 else the locale&apos;s; see below); a new file is written in it</source>
-        <translation>既非帶位元組順序記號的 UTF-16、也非 UTF-8 的設定檔
+        <translation>既非帶位元組順序標記的 UTF-16、也非 UTF-8 的設定檔
 所用的字碼頁：950 或 Big5、936 或 GBK、932 或
 Shift-JIS、949、1250 至 1258……（預設：$KESTRUNE_CODEPAGE，
 否則依語系；見下方）；新檔案也以它寫入</translation>
@@ -109,7 +109,7 @@ PCI configuration) as open port, status port or in its GPIO
 set-up; only for a board that really needs it</source>
         <translation>僅限這一次指令：允許型號把系統連接埠（DMA、
 中斷控制器、計時器、鍵盤控制器、CMOS、
-PCI 組態）當作開啟埠、狀態埠或用於 GPIO
+PCI 組態）當作開箱位址、狀態位址或用於 GPIO
 設定；只用於確實需要的主機板</translation>
     </message>
     <message>
@@ -337,7 +337,7 @@ every --interval ms (10) until it reads open, for --within ms
     </message>
     <message>
         <source>the Super I/O &quot;Open Port&quot; sequence</source>
-        <translation>Super I/O 的「Open Port」序列</translation>
+        <translation>Super I/O 的「初始化連接埠」（Open Port）序列</translation>
     </message>
     <message>
         <source>add a model (fields not given keep the --model values)</source>
@@ -407,10 +407,10 @@ fields 1 to 4 hex digits, with or without 0x; sleep digits only, 0 to 10000 ms
 (open also refuses a longer stored pulse); initgpio hex port,value pairs. An
 empty TEXT keeps the value. No system port as open port, status port or in
 initgpio without --allow-system-ports.</source>
-        <translation>值要嘛整個接受，要嘛拒絕（結束狀態 1，檔案不動）：十六進位欄位為
+        <translation>值只會整個接受或整個拒絕（結束狀態 1，檔案不動）：十六進位欄位為
 1 至 4 位十六進位數字，可帶或不帶 0x；sleep 只能是數字，0 至 10000 毫秒
 （open 也拒絕已存的更長脈衝）；initgpio 為十六進位的「連接埠,值」對。
-空的 TEXT 保留原值。沒有 --allow-system-ports 時，開啟埠、狀態埠與
+空的 TEXT 保留原值。沒有 --allow-system-ports 時，開箱位址、狀態位址與
 initgpio 都不能用系統連接埠。</translation>
     </message>
     <message>

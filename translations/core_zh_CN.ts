@@ -16,11 +16,11 @@
     </message>
     <message>
         <source>The drawer did not report open within %1 ms</source>
-        <translation>钱箱未在 %1 毫秒内报告打开</translation>
+        <translation>钱箱未在 %1 毫秒内反馈打开</translation>
     </message>
     <message>
         <source>cycle %1/%2: did not report open within %3 ms</source>
-        <translation>第 %1/%2 次：未在 %3 毫秒内报告打开</translation>
+        <translation>第 %1/%2 次：未在 %3 毫秒内检测到打开</translation>
     </message>
     <message>
         <source>cycle %1/%2: opened after %3 ms, closed after %4 s</source>
@@ -52,7 +52,7 @@
     </message>
     <message>
         <source>%1 of %2 cycles did not report open.</source>
-        <translation>%2 次中有 %1 次未报告打开。</translation>
+        <translation>%2 次中有 %1 次未检测到打开。</translation>
     </message>
     <message>
         <source>Interrupted after %1 of %2 cycles.</source>
@@ -63,11 +63,11 @@
     <name>DrawerTest</name>
     <message>
         <source>The drawer already reports open, so a pulse could not show whether it opens. Close it first.</source>
-        <translation>钱箱已报告为打开，脉冲无法显示它是否会打开。请先关上钱箱。</translation>
+        <translation>已检测到钱箱处于打开状态，脉冲无法显示它是否会打开。请先关上钱箱。</translation>
     </message>
     <message>
         <source>If it is closed, the model&apos;s status port or status mask does not match the drawer.</source>
-        <translation>若钱箱实际已关上，说明此型号的状态端口或状态掩码与钱箱不符。</translation>
+        <translation>若钱箱实际已关上，说明此型号的状态地址或状态掩码与钱箱不符。</translation>
     </message>
 </context>
 <context>
@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>IO initialize fail</source>
-        <translation>IO 初始化失败</translation>
+        <translation>I/O 初始化失败</translation>
     </message>
     <message>
         <source>no models loaded: %1</source>
@@ -109,7 +109,7 @@
     </message>
     <message>
         <source>The Model is existed!!</source>
-        <translation>型号已存在！！</translation>
+        <translation>已有同名型号，请换一个名称。</translation>
     </message>
     <message>
         <source>The model &quot;%1&quot; could not be saved.</source>
@@ -211,11 +211,11 @@
     </message>
     <message>
         <source>on</source>
-        <translation>开启</translation>
+        <translation>启用</translation>
     </message>
     <message>
         <source>off</source>
-        <translation>关闭</translation>
+        <translation>禁用</translation>
     </message>
     <message>
         <source>item %1 &quot;%2&quot;: %3</source>
@@ -231,7 +231,7 @@
     </message>
     <message>
         <source>the open port is 0 (or missing): the model is not set up, OPEN refuses it</source>
-        <translation>打开端口为 0（或未填）：此型号尚未设置，OPEN 会拒绝它</translation>
+        <translation>开箱地址为 0（或未填）：此型号尚未设置，OPEN 会拒绝它</translation>
     </message>
     <message>
         <source>%1: used only because system ports are allowed</source>

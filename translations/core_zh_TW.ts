@@ -67,7 +67,7 @@
     </message>
     <message>
         <source>If it is closed, the model&apos;s status port or status mask does not match the drawer.</source>
-        <translation>若錢箱其實已關上，表示此型號的狀態連接埠或狀態遮罩與錢箱不符。</translation>
+        <translation>若錢箱其實已關上，表示此型號的狀態位址或狀態遮罩與錢箱不符。</translation>
     </message>
 </context>
 <context>
@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>IO initialize fail</source>
-        <translation>IO 初始化失敗</translation>
+        <translation>I/O 初始化失敗</translation>
     </message>
     <message>
         <source>no models loaded: %1</source>
@@ -109,7 +109,7 @@
     </message>
     <message>
         <source>The Model is existed!!</source>
-        <translation>型號已存在！！</translation>
+        <translation>已有同名型號，請換一個名稱。</translation>
     </message>
     <message>
         <source>The model &quot;%1&quot; could not be saved.</source>
@@ -211,11 +211,11 @@
     </message>
     <message>
         <source>on</source>
-        <translation>開啟</translation>
+        <translation>啟用</translation>
     </message>
     <message>
         <source>off</source>
-        <translation>關閉</translation>
+        <translation>停用</translation>
     </message>
     <message>
         <source>item %1 &quot;%2&quot;: %3</source>
@@ -231,7 +231,7 @@
     </message>
     <message>
         <source>the open port is 0 (or missing): the model is not set up, OPEN refuses it</source>
-        <translation>開啟連接埠為 0（或未填）：此型號尚未設定，OPEN 會拒絕它</translation>
+        <translation>開箱位址為 0（或未填）：此型號尚未設定，OPEN 會拒絕它</translation>
     </message>
     <message>
         <source>%1: used only because system ports are allowed</source>

@@ -5,7 +5,7 @@
     <name>DeviceLink</name>
     <message>
         <source>went away (unplugged?)</source>
-        <translation>断开了（被拔掉了吗？）</translation>
+        <translation>已断开（是否已拔出？）</translation>
     </message>
     <message>
         <source>is the printer offline or out of paper, or its cable loose?</source>
@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>Running the Open Port sequence</source>
-        <translation>正在执行“打开端口”序列</translation>
+        <translation>正在执行“初始化端口”序列</translation>
     </message>
     <message>
         <source>Reading the status of &quot;%1&quot;</source>
@@ -52,7 +52,7 @@
     <name>FdLink</name>
     <message>
         <source>hung up</source>
-        <translation>挂断了</translation>
+        <translation>已断开连接</translation>
     </message>
     <message>
         <source>is the printer offline or out of paper?</source>

@@ -5,7 +5,7 @@
     <name>DeviceLink</name>
     <message>
         <source>went away (unplugged?)</source>
-        <translation>斷線了（被拔掉了嗎？）</translation>
+        <translation>已中斷連線（是否已拔除？）</translation>
     </message>
     <message>
         <source>is the printer offline or out of paper, or its cable loose?</source>
@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>Running the Open Port sequence</source>
-        <translation>正在執行「開啟連接埠」程序</translation>
+        <translation>正在執行「初始化連接埠」序列</translation>
     </message>
     <message>
         <source>Reading the status of &quot;%1&quot;</source>
@@ -52,7 +52,7 @@
     <name>FdLink</name>
     <message>
         <source>hung up</source>
-        <translation>掛斷了</translation>
+        <translation>已斷線</translation>
     </message>
     <message>
         <source>is the printer offline or out of paper?</source>

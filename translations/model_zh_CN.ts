@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Open Address</source>
-        <translation>打开地址</translation>
+        <translation>开箱地址</translation>
     </message>
     <message>
         <source>CashDrawer1 Value</source>
@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>Sleep</source>
-        <translation>等待</translation>
+        <translation>脉冲时间</translation>
     </message>
     <message>
         <source>CashDrawer2 Value</source>
@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>Pulse off</source>
-        <translation>脉冲间隔</translation>
+        <translation>脉冲断开时间</translation>
     </message>
     <message>
         <source>Kick 1 bytes</source>
@@ -73,7 +73,7 @@
     </message>
     <message>
         <source>Invert status</source>
-        <translation>反转状态</translation>
+        <translation>状态取反</translation>
     </message>
 </context>
 <context>
@@ -103,7 +103,7 @@
     <name>PropertyFields</name>
     <message>
         <source>Plese enter model name!!</source>
-        <translation>请输入型号名称！！</translation>
+        <translation>请输入型号名称。</translation>
     </message>
 </context>
 <context>
@@ -185,15 +185,15 @@
     </message>
     <message>
         <source>Nothing was written to the ports. Enter the drawer&apos;s open port with Setting (or kestrunectl set openaddr=PORT).</source>
-        <translation>未写入任何端口。请用“设置”（或 kestrunectl set openaddr=PORT）输入钱箱的打开端口。</translation>
+        <translation>未写入任何端口。请用“设置”（或 kestrunectl set openaddr=PORT）输入钱箱的开箱地址。</translation>
     </message>
     <message>
         <source>The model &quot;%1&quot; has no status port set up: its status port is 0.</source>
-        <translation>型号“%1”未设置状态端口：其状态端口为 0。</translation>
+        <translation>型号“%1”未设置状态地址：其状态地址为 0。</translation>
     </message>
     <message>
         <source>Nothing was read from the ports. Enter the drawer&apos;s status port with Setting (or kestrunectl set status=PORT).</source>
-        <translation>未从端口读取任何数据。请用“设置”（或 kestrunectl set status=PORT）输入钱箱的状态端口。</translation>
+        <translation>未从端口读取任何数据。请用“设置”（或 kestrunectl set status=PORT）输入钱箱的状态地址。</translation>
     </message>
     <message>
         <source>The model &quot;%1&quot; has a system port in its GPIO set-up: %2.</source>
@@ -201,11 +201,11 @@
     </message>
     <message>
         <source>The model &quot;%1&quot; has a system port as its open port: %2.</source>
-        <translation>型号“%1”的打开端口是系统端口：%2。</translation>
+        <translation>型号“%1”的开箱地址是系统端口：%2。</translation>
     </message>
     <message>
         <source>The model &quot;%1&quot; has a system port as its status port: %2.</source>
-        <translation>型号“%1”的状态端口是系统端口：%2。</translation>
+        <translation>型号“%1”的状态地址是系统端口：%2。</translation>
     </message>
     <message>
         <source>Nothing was written to or read from the ports. Correct the model with Setting (or kestrunectl set). Only for a board that really needs this port: kestrunectl --allow-system-ports lifts the check for one command.</source>
@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>The model &quot;%1&quot; is not set up: its open port is 0.</source>
-        <translation>型号“%1”尚未设置：其打开端口为 0。</translation>
+        <translation>型号“%1”尚未设置：其开箱地址为 0。</translation>
     </message>
 </context>
 <context>

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Open Address</source>
-        <translation>開啟位址</translation>
+        <translation>開箱位址</translation>
     </message>
     <message>
         <source>CashDrawer1 Value</source>
@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>Sleep</source>
-        <translation>等待</translation>
+        <translation>脈衝時間</translation>
     </message>
     <message>
         <source>CashDrawer2 Value</source>
@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>Pulse off</source>
-        <translation>脈衝間隔</translation>
+        <translation>脈衝關閉時間</translation>
     </message>
     <message>
         <source>Kick 1 bytes</source>
@@ -73,7 +73,7 @@
     </message>
     <message>
         <source>Invert status</source>
-        <translation>反轉狀態</translation>
+        <translation>狀態反相</translation>
     </message>
 </context>
 <context>
@@ -103,7 +103,7 @@
     <name>PropertyFields</name>
     <message>
         <source>Plese enter model name!!</source>
-        <translation>請輸入型號名稱！！</translation>
+        <translation>請輸入型號名稱。</translation>
     </message>
 </context>
 <context>
@@ -185,15 +185,15 @@
     </message>
     <message>
         <source>Nothing was written to the ports. Enter the drawer&apos;s open port with Setting (or kestrunectl set openaddr=PORT).</source>
-        <translation>未寫入任何連接埠。請用「設定」（或 kestrunectl set openaddr=PORT）輸入錢箱的開啟連接埠。</translation>
+        <translation>未寫入任何連接埠。請用「設定」（或 kestrunectl set openaddr=PORT）輸入錢箱的開箱位址。</translation>
     </message>
     <message>
         <source>The model &quot;%1&quot; has no status port set up: its status port is 0.</source>
-        <translation>型號「%1」未設定狀態連接埠：其狀態連接埠為 0。</translation>
+        <translation>型號「%1」未設定狀態位址：其狀態位址為 0。</translation>
     </message>
     <message>
         <source>Nothing was read from the ports. Enter the drawer&apos;s status port with Setting (or kestrunectl set status=PORT).</source>
-        <translation>未從連接埠讀取任何資料。請用「設定」（或 kestrunectl set status=PORT）輸入錢箱的狀態連接埠。</translation>
+        <translation>未從連接埠讀取任何資料。請用「設定」（或 kestrunectl set status=PORT）輸入錢箱的狀態位址。</translation>
     </message>
     <message>
         <source>The model &quot;%1&quot; has a system port in its GPIO set-up: %2.</source>
@@ -201,11 +201,11 @@
     </message>
     <message>
         <source>The model &quot;%1&quot; has a system port as its open port: %2.</source>
-        <translation>型號「%1」的開啟連接埠是系統連接埠：%2。</translation>
+        <translation>型號「%1」的開箱位址是系統連接埠：%2。</translation>
     </message>
     <message>
         <source>The model &quot;%1&quot; has a system port as its status port: %2.</source>
-        <translation>型號「%1」的狀態連接埠是系統連接埠：%2。</translation>
+        <translation>型號「%1」的狀態位址是系統連接埠：%2。</translation>
     </message>
     <message>
         <source>Nothing was written to or read from the ports. Correct the model with Setting (or kestrunectl set). Only for a board that really needs this port: kestrunectl --allow-system-ports lifts the check for one command.</source>
@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>The model &quot;%1&quot; is not set up: its open port is 0.</source>
-        <translation>型號「%1」尚未設定：其開啟連接埠為 0。</translation>
+        <translation>型號「%1」尚未設定：其開箱位址為 0。</translation>
     </message>
 </context>
 <context>

@@ -32,7 +32,7 @@
     <name>PortAccess</name>
     <message>
         <source>The program lacks the CAP_SYS_RAWIO capability needed for raw port access. Give the program the file capability (setcap cap_sys_rawio+ep) or install the package and join the &apos;kestrune&apos; group; running as root is not needed.</source>
-        <translation>程序缺少直接访问端口所需的 CAP_SYS_RAWIO 权限。请为程序设置文件权限（setcap cap_sys_rawio+ep），或安装软件包并加入“kestrune”组；无需以 root 运行。</translation>
+        <translation>程序缺少直接访问端口所需的 CAP_SYS_RAWIO 权限。请为程序设置文件能力（file capability，setcap cap_sys_rawio+ep），或安装软件包并加入“kestrune”组；无需以 root 运行。</translation>
     </message>
     <message>
         <source>The kernel is in lockdown mode (often because of Secure Boot) and refuses raw port access. Disable lockdown, or Secure Boot, to use real ports.</source>

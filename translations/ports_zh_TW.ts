@@ -32,7 +32,7 @@
     <name>PortAccess</name>
     <message>
         <source>The program lacks the CAP_SYS_RAWIO capability needed for raw port access. Give the program the file capability (setcap cap_sys_rawio+ep) or install the package and join the &apos;kestrune&apos; group; running as root is not needed.</source>
-        <translation>程式缺少直接存取連接埠所需的 CAP_SYS_RAWIO 權限。請給程式加上檔案權限（setcap cap_sys_rawio+ep），或安裝套件並加入「kestrune」群組；不需要以 root 執行。</translation>
+        <translation>程式缺少直接存取連接埠所需的 CAP_SYS_RAWIO 權限。請給程式加上檔案能力（file capability，setcap cap_sys_rawio+ep），或安裝套件並加入「kestrune」群組；不需要以 root 執行。</translation>
     </message>
     <message>
         <source>The kernel is in lockdown mode (often because of Secure Boot) and refuses raw port access. Disable lockdown, or Secure Boot, to use real ports.</source>

@@ -120,7 +120,7 @@
     </message>
     <message>
         <source>the section name contains a zero character</source>
-        <translation>节名称含有零字符</translation>
+        <translation>节名称含有空字符（NUL）</translation>
     </message>
     <message>
         <source>the section name contains &quot;]&quot;</source>
@@ -132,7 +132,7 @@
     </message>
     <message>
         <source>the key name contains a zero character</source>
-        <translation>键名含有零字符</translation>
+        <translation>键名含有空字符（NUL）</translation>
     </message>
     <message>
         <source>the key name is empty</source>
@@ -152,7 +152,7 @@
     </message>
     <message>
         <source>the value contains a zero character</source>
-        <translation>值含有零字符</translation>
+        <translation>值含有空字符（NUL）</translation>
     </message>
 </context>
 <context>

@@ -5,11 +5,11 @@
     <name>CodePage</name>
     <message>
         <source>unknown code page &quot;%1&quot; (known: %2)</source>
-        <translation>未知的代碼頁「%1」（可用：%2）</translation>
+        <translation>未知的字碼頁「%1」（可用：%2）</translation>
     </message>
     <message>
         <source>code page %1 (%2) is not available: this build of Qt has no ICU</source>
-        <translation>無法使用代碼頁 %1（%2）：此 Qt 版本未內建 ICU</translation>
+        <translation>無法使用字碼頁 %1（%2）：此 Qt 建置未包含 ICU</translation>
     </message>
     <message>
         <source>874, 932 or Shift-JIS, 936 or GBK, 949, 950 or Big5, 1250 to 1258, 54936 or GB18030; also as cpNNN or windows-NNN</source>
@@ -82,11 +82,11 @@
     </message>
     <message>
         <source>the file is read as %1 only because of the locale, and text outside ASCII is not written in a code page that was only guessed (%3). Give the file&apos;s code page with --codepage NAME (or the environment variable %2=NAME), e.g. --codepage 950 for Big5; changes in ASCII still save</source>
-        <translation>檔案只因語系設定而以 %1 讀取，非 ASCII 的文字不會以僅靠猜測的代碼頁寫入（%3）。請用 --codepage NAME（或環境變數 %2=NAME）指定檔案的代碼頁，例如 Big5 用 --codepage 950；ASCII 範圍內的變更仍可儲存</translation>
+        <translation>檔案只因語系而以 %1 讀取，非 ASCII 的文字不會以僅靠猜測的字碼頁寫入（%3）。請用 --codepage NAME（或環境變數 %2=NAME）指定檔案的字碼頁，例如 Big5 用 --codepage 950；ASCII 範圍內的變更仍可儲存</translation>
     </message>
     <message>
         <source>the file is read as %1 only because of the locale, and text outside ASCII is not written in a code page that was only guessed. Give the file&apos;s code page with --codepage NAME (or the environment variable %2=NAME), e.g. --codepage 950 for Big5; changes in ASCII still save</source>
-        <translation>檔案只因語系設定而以 %1 讀取，非 ASCII 的文字不會以僅靠猜測的代碼頁寫入。請用 --codepage NAME（或環境變數 %2=NAME）指定檔案的代碼頁，例如 Big5 用 --codepage 950；ASCII 範圍內的變更仍可儲存</translation>
+        <translation>檔案只因語系而以 %1 讀取，非 ASCII 的文字不會以僅靠猜測的字碼頁寫入。請用 --codepage NAME（或環境變數 %2=NAME）指定檔案的字碼頁，例如 Big5 用 --codepage 950；ASCII 範圍內的變更仍可儲存</translation>
     </message>
     <message>
         <source>there is no section [%1]</source>
@@ -120,7 +120,7 @@
     </message>
     <message>
         <source>the section name contains a zero character</source>
-        <translation>區段名稱含有零字元</translation>
+        <translation>區段名稱含有 NUL 字元（0x00）</translation>
     </message>
     <message>
         <source>the section name contains &quot;]&quot;</source>
@@ -132,7 +132,7 @@
     </message>
     <message>
         <source>the key name contains a zero character</source>
-        <translation>鍵名含有零字元</translation>
+        <translation>鍵名含有 NUL 字元（0x00）</translation>
     </message>
     <message>
         <source>the key name is empty</source>
@@ -152,7 +152,7 @@
     </message>
     <message>
         <source>the value contains a zero character</source>
-        <translation>值含有零字元</translation>
+        <translation>值含有 NUL 字元（0x00）</translation>
     </message>
 </context>
 <context>
@@ -190,7 +190,7 @@
     </message>
     <message>
         <source>%1; %2 (give the code page with --codepage)</source>
-        <translation>%1；%2（請用 --codepage 指定代碼頁）</translation>
+        <translation>%1；%2（請用 --codepage 指定字碼頁）</translation>
     </message>
     <message>
         <source>given with --settings</source>

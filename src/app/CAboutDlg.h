@@ -1,5 +1,5 @@
 #pragma once
-// The About box (template 100): icon, two lines of text and "確定". It has no
+// The About box (template 100): icon, two lines of text and "OK". It has no
 // state; OK and Escape close it.
 
 #include "app/DialogTemplate.h"

@@ -31,7 +31,7 @@ constexpr int kLongestWithinMs = 600000;
 
 QString msText(const std::optional<std::chrono::milliseconds>& t)
 {
-    return t ? QStringLiteral("%1 ms").arg(t->count()) : QStringLiteral("-");
+    return t ? DrawerTestWindow::tr("%1 ms").arg(t->count()) : QStringLiteral("-");
 }
 
 std::uint32_t secondsToMs(double seconds)
@@ -70,15 +70,15 @@ void DrawerTestWindow::buildControls()
     m_count->setRange(1, kMostCycles);
     m_within = new QSpinBox;
     m_within->setRange(0, kLongestWithinMs);
-    m_within->setSuffix(QStringLiteral(" ms"));
+    m_within->setSuffix(tr(" ms"));
     m_closeTimeout = new QDoubleSpinBox;
     m_closeTimeout->setRange(0, kLongestSeconds);
     m_closeTimeout->setDecimals(1);
-    m_closeTimeout->setSuffix(QStringLiteral(" s"));
+    m_closeTimeout->setSuffix(tr(" s"));
     m_pause = new QDoubleSpinBox;
     m_pause->setRange(0, kLongestSeconds);
     m_pause->setDecimals(1);
-    m_pause->setSuffix(QStringLiteral(" s"));
+    m_pause->setSuffix(tr(" s"));
     m_log = new QLineEdit;
     m_log->setPlaceholderText(tr("none"));
     m_log->setToolTip(tr("Each cycle is added to this file as a line of JSON, as kestrunectl cycle --log does"));

@@ -25,9 +25,9 @@ constexpr ControlTemplate kMainControls[] = {
 // 100: the About box.
 constexpr ControlTemplate kAboutControls[] = {
     {K::Icon, kNoId, nullptr, 11, 17, 20, 20, StyleNone},
-    {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Kestrune 1.0 版"), 40, 10, 119, 8, Group},
-    {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "錢箱測試工具"), 40, 25, 119, 8, Group},
-    {K::DefPushButton, IDOK, QT_TRANSLATE_NOOP("Templates", "確定"), 178, 7, 50, 16, Group | TabStop},
+    {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Kestrune version 1.0"), 40, 10, 119, 8, Group},
+    {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Cash drawer test tool"), 40, 25, 119, 8, Group},
+    {K::DefPushButton, IDOK, QT_TRANSLATE_NOOP("Templates", "OK"), 178, 7, 50, 16, Group | TabStop},
 };
 
 // 129: the property dialog. Each static text names the control it labels,
@@ -81,10 +81,10 @@ constexpr ControlTemplate kPropertyControls[] = {
 
 } // namespace
 
-const char kAboutMenuText[] = QT_TRANSLATE_NOOP("Templates", "關於 Kestrune(&A)...");
+const char kAboutMenuText[] = QT_TRANSLATE_NOOP("Templates", "&About Kestrune...");
 
 const DialogTemplate kMainDialogTemplate{102, "Kestrune", 138, 140, 9, kMainControls};
-const DialogTemplate kAboutDialogTemplate{100, QT_TRANSLATE_NOOP("Templates", "關於 Kestrune"), 235, 55, 9, kAboutControls};
+const DialogTemplate kAboutDialogTemplate{100, QT_TRANSLATE_NOOP("Templates", "About Kestrune"), 235, 55, 9, kAboutControls};
 const DialogTemplate kPropertyDialogTemplate{129, QT_TRANSLATE_NOOP("Templates", "Property"), 262, 220, 8, kPropertyControls};
 
 } // namespace kestrune::app

@@ -26,6 +26,18 @@ namespace {
 
 using Severity = SettingsFinding::Severity;
 
+// The commands that refuse a model, named as the window's buttons are (the
+// drawer buttons as one), so a reader finds them in their own language.
+QString openCommand()
+{
+    return QCoreApplication::translate("SettingsCheck", "OPEN");
+}
+
+QString statusCommand()
+{
+    return QCoreApplication::translate("SettingsCheck", "GET STATUS");
+}
+
 QString hexText(std::uint32_t v)
 {
     return QStringLiteral("0x") + QString::number(v, 16).toUpper();
@@ -61,9 +73,8 @@ public:
         checkPorts();
         if (!pulseWithinLimit(m_model.sleepMs)) {
             add(Severity::Error, QStringLiteral("sleep"),
-                QCoreApplication::translate("SettingsCheck",
-                                            "Sleep is over the limit of %1 ms: OPEN refuses this model")
-                    .arg(kMaxPulseMs));
+                QCoreApplication::translate("SettingsCheck", "Sleep is over the limit of %1 ms: %2 refuses this model")
+                    .arg(QString::number(kMaxPulseMs), openCommand()));
         }
         checkPrinterKeys();
     }
@@ -292,14 +303,15 @@ private:
         if (m_model.openAddr == 0) {
             add(Severity::Error, QStringLiteral("openaddr"),
                 QCoreApplication::translate(
-                    "SettingsCheck", "the open port is 0 (or missing): the model is not set up, OPEN refuses it"));
+                    "SettingsCheck", "the open port is 0 (or missing): the model is not set up, %1 refuses it")
+                    .arg(openCommand()));
         } else {
-            portFinding(QStringLiteral("openaddr"), m_model.openAddr, PortRole::OpenPort, QStringLiteral("OPEN"));
+            portFinding(QStringLiteral("openaddr"), m_model.openAddr, PortRole::OpenPort, openCommand());
         }
-        portFinding(QStringLiteral("status"), m_model.statusAddr, PortRole::StatusPort, QStringLiteral("GET STATUS"));
+        portFinding(QStringLiteral("status"), m_model.statusAddr, PortRole::StatusPort, statusCommand());
         if (m_model.useGpio != 0) {
             for (const std::uint16_t port : gpioSetupPorts(m_model.gpioInit))
-                portFinding(QStringLiteral("initGPIO"), port, PortRole::GpioPort, QStringLiteral("OPEN"));
+                portFinding(QStringLiteral("initGPIO"), port, PortRole::GpioPort, openCommand());
         }
     }
 

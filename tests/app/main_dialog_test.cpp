@@ -160,7 +160,7 @@ void MainDialogTest::windowMenuEndsWithAbout()
     const QList<QAction*> actions = menu->actions();
     QVERIFY(actions.size() >= 2);
     QVERIFY(actions[actions.size() - 2]->isSeparator());
-    QCOMPARE(actions.last()->text(), QStringLiteral("關於 Kestrune(&A)..."));
+    QCOMPARE(actions.last()->text(), QStringLiteral("&About Kestrune..."));
 
     bool popped = false;
     QTimer::singleShot(50, menu, [&] {
@@ -214,9 +214,9 @@ void MainDialogTest::aboutBox()
     });
     rig.dlg->systemMenu()->actions().last()->trigger();  // returns when the box closed
     QVERIFY(closed);
-    QCOMPARE(title, QStringLiteral("關於 Kestrune"));
-    QCOMPARE(okText, QStringLiteral("確定"));
-    QVERIFY(lines.contains(QStringLiteral("Kestrune 1.0 版")));
+    QCOMPARE(title, QStringLiteral("About Kestrune"));
+    QCOMPARE(okText, QStringLiteral("OK"));
+    QVERIFY(lines.contains(QStringLiteral("Kestrune version 1.0")));
     QVERIFY(rig.dlg->isVisible());
 }
 

@@ -262,7 +262,7 @@ void PortMonitorTest::windowMenuReopensItOnScreen()
             entry = a;
     }
     QVERIFY(entry);
-    QCOMPARE(actions.last()->text(), QStringLiteral("關於 Kestrune(&A)..."));  // still the last
+    QCOMPARE(actions.last()->text(), QStringLiteral("&About Kestrune..."));  // still the last
 
     for (int round = 0; round < 2; ++round) {  // open, close, open again
         entry->trigger();

@@ -215,7 +215,7 @@ void PropertyLayoutTest::textsInEachLanguage()
         {"button", button,
          QStringLiteral("OPEN CASHDRAWER1"), QStringLiteral("開啟錢箱 1"), QStringLiteral("打开钱箱 1")},
         {"about entry", [] { return app::templateText(app::kAboutMenuText); },
-         QStringLiteral("關於 Kestrune(&A)..."), QStringLiteral("關於 Kestrune(&A)..."),
+         QStringLiteral("&About Kestrune..."), QStringLiteral("關於 Kestrune(&A)..."),
          QStringLiteral("关于 Kestrune(&A)...")},
         {"argument", output({QStringLiteral("extra")}), QStringLiteral("Unexpected argument: extra\nTry --help.\n"),
          QStringLiteral("多餘的參數：extra\n請參閱 --help。\n"), QStringLiteral("多余的参数：extra\n请参阅 --help。\n")},

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"already_open", [] { return alreadyOpenText(); },
                     "The drawer already reports open, so a pulse could not show whether it opens. Close it first.",
                     "錢箱已回報為開啟，脈衝無法顯示它是否會開啟。請先關上錢箱。",
-                    "钱箱已报告为打开，脉冲无法显示它是否会打开。请先关上钱箱。"},
+                    "已检测到钱箱处于打开状态，脉冲无法显示它是否会打开。请先关上钱箱。"},
         MessageCase{"empty_list",
                     [] {
                         return emptyListText(u"/srv/shop/cashdrawer.ini"_qs,

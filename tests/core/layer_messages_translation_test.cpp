@@ -72,8 +72,8 @@ const MessageCase kCases[] = {
      [] { return typedValueRefusal(*findModelField(u"openaddr"), QStringLiteral("xyz")); },
      "Open Address (openaddr): \"xyz\" is not allowed; type 1 to 4 hexadecimal digits (0 to FFFF), with or "
      "without 0x.",
-     "開啟位址（openaddr）：不接受「xyz」；請輸入 1 到 4 位十六進位數字（0 到 FFFF），可加或不加 0x。",
-     "打开地址（openaddr）：不接受“xyz”；请输入 1 到 4 位十六进制数字（0 到 FFFF），可带或不带 0x。"},
+     "開箱位址（openaddr）：不接受「xyz」；請輸入 1 到 4 位十六進位數字（0 到 FFFF），可加或不加 0x。",
+     "开箱地址（openaddr）：不接受“xyz”；请输入 1 到 4 位十六进制数字（0 到 FFFF），可带或不带 0x。"},
     {"system port, owner from the table",
      [] {
          DrawerModel m = alpha();
@@ -82,8 +82,8 @@ const MessageCase kCases[] = {
      },
      "The model \"Alpha\" has a system port as its open port: 0x0064 is a system port (keyboard controller and "
      "system port B, 0060-0064).",
-     "型號「Alpha」的開啟連接埠是系統連接埠：0x0064 是系統連接埠（鍵盤控制器與系統連接埠 B，0060-0064）。",
-     "型号“Alpha”的打开端口是系统端口：0x0064 是系统端口（键盘控制器和系统端口 B，0060-0064）。"},
+     "型號「Alpha」的開箱位址是系統連接埠：0x0064 是系統連接埠（鍵盤控制器與系統連接埠 B，0060-0064）。",
+     "型号“Alpha”的开箱地址是系统端口：0x0064 是系统端口（键盘控制器和系统端口 B，0060-0064）。"},
     {"settings value check", [] { return ini::checkValue(QStringLiteral("a\nb")); },
      "the value contains a line break", "值含有換行", "值含有换行符"},
     {"where the settings file was found",

@@ -172,7 +172,8 @@ QString CodePage::title() const
 {
     const QString number = QString::number(m_number);
     const QString n = name();
-    return n.endsWith(number) ? n : QStringLiteral("%1 (code page %2)").arg(n, number);
+    // Shown inside sentences, so the pattern is in the reader's language.
+    return n.endsWith(number) ? n : QCoreApplication::translate("CodePage", "%1 (code page %2)").arg(n, number);
 }
 
 QString CodePage::decode(QByteArrayView bytes) const

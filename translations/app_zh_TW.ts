@@ -85,7 +85,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>The code page of a settings file from Windows that is neither UTF-16 with byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE, else the locale&apos;s). A new settings file is written in it too.</source>
-        <translation>來自 Windows、既非帶 BOM 的 UTF-16 也非 UTF-8 的設定檔所用的字碼頁：950 或 Big5、936 或 GBK、932 或 Shift-JIS、949、1250 至 1258……（預設：$KESTRUNE_CODEPAGE，否則依語系）。新的設定檔也以它寫入。</translation>
+        <translation>來自 Windows、既非帶位元組順序標記（BOM）的 UTF-16 也非 UTF-8 的設定檔所用的字碼頁：950 或 Big5、936 或 GBK、932 或 Shift-JIS、949、1250 至 1258……（預設：$KESTRUNE_CODEPAGE，否則依語系）。新的設定檔也以它寫入。</translation>
     </message>
     <message>
         <source>Put a drawer on the simulated bus, on the ports of the selected model: &lt;items&gt; are open-ms=MS, close-after=MS, fail-every=N, never-open, never-close, separated by commas. Needs --simulate or --simulate-ports.</source>
@@ -145,18 +145,6 @@ see which file it uses.</source>
     <message>
         <source>Times:</source>
         <translation>次數：</translation>
-    </message>
-    <message>
-        <source>Kestrune 1.0 版</source>
-        <translation>Kestrune 1.0 版</translation>
-    </message>
-    <message>
-        <source>錢箱測試工具</source>
-        <translation>錢箱測試工具</translation>
-    </message>
-    <message>
-        <source>確定</source>
-        <translation>確定</translation>
     </message>
     <message>
         <source>OK</source>
@@ -243,16 +231,24 @@ see which file it uses.</source>
         <translation>狀態反相（開啟時讀作關閉）</translation>
     </message>
     <message>
-        <source>關於 Kestrune</source>
-        <translation>關於 Kestrune</translation>
-    </message>
-    <message>
         <source>Property</source>
         <translation>屬性</translation>
     </message>
     <message>
-        <source>關於 Kestrune(&amp;A)...</source>
+        <source>Kestrune version 1.0</source>
+        <translation>Kestrune 1.0 版</translation>
+    </message>
+    <message>
+        <source>Cash drawer test tool</source>
+        <translation>錢箱測試工具</translation>
+    </message>
+    <message>
+        <source>&amp;About Kestrune...</source>
         <translation>關於 Kestrune(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>About Kestrune</source>
+        <translation>關於 Kestrune</translation>
     </message>
 </context>
 <context>
@@ -526,6 +522,18 @@ Printers answer a status query with 0x%1.</source>
     <message>
         <source>Opened: %1    Failed: %2    Median: %3    95th percentile: %4</source>
         <translation>已開啟：%1    失敗：%2    中位數：%3    第 95 百分位數：%4</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 毫秒</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> 毫秒</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> 秒</translation>
     </message>
 </context>
 <context>

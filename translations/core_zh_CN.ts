@@ -44,11 +44,11 @@
     </message>
     <message>
         <source>%1 cycle: %2 opened, %3 failed to open, median open time %4 ms</source>
-        <translation>共 %1 次：%2 次打开，%3 次未打开，打开时间中位数 %4 毫秒</translation>
+        <translation>共 %1 次：%2 次打开，%3 次未打开，打开用时中位数 %4 毫秒</translation>
     </message>
     <message>
         <source>%1 cycles: %2 opened, %3 failed to open, median open time %4 ms</source>
-        <translation>共 %1 次：%2 次打开，%3 次未打开，打开时间中位数 %4 毫秒</translation>
+        <translation>共 %1 次：%2 次打开，%3 次未打开，打开用时中位数 %4 毫秒</translation>
     </message>
     <message>
         <source>%1 of %2 cycles did not report open.</source>
@@ -150,10 +150,6 @@
 <context>
     <name>SettingsCheck</name>
     <message>
-        <source>Sleep is over the limit of %1 ms: OPEN refuses this model</source>
-        <translation>Sleep 超过 %1 毫秒的上限：OPEN 会拒绝此型号</translation>
-    </message>
-    <message>
         <source>the key appears again in this section: only its first line is read</source>
         <translation>此键在本节中重复出现：只读取第一行</translation>
     </message>
@@ -230,16 +226,12 @@
         <translation>项数为奇数：最后一个端口 %1 没有值，永远不会被写入</translation>
     </message>
     <message>
-        <source>the open port is 0 (or missing): the model is not set up, OPEN refuses it</source>
-        <translation>开箱地址为 0（或未填）：此型号尚未设置，OPEN 会拒绝它</translation>
-    </message>
-    <message>
         <source>%1: used only because system ports are allowed</source>
         <translation>%1：仅因允许系统端口而使用</translation>
     </message>
     <message>
         <source>%1: %2 refuses this model</source>
-        <translation>%1：%2 会拒绝此型号</translation>
+        <translation>%1：“%2”会拒绝此型号</translation>
     </message>
     <message>
         <source>there is no such file</source>
@@ -296,6 +288,22 @@
     <message>
         <source>an earlier section has this name, as [%1]: every reader takes the first, so this section&apos;s keys are never read</source>
         <translation>前面已有同名节 [%1]：所有读取程序都采用第一个，因此本节的键永远不会被读取</translation>
+    </message>
+    <message>
+        <source>OPEN</source>
+        <translation>打开钱箱</translation>
+    </message>
+    <message>
+        <source>GET STATUS</source>
+        <translation>读取状态</translation>
+    </message>
+    <message>
+        <source>Sleep is over the limit of %1 ms: %2 refuses this model</source>
+        <translation>脉冲时间（Sleep）超过 %1 毫秒的上限：“%2”会拒绝此型号</translation>
+    </message>
+    <message>
+        <source>the open port is 0 (or missing): the model is not set up, %1 refuses it</source>
+        <translation>开箱地址为 0（或未填）：此型号尚未设置，“%1”会拒绝它</translation>
     </message>
 </context>
 <context>

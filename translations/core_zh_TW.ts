@@ -44,11 +44,11 @@
     </message>
     <message>
         <source>%1 cycle: %2 opened, %3 failed to open, median open time %4 ms</source>
-        <translation>共 %1 次：%2 次開啟，%3 次未開啟，開啟時間中位數 %4 毫秒</translation>
+        <translation>共 %1 次：%2 次開啟，%3 次未開啟，開啟耗時中位數 %4 毫秒</translation>
     </message>
     <message>
         <source>%1 cycles: %2 opened, %3 failed to open, median open time %4 ms</source>
-        <translation>共 %1 次：%2 次開啟，%3 次未開啟，開啟時間中位數 %4 毫秒</translation>
+        <translation>共 %1 次：%2 次開啟，%3 次未開啟，開啟耗時中位數 %4 毫秒</translation>
     </message>
     <message>
         <source>%1 of %2 cycles did not report open.</source>
@@ -150,10 +150,6 @@
 <context>
     <name>SettingsCheck</name>
     <message>
-        <source>Sleep is over the limit of %1 ms: OPEN refuses this model</source>
-        <translation>Sleep 超過 %1 毫秒的上限：OPEN 會拒絕此型號</translation>
-    </message>
-    <message>
         <source>the key appears again in this section: only its first line is read</source>
         <translation>此鍵在本區段中重複出現：只讀取第一行</translation>
     </message>
@@ -230,16 +226,12 @@
         <translation>項目數為奇數：最後一個連接埠 %1 沒有值，永遠不會被寫入</translation>
     </message>
     <message>
-        <source>the open port is 0 (or missing): the model is not set up, OPEN refuses it</source>
-        <translation>開箱位址為 0（或未填）：此型號尚未設定，OPEN 會拒絕它</translation>
-    </message>
-    <message>
         <source>%1: used only because system ports are allowed</source>
         <translation>%1：僅因允許系統連接埠而使用</translation>
     </message>
     <message>
         <source>%1: %2 refuses this model</source>
-        <translation>%1：%2 會拒絕此型號</translation>
+        <translation>%1：「%2」會拒絕此型號</translation>
     </message>
     <message>
         <source>there is no such file</source>
@@ -296,6 +288,22 @@
     <message>
         <source>an earlier section has this name, as [%1]: every reader takes the first, so this section&apos;s keys are never read</source>
         <translation>前面已有同名區段 [%1]：所有讀取程式都採用第一個，因此本區段的鍵永遠不會被讀取</translation>
+    </message>
+    <message>
+        <source>OPEN</source>
+        <translation>開啟錢箱</translation>
+    </message>
+    <message>
+        <source>GET STATUS</source>
+        <translation>讀取狀態</translation>
+    </message>
+    <message>
+        <source>Sleep is over the limit of %1 ms: %2 refuses this model</source>
+        <translation>脈衝時間（Sleep）超過 %1 毫秒的上限：「%2」會拒絕此型號</translation>
+    </message>
+    <message>
+        <source>the open port is 0 (or missing): the model is not set up, %1 refuses it</source>
+        <translation>開箱位址為 0（或未填）：此型號尚未設定，「%1」會拒絕它</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,10 @@
         <source>chosen in the window for this run</source>
         <translation>本次运行在窗口中选择</translation>
     </message>
+    <message>
+        <source>%1 (code page %2)</source>
+        <translation>%1（代码页 %2）</translation>
+    </message>
 </context>
 <context>
     <name>CodePageGuess</name>

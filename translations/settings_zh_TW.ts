@@ -31,6 +31,10 @@
         <source>chosen in the window for this run</source>
         <translation>本次執行於視窗中選擇</translation>
     </message>
+    <message>
+        <source>%1 (code page %2)</source>
+        <translation>%1（字碼頁 %2）</translation>
+    </message>
 </context>
 <context>
     <name>CodePageGuess</name>

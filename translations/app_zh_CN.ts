@@ -287,7 +287,7 @@ Stop writes the close value at once.</source>
         <source>Remove the model &quot;%1&quot;?
 Its section is deleted from %2.</source>
         <translation>删除型号“%1”？
-其节将从 %2 中删除。</translation>
+将从 %2 中删除该型号的节。</translation>
     </message>
     <message>
         <source>New name for the model &quot;%1&quot;:</source>
@@ -324,7 +324,7 @@ seconds  send|recv  device  bytes</source>
     </message>
     <message>
         <source>port, e.g. 48f, or printer</source>
-        <translation>端口，例如 48f，或 printer</translation>
+        <translation>端口（如 48f）或 printer</translation>
     </message>
     <message>
         <source>A port in hexadecimal, or &quot;printer&quot; for the answer of the simulated receipt printers to a status query.</source>
@@ -332,7 +332,7 @@ seconds  send|recv  device  bytes</source>
     </message>
     <message>
         <source>port, e.g. 48f</source>
-        <translation>端口，例如 48f</translation>
+        <translation>端口（如 48f）</translation>
     </message>
     <message>
         <source>byte, e.g. ff</source>
@@ -420,14 +420,14 @@ Printers answer a status query with 0x%1.</source>
     </message>
     <message>
         <source>%1 reads cleanly as %2, but was read as %3, a guess from the locale.</source>
-        <translation>%1 可以 %2 正确读取，但当前以 %3 读取（根据区域设置推测）。</translation>
+        <translation>%1 可按 %2 正确读取，但当前按 %3 读取（根据区域设置推测）。</translation>
     </message>
 </context>
 <context>
     <name>kestrune::app::DeviceChooser</name>
     <message>
         <source>Sends one status query to the device in the field and says what came back.</source>
-        <translation>向字段中的设备发送一次状态查询，并显示其应答。</translation>
+        <translation>向输入框中的设备发送一次状态查询，并显示返回结果。</translation>
     </message>
     <message>
         <source>Probing...</source>

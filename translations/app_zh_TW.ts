@@ -93,7 +93,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>Save the dialogs as PNG files in &lt;dir&gt; and end.</source>
-        <translation>將各對話框以 PNG 檔存入 &lt;dir&gt; 後結束。</translation>
+        <translation>將各對話方塊以 PNG 檔存入 &lt;dir&gt; 後結束。</translation>
     </message>
     <message>
         <source>Unexpected argument: %1</source>
@@ -324,7 +324,7 @@ seconds  send|recv  device  bytes</source>
     </message>
     <message>
         <source>port, e.g. 48f, or printer</source>
-        <translation>連接埠，例如 48f，或 printer</translation>
+        <translation>連接埠（如 48f）或 printer</translation>
     </message>
     <message>
         <source>A port in hexadecimal, or &quot;printer&quot; for the answer of the simulated receipt printers to a status query.</source>
@@ -332,7 +332,7 @@ seconds  send|recv  device  bytes</source>
     </message>
     <message>
         <source>port, e.g. 48f</source>
-        <translation>連接埠，例如 48f</translation>
+        <translation>連接埠（如 48f）</translation>
     </message>
     <message>
         <source>byte, e.g. ff</source>

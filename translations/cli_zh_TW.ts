@@ -426,7 +426,7 @@ initgpio 都不能用系統連接埠。</translation>
     <message>
         <source>add starts like the dialog&apos;s add mode: the GPIO box and statusinvert clear,
 connection &quot;ports&quot;, flow &quot;none&quot;, device and byte fields empty.</source>
-        <translation>add 的起始狀態與對話框的新增模式相同：GPIO 核取方塊與 statusinvert 不勾選，
+        <translation>add 的起始狀態與對話方塊的新增模式相同：GPIO 核取方塊與 statusinvert 不勾選，
 connection 為「ports」，flow 為「none」，device 與位元組欄位空白。</translation>
     </message>
     <message>

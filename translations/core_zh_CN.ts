@@ -159,19 +159,19 @@
     </message>
     <message>
         <source>not a hexadecimal number: it reads as 0</source>
-        <translation>不是十六进制数：读作 0</translation>
+        <translation>不是十六进制数，读作 0</translation>
     </message>
     <message>
         <source>stray characters after the number: it reads as %1</source>
-        <translation>数字后有多余字符：读作 %1</translation>
+        <translation>数字后有多余字符，读作 %1</translation>
     </message>
     <message>
         <source>only the first 64 characters are read: it reads as %1</source>
-        <translation>只读取前 64 个字符：读作 %1</translation>
+        <translation>只读取前 64 个字符，读作 %1</translation>
     </message>
     <message>
         <source>a negative number: it reads as %1</source>
-        <translation>负数：读作 %1</translation>
+        <translation>负数，读作 %1</translation>
     </message>
     <message>
         <source>more than 16 bits: only the low 16 bits are used, %1</source>
@@ -183,7 +183,7 @@
     </message>
     <message>
         <source>not a decimal number: it reads as 0</source>
-        <translation>不是十进制数：读作 0</translation>
+        <translation>不是十进制数，读作 0</translation>
     </message>
     <message>
         <source>reads as %1, but in a form the property dialog and kestrunectl do not take (a sign)</source>

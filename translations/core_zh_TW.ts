@@ -89,7 +89,7 @@
     <name>KestruneCore</name>
     <message>
         <source>The model &quot;%1&quot; was removed.</source>
-        <translation>已移除型號「%1」。</translation>
+        <translation>已刪除型號「%1」。</translation>
     </message>
     <message>
         <source>IO initialize fail</source>
@@ -117,7 +117,7 @@
     </message>
     <message>
         <source>The model &quot;%1&quot; could not be removed.</source>
-        <translation>無法移除型號「%1」。</translation>
+        <translation>無法刪除型號「%1」。</translation>
     </message>
     <message>
         <source>There is already a model named &quot;%1&quot;: &quot;%2&quot; was not renamed.</source>
@@ -159,19 +159,19 @@
     </message>
     <message>
         <source>not a hexadecimal number: it reads as 0</source>
-        <translation>不是十六進位數字：讀作 0</translation>
+        <translation>不是十六進位數字，讀作 0</translation>
     </message>
     <message>
         <source>stray characters after the number: it reads as %1</source>
-        <translation>數字後有多餘字元：讀作 %1</translation>
+        <translation>數字後有多餘字元，讀作 %1</translation>
     </message>
     <message>
         <source>only the first 64 characters are read: it reads as %1</source>
-        <translation>只讀取前 64 個字元：讀作 %1</translation>
+        <translation>只讀取前 64 個字元，讀作 %1</translation>
     </message>
     <message>
         <source>a negative number: it reads as %1</source>
-        <translation>負數：讀作 %1</translation>
+        <translation>負數，讀作 %1</translation>
     </message>
     <message>
         <source>more than 16 bits: only the low 16 bits are used, %1</source>
@@ -179,15 +179,15 @@
     </message>
     <message>
         <source>reads as %1, but in a form the property dialog and kestrunectl do not take (a sign or more than 4 digits)</source>
-        <translation>讀作 %1，但屬性對話框與 kestrunectl 不接受這種寫法（帶正負號或超過 4 位數）</translation>
+        <translation>讀作 %1，但屬性對話方塊與 kestrunectl 不接受這種寫法（帶正負號或超過 4 位數）</translation>
     </message>
     <message>
         <source>not a decimal number: it reads as 0</source>
-        <translation>不是十進位數字：讀作 0</translation>
+        <translation>不是十進位數字，讀作 0</translation>
     </message>
     <message>
         <source>reads as %1, but in a form the property dialog and kestrunectl do not take (a sign)</source>
-        <translation>讀作 %1，但屬性對話框與 kestrunectl 不接受這種寫法（帶正負號）</translation>
+        <translation>讀作 %1，但屬性對話方塊與 kestrunectl 不接受這種寫法（帶正負號）</translation>
     </message>
     <message>
         <source>not a number from %1 to %2: %3</source>

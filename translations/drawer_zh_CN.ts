@@ -21,11 +21,11 @@
     <name>DrawerCommands</name>
     <message>
         <source>Status: Open</source>
-        <translation>状态：打开</translation>
+        <translation>状态：已打开</translation>
     </message>
     <message>
         <source>Status: Close</source>
-        <translation>状态：关闭</translation>
+        <translation>状态：已关闭</translation>
     </message>
     <message>
         <source>No model is selected. Choose a model in the list (or add one with Add Model) first.</source>

@@ -134,12 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "  error: sleep=12abc: stray characters after the number: it reads as 12\n"
                     "PATH: 1 model, 2 errors, 0 warnings",
                     "[Stray]\n"
-                    "  錯誤：openaddr=48G：數字後有多餘字元：讀作 0x48\n"
-                    "  錯誤：sleep=12abc：數字後有多餘字元：讀作 12\n"
+                    "  錯誤：openaddr=48G：數字後有多餘字元，讀作 0x48\n"
+                    "  錯誤：sleep=12abc：數字後有多餘字元，讀作 12\n"
                     "PATH：1 個型號，2 個錯誤，0 個警告",
                     "[Stray]\n"
-                    "  错误：openaddr=48G：数字后有多余字符：读作 0x48\n"
-                    "  错误：sleep=12abc：数字后有多余字符：读作 12\n"
+                    "  错误：openaddr=48G：数字后有多余字符，读作 0x48\n"
+                    "  错误：sleep=12abc：数字后有多余字符，读作 12\n"
                     "PATH：1 个型号，2 个错误，0 个警告"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -89,7 +89,7 @@ const MessageCase kCases[] = {
     {"where the settings file was found",
      [] { return SettingsLocation{QStringLiteral("x.ini"), SettingsLocation::Source::ConfigFolder}.origin(); },
      "in the configuration folder", "位於設定資料夾", "位于配置目录"},
-    {"status answer", [] { return statusText(true); }, "Status: Open", "狀態：開啟", "状态：打开"},
+    {"status answer", [] { return statusText(true); }, "Status: Open", "狀態：開啟", "状态：已打开"},
     {"printer group hint, the path twice", [] { return deviceGroupHint(QStringLiteral("/nonexistent/lp9")); },
      "Check who may use /nonexistent/lp9 (ls -l /nonexistent/lp9).",
      "請檢查誰可以使用 /nonexistent/lp9（ls -l /nonexistent/lp9）。",

@@ -170,6 +170,36 @@ std::string HelpFormatter::make_subcommand(const CLI::App* sub) const
     return out.str();
 }
 
+std::string HelpFormatter::withHeading(std::string block, const std::string& group) const
+{
+    const std::string plain = "\n" + group + ":\n";
+    const std::size_t at = block.find(plain);
+    if (at == std::string::npos)
+        return block;
+    const std::string heading =
+        fillIn(m_text("CommandLineHelp", QT_TRANSLATE_NOOP("CommandLineHelp", "%1:")), {group});
+    return block.replace(at, plain.size(), "\n" + heading + "\n");
+}
+
+std::string HelpFormatter::make_group(std::string group, bool is_positional,
+                                      std::vector<const CLI::Option*> opts) const
+{
+    return withHeading(CLI::Formatter::make_group(group, is_positional, std::move(opts)), group);
+}
+
+std::string HelpFormatter::make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const
+{
+    std::string out = CLI::Formatter::make_subcommands(app, mode);
+    std::vector<std::string> groups;
+    for (const CLI::App* sub : app->get_subcommands({})) {
+        if (std::find(groups.begin(), groups.end(), sub->get_group()) == groups.end())
+            groups.push_back(sub->get_group());
+    }
+    for (const std::string& group : groups)
+        out = withHeading(std::move(out), group);
+    return out;
+}
+
 std::string HelpFormatter::make_footer(const CLI::App* app) const
 {
     if (app->get_parent()) {

@@ -36,8 +36,15 @@ public:
     std::string make_usage(const CLI::App* app, std::string name) const override;
     std::string make_subcommand(const CLI::App* sub) const override;
     std::string make_footer(const CLI::App* app) const override;
+    std::string make_group(std::string group, bool is_positional,
+                           std::vector<const CLI::Option*> opts) const override;
+    std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const override;
 
 private:
+    // CLI11 ends a heading with an ASCII colon; the colon belongs to the
+    // heading's language ("選項："), so it comes from the translation.
+    std::string withHeading(std::string block, const std::string& group) const;
+
     TextLookup m_text;
 };
 

@@ -104,8 +104,8 @@ TEST_F(HelpWords, CaptionsAndLayoutInEachLanguage)
         const char* arguments;
     };
     for (const Captions& c : {Captions{"", "Usage: ", "\nOptions:\n", "\nCommands:\n", "\nArguments:\n"},
-                              Captions{"zh_TW", "用法：", "\n選項:\n", "\n指令:\n", "\n參數:\n"},
-                              Captions{"zh_CN", "用法：", "\n选项:\n", "\n命令:\n", "\n参数:\n"}}) {
+                              Captions{"zh_TW", "用法：", "\n選項：\n", "\n指令：\n", "\n參數：\n"},
+                              Captions{"zh_CN", "用法：", "\n选项：\n", "\n命令：\n", "\n参数：\n"}}) {
         const auto translations = inLanguage(QString::fromUtf8(c.language));
         const std::string whole = helpText({"--help"});
         EXPECT_TRUE(whole.starts_with(std::string(c.usage) + "kestrunectl [OPTIONS] COMMAND [ARGS]\n")) << whole;

@@ -736,9 +736,9 @@ language)
     [[ $out == *$'\nArguments:\n'*$'\nOptions:\n'* ]] || fail "C: cycle --help: $out"
     # Chinese captions under each Chinese locale; English again through
     # LANGUAGE=en, or LC_ALL=C, whatever LANG says.
-    for row in "zh_TW.UTF-8|用法：kestrunectl [OPTIONS] COMMAND [ARGS]|選項:|指令:|參數:" \
-               "zh_CN.UTF-8|用法：kestrunectl [OPTIONS] COMMAND [ARGS]|选项:|命令:|参数:" \
-               "zh_HK.UTF-8|用法：kestrunectl [OPTIONS] COMMAND [ARGS]|選項:|指令:|參數:"; do
+    for row in "zh_TW.UTF-8|用法：kestrunectl [OPTIONS] COMMAND [ARGS]|選項：|指令：|參數：" \
+               "zh_CN.UTF-8|用法：kestrunectl [OPTIONS] COMMAND [ARGS]|选项：|命令：|参数：" \
+               "zh_HK.UTF-8|用法：kestrunectl [OPTIONS] COMMAND [ARGS]|選項：|指令：|參數："; do
         IFS='|' read -r lang usage_line options commands arguments <<<"$row"
         envs=(LANG="$lang")
         run --help

@@ -188,7 +188,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>Sleep  (ms.)</source>
-        <translation>脉冲时间（毫秒）</translation>
+        <translation>脉冲时间 (ms)</translation>
     </message>
     <message>
         <source>Connection</source>
@@ -212,7 +212,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>Pulse off (ms.)</source>
-        <translation>脉冲断开时间（毫秒）</translation>
+        <translation>断开时间 (ms)</translation>
     </message>
     <message>
         <source>Kick 1 bytes</source>

@@ -188,7 +188,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>Sleep  (ms.)</source>
-        <translation>脈衝時間（毫秒）</translation>
+        <translation>脈衝時間 (ms)</translation>
     </message>
     <message>
         <source>Connection</source>
@@ -212,7 +212,7 @@ see which file it uses.</source>
     </message>
     <message>
         <source>Pulse off (ms.)</source>
-        <translation>脈衝關閉時間（毫秒）</translation>
+        <translation>關閉時間 (ms)</translation>
     </message>
     <message>
         <source>Kick 1 bytes</source>

@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                         return summaryText(summary);
                     },
                     "10 cycles: 9 opened, 1 failed to open, median open time 81 ms",
-                    "共 10 次：9 次開啟，1 次未開啟，開啟時間中位數 81 毫秒",
-                    "共 10 次：9 次打开，1 次未打开，打开时间中位数 81 毫秒"},
+                    "共 10 次：9 次開啟，1 次未開啟，開啟耗時中位數 81 毫秒",
+                    "共 10 次：9 次打开，1 次未打开，打开用时中位数 81 毫秒"},
         MessageCase{"summary_one_none_opened",
                     [] {
                         CycleSummary summary;

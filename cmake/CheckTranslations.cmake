@@ -3,7 +3,7 @@
 # that is new, changed or gone since the translations were last brought up to
 # date (cmake/Translations.cmake).
 #
-# -DLUPDATE= -DSOURCE_LIST= -DSOURCE_DIR= -DINCLUDE_DIR= -DTS_FILES= -DWORK_DIR= -DSTAMP=
+# -DLUPDATE= -DSOURCE_LIST= -DSOURCE_DIR= -DINCLUDE_DIR= -DTS_FILES= -DWORK_DIR=
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -25,6 +25,7 @@ foreach(source IN LISTS sources)
 endforeach()
 
 set(problems "")
+set(copies)
 foreach(ts IN LISTS TS_FILES)
   get_filename_component(name ${ts} NAME)
   if(NOT EXISTS ${ts})
@@ -32,13 +33,22 @@ foreach(ts IN LISTS TS_FILES)
     continue()
   endif()
   file(COPY ${ts} DESTINATION ${WORK_DIR})
+  list(APPEND copies ${WORK_DIR}/${name})
+endforeach()
+
+# One run for every language of the library.
+if(copies)
   execute_process(
-    COMMAND ${LUPDATE} -silent -locations none -I ${INCLUDE_DIR} ${absolute_sources} -ts ${WORK_DIR}/${name}
+    COMMAND ${LUPDATE} -silent -locations none -I ${INCLUDE_DIR} ${absolute_sources} -ts ${copies}
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "lupdate failed on ${name}:\n${output}")
+    message(FATAL_ERROR "lupdate failed on ${copies}:\n${output}")
   endif()
-  file(READ ${WORK_DIR}/${name} content)
+endif()
+
+foreach(copy IN LISTS copies)
+  get_filename_component(name ${copy} NAME)
+  file(READ ${copy} content)
   # A list item must not hold a ';' (entities such as &quot; do).
   string(REPLACE ";" "@semicolon@" content "${content}")
   # One entry per <message>; report the source text of each bad one.
@@ -56,6 +66,5 @@ if(problems)
     "Translations are not complete:\n${problems}"
     "Bring them up to date with 'cmake --build --preset default --target update_translations', "
     "translate the entries marked unfinished in translations/*.ts (and drop the obsolete ones), "
-    "then build again. CONTRIBUTING.md says how.")
+    "then run this test again. CONTRIBUTING.md says how.")
 endif()
-file(WRITE ${STAMP} "")

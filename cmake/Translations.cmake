@@ -7,14 +7,20 @@
 #   cmake --build --preset default --target update_translations
 #
 # brings the .ts files up to date with the sources (new texts appear as
-# unfinished, texts gone are dropped). Every build then checks that no .ts
-# file has an unfinished or obsolete entry (cmake/CheckTranslations.cmake):
-# a text added without its translations fails the build.
+# unfinished, texts gone are dropped). The test translations_LAYER (ctest)
+# checks that no .ts file has an unfinished or obsolete entry
+# (cmake/CheckTranslations.cmake): a text added without its translations
+# fails the test suite, not the build, so a packager's build of a release
+# never stops on one.
+#
+# -DKESTRUNE_TRANSLATIONS=OFF builds English only, without Qt's Linguist tools.
 
-find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+option(KESTRUNE_TRANSLATIONS "Build the Chinese translations (needs Qt's Linguist tools)" ON)
+if(KESTRUNE_TRANSLATIONS)
+  find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+endif()
 
 set(KESTRUNE_LANGUAGES zh_TW zh_CN)
-option(KESTRUNE_CHECK_TRANSLATIONS "Fail the build when a translation is missing or obsolete" ON)
 
 # Without locations a .ts file changes only when a text does, not when a
 # line moves.
@@ -26,6 +32,9 @@ function(kestrune_add_translations target layer)
   file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${layer}/*.h
                                       ${PROJECT_SOURCE_DIR}/src/${layer}/*/*.h)
   target_sources(${target} PRIVATE ${headers})
+  if(NOT KESTRUNE_TRANSLATIONS)
+    return()
+  endif()
   set(ts_files)
   foreach(lang IN LISTS KESTRUNE_LANGUAGES)
     list(APPEND ts_files ${PROJECT_SOURCE_DIR}/translations/${layer}_${lang}.ts)
@@ -36,16 +45,14 @@ function(kestrune_add_translations target layer)
     LUPDATE_OPTIONS ${KESTRUNE_LUPDATE_OPTIONS} -no-obsolete
     LRELEASE_OPTIONS -silent)
 
-  if(NOT KESTRUNE_CHECK_TRANSLATIONS)
+  if(NOT KESTRUNE_BUILD_TESTS)
     return()
   endif()
   # lupdate runs on a copy: the check never changes the sources.
-  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/.lupdate/${target}_complete.stamp)
   set(source_list ${CMAKE_CURRENT_BINARY_DIR}/.lupdate/${target}_sources.txt)
   file(GENERATE OUTPUT ${source_list}
     CONTENT "$<JOIN:$<TARGET_PROPERTY:${target},SOURCES>,\n>\n")
-  get_target_property(sources ${target} SOURCES)
-  add_custom_command(OUTPUT ${stamp}
+  add_test(NAME translations_${layer}
     COMMAND ${CMAKE_COMMAND}
             -DLUPDATE=$<TARGET_FILE:Qt6::lupdate>
             -DSOURCE_LIST=${source_list}
@@ -53,11 +60,5 @@ function(kestrune_add_translations target layer)
             -DINCLUDE_DIR=${PROJECT_SOURCE_DIR}/src
             "-DTS_FILES=${ts_files}"
             -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/.lupdate/${target}_check
-            -DSTAMP=${stamp}
-            -P ${PROJECT_SOURCE_DIR}/cmake/CheckTranslations.cmake
-    DEPENDS ${sources} ${headers} ${ts_files} ${source_list}
-            ${PROJECT_SOURCE_DIR}/cmake/CheckTranslations.cmake Qt6::lupdate
-    COMMENT "Checking that every text of ${layer} is translated"
-    VERBATIM)
-  add_custom_target(${target}_translations_complete ALL DEPENDS ${stamp})
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckTranslations.cmake)
 endfunction()

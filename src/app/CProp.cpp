@@ -317,8 +317,10 @@ void CProp::OnClickedOk()
     }
     // Text set rather than typed has not been through the validators.
     for (const FieldControl& c : m_fieldControls) {
-        if (c.edit && c.edit->validator())
-            c.edit->setText(withAsciiForms(c.edit->text()));
+        if (!c.edit || !c.edit->validator())
+            continue;
+        if (const QString ascii = withAsciiForms(c.edit->text()); ascii != c.edit->text())
+            c.edit->setText(ascii);
     }
     const PropertyFields f = fields();
     if (const FieldRefusal refusal = entryRefusal(m_record, f)) {

@@ -22,6 +22,10 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(desktop-file-utils appstream man-db file dpkg-dev lintian)
   # kestrunectl's end-to-end tests read its JSON output with python3.
   packages+=(python3)
+  # Numbers and names must read the same in every locale: the tests run
+  # under German (decimal comma), Russian and Turkish (dotless i) locales,
+  # generated below.
+  packages+=(locales)
   # The real port back end in a virtual machine (scripts/test-vm.sh): QEMU,
   # the guest's shell and tools, the initramfs packer, strace in the guest.
   packages+=(qemu-system-x86 busybox-static cpio strace)
@@ -33,10 +37,32 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ "${1:-}" = "--test" ]; then
+  # The test locales, only those not there yet: enabled in /etc/locale.gen
+  # (uncommented, or added), then built by locale-gen.
+  absent=()
+  have=$(locale -a 2>/dev/null || true)
+  for l in de_DE.UTF-8 ru_RU.UTF-8 tr_TR.UTF-8; do
+    # locale -a names them e.g. de_DE.utf8.
+    grep -qix "${l%%.*}\.utf-\?8" <<<"$have" || absent+=("$l")
+  done
+  if [ ${#absent[@]} -gt 0 ]; then
+    echo "Generating locales: ${absent[*]}"
+    for l in "${absent[@]}"; do
+      if grep -q "^# *$l UTF-8\$" /etc/locale.gen; then
+        "${sudo[@]}" sed -i "s/^# *\($l UTF-8\)\$/\1/" /etc/locale.gen
+      elif ! grep -q "^$l UTF-8\$" /etc/locale.gen; then
+        echo "$l UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+      fi
+    done
+    "${sudo[@]}" locale-gen
+  fi
+fi

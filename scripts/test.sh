@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
+# install-deps generated the test locales: a test that finds one missing
+# fails here instead of skipping.
+export KESTRUNE_LOCALES_REQUIRED=1
 cmake --preset default
 cmake --build --preset default
 ctest --preset default --output-on-failure -j"$(nproc)"

@@ -103,16 +103,6 @@ its status reads open, later closed again. Items (defaults):
   never-open, never-close</translation>
     </message>
     <message>
-        <source>for this one command, let a model use a system port (DMA,
-interrupt controllers, timer, keyboard controller, CMOS,
-PCI configuration) as open port, status port or in its GPIO
-set-up; only for a board that really needs it</source>
-        <translation>仅限这一次命令：允许型号把系统端口（DMA、
-中断控制器、定时器、键盘控制器、CMOS、
-PCI 配置）用作开箱地址、状态地址或用于 GPIO
-设置；只用于确实需要的主板</translation>
-    </message>
-    <message>
         <source>Commands</source>
         <translation>命令</translation>
     </message>
@@ -273,6 +263,20 @@ created with mode 0640</source>
     <message>
         <source>unknown command &quot;%1&quot;</source>
         <translation>未知的命令“%1”</translation>
+    </message>
+    <message>
+        <source>for this one command, let a model use a system port (DMA,
+interrupt controllers, timer, keyboard controller, CMOS,
+APM/SMI, ATA disks, PCI configuration) as open port, status
+port or in its GPIO set-up; only for a board that really
+needs it. Port FFFF stays refused: a 16-bit write there
+faults the CPU</source>
+        <translation>仅限这一次命令：允许型号把系统端口（DMA、
+中断控制器、定时器、键盘控制器、CMOS、
+APM/SMI、ATA 磁盘、PCI 配置）用作开箱地址、状态地址
+或用于 GPIO 设置；只用于确实需要的主板。端口
+FFFF 仍会被拒绝：对它的 16 位写入会让 CPU
+产生故障</translation>
     </message>
 </context>
 <context>
@@ -494,10 +498,6 @@ the settings file.</source>
     <message>
         <source>The general options (kestrunectl --help) may stand before or after the command.</source>
         <translation>通用选项（kestrunectl --help）可放在命令之前或之后。</translation>
-    </message>
-    <message>
-        <source>%1:</source>
-        <translation>%1：</translation>
     </message>
 </context>
 <context>

@@ -103,16 +103,6 @@ its status reads open, later closed again. Items (defaults):
   never-open, never-close</translation>
     </message>
     <message>
-        <source>for this one command, let a model use a system port (DMA,
-interrupt controllers, timer, keyboard controller, CMOS,
-PCI configuration) as open port, status port or in its GPIO
-set-up; only for a board that really needs it</source>
-        <translation>僅限這一次指令：允許型號把系統連接埠（DMA、
-中斷控制器、計時器、鍵盤控制器、CMOS、
-PCI 組態）當作開箱位址、狀態位址或用於 GPIO
-設定；只用於確實需要的主機板</translation>
-    </message>
-    <message>
         <source>Commands</source>
         <translation>指令</translation>
     </message>
@@ -273,6 +263,20 @@ created with mode 0640</source>
     <message>
         <source>unknown command &quot;%1&quot;</source>
         <translation>未知的指令「%1」</translation>
+    </message>
+    <message>
+        <source>for this one command, let a model use a system port (DMA,
+interrupt controllers, timer, keyboard controller, CMOS,
+APM/SMI, ATA disks, PCI configuration) as open port, status
+port or in its GPIO set-up; only for a board that really
+needs it. Port FFFF stays refused: a 16-bit write there
+faults the CPU</source>
+        <translation>僅限這一次指令：允許型號把系統連接埠（DMA、
+中斷控制器、計時器、鍵盤控制器、CMOS、
+APM/SMI、ATA 磁碟、PCI 組態）當作開箱位址、狀態位址
+或用於 GPIO 設定；只用於確實需要的主機板。連接埠
+FFFF 仍會被拒絕：對它的 16 位元寫入會讓 CPU
+發生錯誤</translation>
     </message>
 </context>
 <context>
@@ -494,10 +498,6 @@ the settings file.</source>
     <message>
         <source>The general options (kestrunectl --help) may stand before or after the command.</source>
         <translation>一般選項（kestrunectl --help）可放在指令之前或之後。</translation>
-    </message>
-    <message>
-        <source>%1:</source>
-        <translation>%1：</translation>
     </message>
 </context>
 <context>

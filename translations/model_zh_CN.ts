@@ -215,6 +215,50 @@
         <source>The model &quot;%1&quot; is not set up: its open port is 0.</source>
         <translation>型号“%1”尚未设置：其开箱地址为 0。</translation>
     </message>
+    <message>
+        <source>extended CMOS index and data</source>
+        <translation>扩展 CMOS 索引和数据</translation>
+    </message>
+    <message>
+        <source>APM and SMI command port</source>
+        <translation>APM 和 SMI 命令端口</translation>
+    </message>
+    <message>
+        <source>secondary ATA disk controller</source>
+        <translation>第二 ATA 磁盘控制器</translation>
+    </message>
+    <message>
+        <source>primary ATA disk controller</source>
+        <translation>第一 ATA 磁盘控制器</translation>
+    </message>
+    <message>
+        <source>secondary ATA disk control</source>
+        <translation>第二 ATA 磁盘控制</translation>
+    </message>
+    <message>
+        <source>primary ATA disk control</source>
+        <translation>第一 ATA 磁盘控制</translation>
+    </message>
+    <message>
+        <source>interrupt edge/level control</source>
+        <translation>中断边沿/电平触发控制</translation>
+    </message>
+    <message>
+        <source>a 16-bit write to %1 also reaches port 0x10000, outside the I/O permission bitmap: the CPU faults and the program is killed</source>
+        <translation>对 %1 的 16 位写入也会触及端口 0x10000，超出 I/O 权限位图：CPU 会产生故障，程序会被终止</translation>
+    </message>
+    <message>
+        <source>The model &quot;%1&quot; has port FFFF in its GPIO set-up: %2.</source>
+        <translation>型号“%1”的 GPIO 初始化用到端口 FFFF：%2。</translation>
+    </message>
+    <message>
+        <source>The model &quot;%1&quot; has port FFFF as its open port: %2.</source>
+        <translation>型号“%1”的开箱地址是 FFFF：%2。</translation>
+    </message>
+    <message>
+        <source>Nothing was written to the ports. Correct the model with Setting (or kestrunectl set): no switch lifts this.</source>
+        <translation>未写入任何端口。请用“设置”（或 kestrunectl set）修正型号：没有任何选项能解除这项限制。</translation>
+    </message>
 </context>
 <context>
     <name>TypedValues</name>

@@ -215,6 +215,50 @@
         <source>The model &quot;%1&quot; is not set up: its open port is 0.</source>
         <translation>型號「%1」尚未設定：其開箱位址為 0。</translation>
     </message>
+    <message>
+        <source>extended CMOS index and data</source>
+        <translation>延伸 CMOS 索引與資料</translation>
+    </message>
+    <message>
+        <source>APM and SMI command port</source>
+        <translation>APM 與 SMI 命令連接埠</translation>
+    </message>
+    <message>
+        <source>secondary ATA disk controller</source>
+        <translation>第二 ATA 磁碟控制器</translation>
+    </message>
+    <message>
+        <source>primary ATA disk controller</source>
+        <translation>第一 ATA 磁碟控制器</translation>
+    </message>
+    <message>
+        <source>secondary ATA disk control</source>
+        <translation>第二 ATA 磁碟控制</translation>
+    </message>
+    <message>
+        <source>primary ATA disk control</source>
+        <translation>第一 ATA 磁碟控制</translation>
+    </message>
+    <message>
+        <source>interrupt edge/level control</source>
+        <translation>中斷邊緣/準位觸發控制</translation>
+    </message>
+    <message>
+        <source>a 16-bit write to %1 also reaches port 0x10000, outside the I/O permission bitmap: the CPU faults and the program is killed</source>
+        <translation>對 %1 的 16 位元寫入也會碰到連接埠 0x10000，超出 I/O 權限點陣圖：CPU 會發生錯誤，程式會被終止</translation>
+    </message>
+    <message>
+        <source>The model &quot;%1&quot; has port FFFF in its GPIO set-up: %2.</source>
+        <translation>型號「%1」的 GPIO 初始化用到連接埠 FFFF：%2。</translation>
+    </message>
+    <message>
+        <source>The model &quot;%1&quot; has port FFFF as its open port: %2.</source>
+        <translation>型號「%1」的開箱位址是 FFFF：%2。</translation>
+    </message>
+    <message>
+        <source>Nothing was written to the ports. Correct the model with Setting (or kestrunectl set): no switch lifts this.</source>
+        <translation>未寫入任何連接埠。請用「設定」（或 kestrunectl set）修正型號：沒有任何選項能解除這項限制。</translation>
+    </message>
 </context>
 <context>
     <name>TypedValues</name>

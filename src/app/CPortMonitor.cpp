@@ -1,6 +1,8 @@
 #include "app/CPortMonitor.h"
 
+#include "app/AsciiFormsValidator.h"
 #include "app/PulseStrip.h"
+#include "model/AsciiText.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -109,6 +111,8 @@ QWidget* CPortMonitor::makeInputRow()
     m_port->setPlaceholderText(tr("port, e.g. 48f"));
     m_value = new QLineEdit(box);
     m_value->setPlaceholderText(tr("byte, e.g. ff"));
+    for (QLineEdit* edit : {m_port, m_value})
+        edit->setValidator(new AsciiFormsValidator(edit));
     auto* set = new QPushButton(tr("Set input byte"), box);
     m_error = new QLabel(box);
     m_error->setWordWrap(true);
@@ -174,12 +178,14 @@ void CPortMonitor::onRecord(const PortAccessRecord& record)
 std::optional<unsigned> CPortMonitor::parseHexField(const QString& text, unsigned max,
                                                     const QString& what, QString* reason)
 {
-    const QString typed = text.trimmed();
+    const QString typed = withAsciiForms(text).trimmed();
     QString digits = typed;
-    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+    if (startsWithIgnoringAsciiCase(digits, QLatin1String("0x")))
         digits = digits.mid(2);
+    // ASCII hex digits only: QChar::isDigit() is true for the digits of every script.
     const bool hex = !digits.isEmpty() && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) {
-        return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
     });
     bool fits = false;
     const qulonglong value = hex ? digits.toULongLong(&fits, 16) : 0;  // !fits: beyond 64 bits
@@ -199,7 +205,7 @@ bool CPortMonitor::OnSetInput()
 {
     if (readOnly())
         return false;
-    if (m_answers && m_port->text().trimmed().compare(QLatin1String("printer"), Qt::CaseInsensitive) == 0)
+    if (m_answers && equalsIgnoringAsciiCase(withAsciiForms(m_port->text()).trimmed(), QLatin1String("printer")))
         return setPrinterAnswer();
     QString reason;
     const auto port = parseHexField(m_port->text(), 0xFFFF, tr("port"), &reason);

@@ -1,9 +1,11 @@
 #include "app/CProp.h"
 
+#include "app/AsciiFormsValidator.h"
 #include "app/Templates.h"
 #include "drawer/printer/EscPos.h"
 #include "drawer/printer/PrinterDrawer.h"
 #include "drawer/printer/PrinterProbe.h"
+#include "model/AsciiText.h"
 #include "model/ByteText.h"
 #include "model/NumberText.h"
 #include "model/PrinterSettings.h"
@@ -87,7 +89,7 @@ void selectChoice(QComboBox* box, const QString& word)
         return;
     }
     for (int i = 0; i < box->count(); ++i) {
-        if (box->itemData(i).toString().compare(word, Qt::CaseInsensitive) == 0) {
+        if (equalsIgnoringAsciiCase(word, box->itemData(i).toString())) {
             box->setCurrentIndex(i);
             return;
         }
@@ -145,6 +147,10 @@ void CProp::DoDataExchange()
                 control.choice->addItem(choiceText(QLatin1String(word)), QLatin1String(word));
         } else {
             control.edit = textField(m_controls, c.id);
+            // Numbers and bytes as an input method types them in full width
+            // show (and are saved) in ASCII; a device keeps what was typed.
+            if (field->form != FieldForm::Text)
+                control.edit->setValidator(new AsciiFormsValidator(control.edit));
         }
         m_fieldControls.append(control);
     }
@@ -225,7 +231,7 @@ void CProp::setFields(const PropertyFields& f)
 bool CProp::printerChosen() const
 {
     const QString word = m_controls.item<QComboBox>(IDC_CONNECTION)->currentData().toString();
-    return word.compare(QLatin1String(kConnectionWords[1]), Qt::CaseInsensitive) == 0;
+    return equalsIgnoringAsciiCase(word, QLatin1String(kConnectionWords[1]));
 }
 
 void CProp::OnConnectionChanged()
@@ -308,6 +314,13 @@ void CProp::OnClickedOk()
     if (m_markedField) {
         m_markedField->setStyleSheet(QString());
         m_markedField = nullptr;
+    }
+    // Text set rather than typed has not been through the validators.
+    for (const FieldControl& c : m_fieldControls) {
+        if (!c.edit || !c.edit->validator())
+            continue;
+        if (const QString ascii = withAsciiForms(c.edit->text()); ascii != c.edit->text())
+            c.edit->setText(ascii);
     }
     const PropertyFields f = fields();
     if (const FieldRefusal refusal = entryRefusal(m_record, f)) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QLocale>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -79,6 +80,10 @@ void DrawerTestWindow::buildControls()
     m_pause->setRange(0, kLongestSeconds);
     m_pause->setDecimals(1);
     m_pause->setSuffix(tr(" s"));
+    // Numbers read and show the same in every locale, as on kestrunectl's
+    // command line: "1.5 s", not "1,5 s" here and "1.5" there.
+    for (QAbstractSpinBox* box : std::initializer_list<QAbstractSpinBox*>{m_count, m_within, m_closeTimeout, m_pause})
+        box->setLocale(QLocale::c());
     m_log = new QLineEdit;
     m_log->setPlaceholderText(tr("none"));
     m_log->setToolTip(tr("Each cycle is added to this file as a line of JSON, as kestrunectl cycle --log does"));

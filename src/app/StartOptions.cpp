@@ -1,28 +1,32 @@
 #include "app/StartOptions.h"
 
+#include "app/ToolkitOptions.h"
 #include "ports/DrawerBehaviourText.h"
 #include "settings/ini/CodePage.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace kestrune::app {
 
 bool usesRealPorts(int argc, const char* const* argv)
 {
     // The options that take a value and leave the real ports in use.
-    constexpr const char* kValueOptions[] = {"--trace", "--settings", "--codepage"};
-    for (int i = 1; i < argc; ++i) {
+    constexpr std::string_view kValueOptions[] = {"--trace", "--settings", "--codepage"};
+    const std::vector<std::string> args = withoutToolkitOptions(argc, argv);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
         bool known = false;
-        for (const char* option : kValueOptions) {
-            const std::size_t n = std::strlen(option);
-            if (std::strcmp(argv[i], option) == 0) {
-                if (++i == argc)
+        for (const std::string_view option : kValueOptions) {
+            if (arg == option) {
+                if (++i == args.size())
                     return false;  // missing value: the run ends with an error
                 known = true;
-            } else if (std::strncmp(argv[i], option, n) == 0 && argv[i][n] == '=') {
+            } else if (arg.starts_with(option) && arg.substr(option.size()).starts_with('=')) {
                 known = true;
             }
             if (known)
@@ -95,7 +99,8 @@ StartOptions parseStartOptions(const QStringList& arguments)
     parser.addOptions({simulate, simulatePorts, simulateDrawer, trace, settings, codePage, screenshot});
 
     StartOptions o;
-    if (!parser.parse(arguments)) {
+    // Qt's own options are QApplication's to read.
+    if (!parser.parse(withoutToolkitOptions(arguments))) {
         o.exitStatus = 2;
         o.output = tryHelp(parser.errorText());
         return o;

@@ -1,7 +1,8 @@
 #pragma once
 // The program's command-line options: --simulate, --simulate-ports,
 // --simulate-drawer ITEMS, --trace FILE, --settings FILE, --codepage NAME, --help, --version, and the hidden
-// --screenshot DIR used by scripts/screenshots.sh (which simulates).
+// --screenshot DIR used by scripts/screenshots.sh (which simulates). Qt's own
+// options (-platform, -style, ...) are left to QApplication (ToolkitOptions.h).
 
 #include "ports/SimulatedDrawer.h"
 #include "settings/ini/CodePage.h"
@@ -14,10 +15,11 @@
 namespace kestrune::app {
 
 // Whether a run with these arguments will drive the real ports: only a run
-// with no option but --trace FILE, --settings FILE and --codepage NAME does. Anything else (--simulate, --help,
-// --version, --screenshot, a bad argument) ends or runs without them. Scanned
-// by hand, since the I/O privilege is taken before any toolkit code runs; it
-// reads the arguments the way parseStartOptions does.
+// with no option but --trace FILE, --settings FILE, --codepage NAME and Qt's
+// own does. Anything else (--simulate, --help, --version, --screenshot, a bad
+// argument) ends or runs without them. Scanned by hand, since the I/O
+// privilege is taken before any toolkit code runs; it reads the arguments
+// the way parseStartOptions does, Qt's options left out the same way.
 bool usesRealPorts(int argc, const char* const* argv);
 
 struct StartOptions {

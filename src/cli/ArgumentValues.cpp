@@ -1,15 +1,14 @@
 #include "cli/ArgumentValues.h"
 
+#include "model/AsciiText.h"
 #include "model/ModelFields.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace kestrune::cli {
 namespace {
@@ -23,12 +22,11 @@ constexpr std::array<FlagWord, 6> kFlagWords{{
     {"1", true}, {"0", false}, {"yes", true}, {"no", false}, {"true", true}, {"false", false},
 }};
 
+// ASCII only: the second reading runs under the user's C locale (set by
+// QCoreApplication), where tolower() need not map 'I' to 'i'.
 std::string lowerCase(std::string_view s)
 {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
+    return asciiLowerCase(s);
 }
 
 // The model field whose key is name in any case, or nullptr. Plain C++: this
@@ -77,11 +75,12 @@ template std::optional<std::uint32_t> parseWhole(std::string_view, std::uint32_t
 
 std::optional<double> parseSeconds(const std::string& text, double max)
 {
-    if (text.empty())
-        return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0 || v > max)
+    // from_chars reads a decimal point in every locale (strtod wants the
+    // locale's, a comma in German).
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v) || v < 0 ||
+        v > max)
         return std::nullopt;
     return v;
 }
@@ -118,13 +117,17 @@ std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error
         return std::nullopt;
     }
     const std::string name = lowerCase(arg.substr(0, eq));
-    const std::string_view value = arg.substr(eq + 1);
     const ModelField* known = fieldNamed(name);
     if (!known) {
         error = fillIn(say(QT_TRANSLATE_NOOP("ArgumentValues", "unknown field \"%1\" (one of %2)")),
                        {arg.substr(0, eq), fieldNameList()});
         return std::nullopt;
     }
+    // Numbers, words and flags as an input method types them in full width
+    // ("４８Ｆ", "2E，87") are read, checked and saved in ASCII; a plain
+    // text field (a device) is kept as typed.
+    const std::string value =
+        known->form == FieldForm::Text ? std::string(arg.substr(eq + 1)) : withAsciiForms(arg.substr(eq + 1));
     if (known->form == FieldForm::Choice) {
         // As the dialog's list offers them; empty is the first.
         const std::string word = lowerCase(value);
@@ -138,7 +141,7 @@ std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error
         return std::nullopt;
     }
     if (known->form != FieldForm::Flag)
-        return FieldText{known->key, std::string(value)};
+        return FieldText{known->key, value};
     const std::string word = lowerCase(value);
     const auto flag = std::find_if(kFlagWords.begin(), kFlagWords.end(),
                                    [&](const FlagWord& f) { return f.word == word; });

@@ -20,7 +20,8 @@ std::optional<unsigned> parseHex(std::string_view text, unsigned max);
 template <class T>
 std::optional<T> parseWhole(std::string_view text, T min, T max = std::numeric_limits<T>::max());
 
-// Seconds as a decimal number (fractions allowed), 0 or more and at most max.
+// Seconds as a decimal number (fractions after a point, in every locale), 0
+// or more and at most max.
 std::optional<double> parseSeconds(const std::string& text, double max = std::numeric_limits<double>::max());
 
 // --input PORT=BYTE; nullopt when the text is not that.
@@ -30,7 +31,8 @@ std::optional<std::uint8_t> parsePrinterAnswer(std::string_view text);
 
 // A FIELD=TEXT argument of add or set, checked against the model field
 // table; nullopt with *error saying why (in text's words) when the field or a
-// choice is unknown.
+// choice is unknown. The field's name is folded in ASCII; its value, but for
+// a plain text field, has its full-width forms read as ASCII (AsciiText.h).
 std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error, TextLookup text);
 
 } // namespace kestrune::cli

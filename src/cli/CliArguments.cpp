@@ -183,8 +183,10 @@ private:
                 say(QT_TRANSLATE_NOOP("CliArguments",
                                       "for this one command, let a model use a system port (DMA,\n"
                                       "interrupt controllers, timer, keyboard controller, CMOS,\n"
-                                      "PCI configuration) as open port, status port or in its GPIO\n"
-                                      "set-up; only for a board that really needs it")));
+                                      "APM/SMI, ATA disks, PCI configuration) as open port, status\n"
+                                      "port or in its GPIO set-up; only for a board that really\n"
+                                      "needs it. Port FFFF stays refused: a 16-bit write there\n"
+                                      "faults the CPU")));
     }
 
     void addCommand(const CommandHelp& help)

@@ -108,10 +108,10 @@ CommandResult KestruneCore::saveModel(const DrawerModel& model, bool checkExists
     if (!pulseWithinLimit(model.sleepMs))
         return CommandResult::refused(sleepOutOfRangeText(model.sleepMs));
     if (const auto ports = modelPortProblem(model, PortUse::All, m_allowSystemPorts)) {
-        // Not set up (open port 0) is nothing the switch lifts.
+        // Not set up (open port 0) and port FFFF are nothing the switch lifts.
         return CommandResult::refused(
             ports->message,
-            model.openAddr == 0
+            !ports->systemPort
                 ? QString()
                 : QCoreApplication::translate("KestruneCore", "Nothing was saved. Only for a board that really "
                                                               "needs this port: kestrunectl --allow-system-ports "

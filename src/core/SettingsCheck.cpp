@@ -317,6 +317,12 @@ private:
 
     void portFinding(const QString& key, std::uint16_t port, PortRole role, const QString& command)
     {
+        // No switch lifts a port that a write cannot reach.
+        if (const std::optional<QString> fault = unwritablePortProblem(port, role)) {
+            add(Severity::Error, key,
+                QCoreApplication::translate("SettingsCheck", "%1: %2 refuses this model").arg(*fault, command));
+            return;
+        }
         const std::optional<QString> problem = systemPortProblem(port, role);
         if (!problem)
             return;

@@ -1,5 +1,6 @@
 #include "model/ModelFields.h"
 
+#include "model/AsciiText.h"
 #include "model/ByteText.h"
 #include "model/NumberText.h"
 #include "model/PrinterSettings.h"
@@ -105,7 +106,7 @@ QString choiceWord(const ModelField& field, const QString& text)
     if (t.isEmpty())
         return defaultChoice(field);
     for (const char* word : field.choices) {
-        if (t.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+        if (equalsIgnoringAsciiCase(t, QLatin1String(word)))
             return QLatin1String(word);
     }
     return t;

@@ -1,5 +1,6 @@
 #include "model/PrinterSettings.h"
 
+#include "model/AsciiText.h"
 #include "model/ByteText.h"
 
 #include <QCoreApplication>
@@ -8,13 +9,13 @@
 namespace kestrune {
 namespace {
 
-// The index of text among words (any case, blanks around ignored), or -1.
+// The index of text among words (any ASCII case, blanks around ignored), or -1.
 template <std::size_t N>
 int wordIndex(const std::array<const char*, N>& words, const QString& text)
 {
     const QString t = text.trimmed();
     for (std::size_t i = 0; i < N; ++i) {
-        if (t.compare(QLatin1String(words[i]), Qt::CaseInsensitive) == 0)
+        if (equalsIgnoringAsciiCase(t, QLatin1String(words[i])))
             return static_cast<int>(i);
     }
     return -1;
@@ -68,7 +69,7 @@ std::optional<PrinterAddress> parsePrinterAddress(QStringView device)
     const QStringView text = device.trimmed();
     if (text.startsWith(u'/') && text.size() > 1)
         return PrinterAddress{PrinterAddress::Kind::Device, text.toString(), {}, 0};
-    if (!text.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive))
+    if (!startsWithIgnoringAsciiCase(text, QLatin1String("tcp:")))
         return std::nullopt;
     QStringView rest = text.mid(4);
     QStringView host;

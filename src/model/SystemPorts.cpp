@@ -10,6 +10,8 @@
 namespace kestrune {
 namespace {
 
+constexpr std::uint16_t kLastPort = 0xFFFF;
+
 // The legacy PC's own ports, fixed by the platform on every x86 board. The
 // owners stay English in the table; messages show them translated.
 constexpr std::array kSystemPorts{
@@ -18,11 +20,19 @@ constexpr std::array kSystemPorts{
     SystemPortRange{0x0040, 0x0043, QT_TRANSLATE_NOOP("SystemPorts", "timer")},
     SystemPortRange{0x0060, 0x0064, QT_TRANSLATE_NOOP("SystemPorts", "keyboard controller and system port B")},
     SystemPortRange{0x0070, 0x0071, QT_TRANSLATE_NOOP("SystemPorts", "CMOS")},
+    SystemPortRange{0x0072, 0x0073, QT_TRANSLATE_NOOP("SystemPorts", "extended CMOS index and data")},
     SystemPortRange{0x0081, 0x008F, QT_TRANSLATE_NOOP("SystemPorts", "DMA pages")},
     SystemPortRange{0x0092, 0x0092, QT_TRANSLATE_NOOP("SystemPorts", "system control port A")},
     SystemPortRange{0x00A0, 0x00A1, QT_TRANSLATE_NOOP("SystemPorts", "interrupt controllers")},
+    // A write to B2 is a software SMI: the CPU enters the firmware.
+    SystemPortRange{0x00B2, 0x00B3, QT_TRANSLATE_NOOP("SystemPorts", "APM and SMI command port")},
     SystemPortRange{0x00C0, 0x00DF, QT_TRANSLATE_NOOP("SystemPorts", "DMA 2")},
     SystemPortRange{0x00F0, 0x00FF, QT_TRANSLATE_NOOP("SystemPorts", "FPU")},
+    SystemPortRange{0x0170, 0x0177, QT_TRANSLATE_NOOP("SystemPorts", "secondary ATA disk controller")},
+    SystemPortRange{0x01F0, 0x01F7, QT_TRANSLATE_NOOP("SystemPorts", "primary ATA disk controller")},
+    SystemPortRange{0x0376, 0x0376, QT_TRANSLATE_NOOP("SystemPorts", "secondary ATA disk control")},
+    SystemPortRange{0x03F6, 0x03F6, QT_TRANSLATE_NOOP("SystemPorts", "primary ATA disk control")},
+    SystemPortRange{0x04D0, 0x04D1, QT_TRANSLATE_NOOP("SystemPorts", "interrupt edge/level control")},
     SystemPortRange{0x0CF8, 0x0CFF, QT_TRANSLATE_NOOP("SystemPorts", "PCI configuration and reset")},
 };
 
@@ -75,8 +85,9 @@ std::optional<QString> systemPortProblem(std::uint16_t port, PortRole role)
 {
     if (const SystemPortRange* r = findSystemPort(port))
         return QCoreApplication::translate("SystemPorts", "%1 is %2").arg(port4(port), whatItIs(*r));
-    // The status test reads one byte; the other roles write two.
-    if (role == PortRole::StatusPort || port == 0xFFFF)
+    // The status test reads one byte; the other roles write two. Above FFFF
+    // is no port (unwritablePortProblem says why).
+    if (role == PortRole::StatusPort || port == kLastPort)
         return std::nullopt;
     const auto next = static_cast<std::uint16_t>(port + 1);
     if (const SystemPortRange* r = findSystemPort(next)) {
@@ -85,6 +96,69 @@ std::optional<QString> systemPortProblem(std::uint16_t port, PortRole role)
     }
     return std::nullopt;
 }
+
+std::optional<QString> unwritablePortProblem(std::uint16_t port, PortRole role)
+{
+    if (role == PortRole::StatusPort || port != kLastPort)
+        return std::nullopt;
+    return QCoreApplication::translate("SystemPorts",
+                                       "a 16-bit write to %1 also reaches port 0x10000, outside the I/O permission "
+                                       "bitmap: the CPU faults and the program is killed")
+        .arg(port4(port));
+}
+
+namespace {
+
+// The sentences of a role: %1 the model, %2 the port's problem.
+struct RoleSentences {
+    PortRole role;
+    const char* key;
+    const char* unwritable;  // nullptr: the role only reads
+    const char* system;
+};
+constexpr RoleSentences kGpioPort{
+    PortRole::GpioPort, "initGPIO",
+    QT_TRANSLATE_NOOP("SystemPorts", "The model \"%1\" has port FFFF in its GPIO set-up: %2."),
+    QT_TRANSLATE_NOOP("SystemPorts", "The model \"%1\" has a system port in its GPIO set-up: %2.")};
+constexpr RoleSentences kOpenPort{
+    PortRole::OpenPort, "openaddr",
+    QT_TRANSLATE_NOOP("SystemPorts", "The model \"%1\" has port FFFF as its open port: %2."),
+    QT_TRANSLATE_NOOP("SystemPorts", "The model \"%1\" has a system port as its open port: %2.")};
+constexpr RoleSentences kStatusPort{
+    PortRole::StatusPort, "status", nullptr,
+    QT_TRANSLATE_NOOP("SystemPorts", "The model \"%1\" has a system port as its status port: %2.")};
+
+// What is wrong with one port of the model in one role: a port no write can
+// reach is refused whatever is allowed, a system port unless allowed.
+std::optional<ModelPortProblem> portProblem(const DrawerModel& model, std::uint16_t port, const RoleSentences& r,
+                                            bool allowSystemPorts)
+{
+    const auto inRole = [&model](const char* sentence, const QString& problem) {
+        return QCoreApplication::translate("SystemPorts", sentence).arg(model.name, problem);
+    };
+    if (const auto p = unwritablePortProblem(port, r.role)) {
+        return ModelPortProblem{r.key, inRole(r.unwritable, *p),
+                                QCoreApplication::translate("SystemPorts",
+                                                            "Nothing was written to the ports. Correct the model "
+                                                            "with Setting (or kestrunectl set): no switch lifts "
+                                                            "this.")};
+    }
+    if (allowSystemPorts)
+        return std::nullopt;
+    if (const auto p = systemPortProblem(port, r.role)) {
+        return ModelPortProblem{
+            r.key, inRole(r.system, *p),
+            QCoreApplication::translate(
+                "SystemPorts",
+                "Nothing was written to or read from the ports. Correct the model with Setting (or kestrunectl "
+                "set). Only for a board that really needs this port: kestrunectl --allow-system-ports lifts the "
+                "check for one command."),
+            /*systemPort=*/true};
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<ModelPortProblem> modelPortProblem(const DrawerModel& model, PortUse use,
                                                  bool allowSystemPorts)
@@ -108,35 +182,18 @@ std::optional<ModelPortProblem> modelPortProblem(const DrawerModel& model, PortU
                                                             "Nothing was read from the ports. Enter the drawer's "
                                                             "status port with Setting (or kestrunectl set "
                                                             "status=PORT).")};
-    if (allowSystemPorts)
-        return std::nullopt;
-    // The sentence of a role: %1 the model, %2 the port's problem.
-    const auto inRole = [&model](const char* sentence, const QString& problem) {
-        return QCoreApplication::translate("SystemPorts", sentence).arg(model.name, problem);
-    };
-    const char* const inGpioSetup =
-        QT_TRANSLATE_NOOP("SystemPorts", "The model \"%1\" has a system port in its GPIO set-up: %2.");
-    const char* const asOpenPort =
-        QT_TRANSLATE_NOOP("SystemPorts", "The model \"%1\" has a system port as its open port: %2.");
-    const char* const asStatusPort =
-        QT_TRANSLATE_NOOP("SystemPorts", "The model \"%1\" has a system port as its status port: %2.");
-    const QString detail = QCoreApplication::translate(
-        "SystemPorts",
-        "Nothing was written to or read from the ports. Correct the model with Setting (or kestrunectl "
-        "set). Only for a board that really needs this port: kestrunectl --allow-system-ports lifts the "
-        "check for one command.");
     if (pulse && model.useGpio != 0) {
         // The set-up runs first, so its ports are named first.
         for (const std::uint16_t port : gpioSetupPorts(model.gpioInit)) {
-            if (const auto p = systemPortProblem(port, PortRole::GpioPort))
-                return ModelPortProblem{"initGPIO", inRole(inGpioSetup, *p), detail};
+            if (auto p = portProblem(model, port, kGpioPort, allowSystemPorts))
+                return p;
         }
     }
-    if (const auto p = pulse ? systemPortProblem(model.openAddr, PortRole::OpenPort) : std::nullopt)
-        return ModelPortProblem{"openaddr", inRole(asOpenPort, *p), detail};
+    if (auto p = pulse ? portProblem(model, model.openAddr, kOpenPort, allowSystemPorts) : std::nullopt)
+        return p;
     const bool status = use == PortUse::Status || (use == PortUse::All && model.statusAddr != 0);
-    if (const auto p = status ? systemPortProblem(model.statusAddr, PortRole::StatusPort) : std::nullopt)
-        return ModelPortProblem{"status", inRole(asStatusPort, *p), detail};
+    if (auto p = status ? portProblem(model, model.statusAddr, kStatusPort, allowSystemPorts) : std::nullopt)
+        return p;
     return std::nullopt;
 }
 

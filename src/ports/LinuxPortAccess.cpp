@@ -65,7 +65,7 @@ bool LinuxPortAccess::ShutdownWinIo()
 bool LinuxPortAccess::SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width)
 {
 #ifdef KESTRUNE_HAVE_PORT_IO
-    if (!m_started)
+    if (!m_started || !withinPortSpace(port, width))
         return false;
     switch (width) {
     case 1: outb(static_cast<unsigned char>(value), port); return true;
@@ -82,7 +82,7 @@ bool LinuxPortAccess::SetPortVal(std::uint16_t port, std::uint32_t value, std::u
 bool LinuxPortAccess::GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width)
 {
 #ifdef KESTRUNE_HAVE_PORT_IO
-    if (!m_started || !value)
+    if (!m_started || !value || !withinPortSpace(port, width))
         return false;
     switch (width) {
     case 1: *value = inb(port); return true;

@@ -23,6 +23,15 @@ enum class PortStartFailure {
 // A sentence on the failure and what to do about it.
 QString describe(PortStartFailure failure);
 
+// Whether an access of width bytes at port stays within the 64K I/O ports.
+// One past FFFF (a 16-bit access to FFFF) has its permission bit outside
+// the kernel's I/O bitmap: the CPU faults and the process dies, whatever
+// privilege it holds. Every back end refuses such an access.
+constexpr bool withinPortSpace(std::uint16_t port, std::uint8_t width)
+{
+    return std::uint32_t{port} + width <= 0x10000u;
+}
+
 class PortAccess {
 public:
     virtual ~PortAccess() = default;
@@ -30,7 +39,8 @@ public:
     // True when ports can be written and read from now on.
     virtual bool InitializeWinIo() = 0;
     virtual bool ShutdownWinIo() = 0;
-    // width is 1, 2 or 4 bytes.
+    // width is 1, 2 or 4 bytes. False, with nothing written, for an access
+    // beyond port FFFF (withinPortSpace).
     virtual bool SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width) = 0;
     // SetPortVal, with justWritten called the moment the value is out, before
     // any other work of the layers above the back end (a trace line, a

@@ -28,13 +28,16 @@ bool SimulatedPortAccess::ShutdownWinIo()
 
 bool SimulatedPortAccess::SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width)
 {
+    // As the real back end: the CPU would fault on it.
+    if (!withinPortSpace(port, width))
+        return false;
     record({PortAccessRecord::Kind::Write, port, value, width, m_clock()});
     return true;
 }
 
 bool SimulatedPortAccess::GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width)
 {
-    if (!value)
+    if (!value || !withinPortSpace(port, width))
         return false;
     // A floating bus reads all ones in every byte lane.
     std::uint32_t v = inputByte(port);

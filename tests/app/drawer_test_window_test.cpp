@@ -14,6 +14,7 @@
 #include "ports/SimulatedDrawer.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -97,6 +98,7 @@ private Q_SLOTS:
     void unwritableLogStartsNothing();
     void printerModelRunsAlike();
     void tenSecAndMenuOpenOneWindowForTheSelectedModel();
+    void secondsReadTheSameInEveryLocale();
 };
 
 void DrawerTestWindowTest::runsShowRowsCountersAndChart_data()
@@ -348,6 +350,30 @@ void DrawerTestWindowTest::tenSecAndMenuOpenOneWindowForTheSelectedModel()
     QCOMPARE(rig.dlg->drawerTestWindow(), window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Drawer test - Zeta"));
     QVERIFY(rig.messages.shown.empty());
+}
+
+void DrawerTestWindowTest::secondsReadTheSameInEveryLocale()
+{
+    // German writes 1,5; the window, like kestrunectl, takes 1.5 whatever
+    // the locale.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    SimulatedPortAccess bus;
+    app::DrawerTestWindow window(bus, nullptr, QString());
+    window.show();
+    const QList<QDoubleSpinBox*> seconds = window.findChildren<QDoubleSpinBox*>();
+    QCOMPARE(seconds.size(), 2);  // close timeout, pause
+    for (QDoubleSpinBox* box : seconds) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("2.5"));
+        box->interpretText();
+        QCOMPARE(box->value(), 2.5);
+        QCOMPARE(box->text(), QStringLiteral("2.5 s"));
+    }
+    QLocale::setDefault(before);
+    QCOMPARE(window.settings().closeTimeout, std::chrono::milliseconds(2500));
+    QCOMPARE(window.settings().pauseMs, 2500u);
 }
 
 QTEST_MAIN(DrawerTestWindowTest)

@@ -50,6 +50,8 @@ void PortMonitorTest::inputByteReachesGetStatus_data()
                                             << "read 0x048F 0x00EF 1";
     QTest::newRow("mask bit set: open") << "0x48F" << "10" << QString::fromUtf16(kStatusOpen)
                                         << "read 0x048F 0x0010 1";
+    QTest::newRow("typed in full width") << QStringLiteral("０ｘ４８Ｆ") << QStringLiteral("ｅｆ")
+                                         << QString::fromUtf16(kStatusClose) << "read 0x048F 0x00EF 1";
     QTest::newRow("no number: refused, bus floats") << "48f" << "zz"
                                                     << QString::fromUtf16(kStatusOpen)
                                                     << "read 0x048F 0x00FF 1";
@@ -88,6 +90,11 @@ void PortMonitorTest::badInputIsRefusedWithAReason_data()
     QTest::newRow("port far above") << "123456789abcdef0123" << "10"
                                     << "The port \"123456789abcdef0123\" is too large: at most ffff.";
     QTest::newRow("port 0x alone") << "0x" << "10" << "The port \"0x\" is not a hexadecimal number.";
+    // Digits of other scripts are digits to Unicode, but no hexadecimal.
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("٤٨") << "10"
+                                         << QStringLiteral("The port \"٤٨\" is not a hexadecimal number.");
+    QTest::newRow("full-width letter past f") << QStringLiteral("４８ｇ") << "10"
+                                              << "The port \"48g\" is not a hexadecimal number.";
 }
 
 void PortMonitorTest::badInputIsRefusedWithAReason()

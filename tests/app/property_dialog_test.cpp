@@ -7,6 +7,8 @@
 #include "app/Templates.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -44,6 +46,14 @@ DrawerModel plainModel()
     return m;
 }
 
+// The text field of a control: an edit, or the edit of a list one can type into.
+QLineEdit* textField(app::CProp& prop, int id)
+{
+    if (auto* box = prop.controls().item<QComboBox>(id); box && box->isEditable())
+        return box->lineEdit();
+    return prop.controls().item<QLineEdit>(id);
+}
+
 QWidget* focusAfterShow(QDialog& d)
 {
     d.show();
@@ -73,6 +83,7 @@ private Q_SLOTS:
     void wholeNameIsTheTooltip();
     void refusedValueMarksItsField_data();
     void refusedValueMarksItsField();
+    void fullWidthFormsShowInAscii();
 };
 
 void PropertyDialogTest::shownFields_data()
@@ -182,6 +193,23 @@ void PropertyDialogTest::storedFields_data()
         row(text, [text](PropertyFields& f) { f[u"openaddr"] = QString::fromLatin1(text); },
             [](DrawerModel& m) { m.openAddr = 0x48F; });
     }
+    // As a Chinese or Japanese input method types them, in full width.
+    for (const char16_t* text : {u"４８Ｆ", u"０ｘ４８ｆ", u"\u3000４８Ｆ\u3000"}) {
+        row(qPrintable(QString::fromUtf16(text)),
+            [text](PropertyFields& f) { f[u"openaddr"] = QString::fromUtf16(text); },
+            [](DrawerModel& m) { m.openAddr = 0x48F; });
+    }
+    row("full-width sleep", [](PropertyFields& f) { f[u"sleep"] = QStringLiteral("２５０"); },
+        [](DrawerModel& m) { m.sleepMs = 250; });
+    row("full-width GPIO list",
+        [](PropertyFields& f) {
+            f.setFlag(u"GPIO", true);
+            f[u"initGPIO"] = QStringLiteral("2E，87，２Ｅ，０７");
+        },
+        [](DrawerModel& m) {
+            m.useGpio = 1;
+            m.gpioInit = {QStringLiteral("2E"), QStringLiteral("87"), QStringLiteral("2E"), QStringLiteral("07")};
+        });
     row("hex FFFF", [](PropertyFields& f) { f[u"statusmask"] = QStringLiteral("FFFF"); },
         [](DrawerModel& m) { m.statusMask = 0xFFFF; });
     row("sleep 250", [](PropertyFields& f) { f[u"sleep"] = QStringLiteral("250"); },
@@ -412,6 +440,18 @@ void PropertyDialogTest::refusedValueMarksItsField_data()
             << mode << "openaddr" << int(app::IDC_OPEN_ADDR) << "64"
             << "The model \"New\" has a system port as its open port: 0x0064 is a system port (keyboard "
                "controller and system port B, 0060-0064).";
+        QTest::addRow("%s, the APM/SMI command port", m)
+            << mode << "openaddr" << int(app::IDC_OPEN_ADDR) << "B2"
+            << "The model \"New\" has a system port as its open port: 0x00B2 is a system port (APM and SMI "
+               "command port, 00B2-00B3).";
+        const char* fault = "a 16-bit write to 0xFFFF also reaches port 0x10000, outside the I/O permission "
+                            "bitmap: the CPU faults and the program is killed.";
+        QTest::addRow("%s, port FFFF as the open port", m)
+            << mode << "openaddr" << int(app::IDC_OPEN_ADDR) << "FFFF"
+            << QStringLiteral("The model \"New\" has port FFFF as its open port: %1").arg(QLatin1String(fault));
+        QTest::addRow("%s, port FFFF in the GPIO set-up", m)
+            << mode << "initGPIO" << int(app::IDC_GPIO_INIT) << "2E,87,ffff,1"
+            << QStringLiteral("The model \"New\" has port FFFF in its GPIO set-up: %1").arg(QLatin1String(fault));
         QTest::addRow("%s, the PCI reset register in the GPIO set-up", m)
             << mode << "initGPIO" << int(app::IDC_GPIO_INIT) << "2E,87,CF9,6"
             << "The model \"New\" has a system port in its GPIO set-up: 0x0CF9 is a system port (PCI "
@@ -461,6 +501,39 @@ void PropertyDialogTest::refusedValueMarksItsField()
     QVERIFY(saved);
     QCOMPARE(prop.result(), int(QDialog::Accepted));
     QVERIFY(field->styleSheet().isEmpty());
+}
+
+void PropertyDialogTest::fullWidthFormsShowInAscii()
+{
+    DrawerModel record = gpioModel();
+    RecordingMessages messages;
+    app::CProp prop(nullptr, app::CProp::AddMode, record, messages);
+    prop.show();
+    // What an input method hands the field when the user commits.
+    const auto commit = [&prop](int id, const QString& text) {
+        QLineEdit* edit = textField(prop, id);
+        edit->setFocus();
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(edit, &event);
+        return edit->text();
+    };
+    QCOMPARE(commit(app::IDC_OPEN_ADDR, QStringLiteral("４８Ｆ")), QStringLiteral("48F"));
+    QCOMPARE(commit(app::IDC_GPIO_INIT, QStringLiteral("2E，87　")), QStringLiteral("2E,87 "));
+    auto* connection = prop.controls().item<QComboBox>(app::IDC_CONNECTION);
+    connection->setCurrentIndex(1);  // the receipt printer's fields
+    QCOMPARE(commit(app::IDC_KICK1, QStringLiteral("１Ｂ　７０")), QStringLiteral("1B 70"));
+    connection->setCurrentIndex(0);
+    // A name may hold any character: kept as typed.
+    QCOMPARE(commit(app::IDC_NAME, QStringLiteral("Ｔｉｌｌ")), QStringLiteral("Ｔｉｌｌ"));
+    // Anything else is refused as before, and named as it is shown.
+    textField(prop, app::IDC_OPEN_ADDR)->clear();
+    QCOMPARE(commit(app::IDC_OPEN_ADDR, QStringLiteral("４８Ｇ")), QStringLiteral("48G"));
+    QTest::mouseClick(prop.controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Open Address (openaddr): \"48G\" is not allowed; type 1 to 4 hexadecimal "
+                                        "digits (0 to FFFF), with or without 0x.")});
+    QVERIFY(prop.isVisible());
 }
 
 QTEST_MAIN(PropertyDialogTest)

@@ -3,6 +3,9 @@
 
 #include "app/StartOptions.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <vector>
@@ -21,6 +24,7 @@ private Q_SLOTS:
     void settingsAndCodePage();
     void simulatedPortsWithRealPrinters_data();
     void simulatedPortsWithRealPrinters();
+    void programStartsWithQtOptions();
 };
 
 void StartOptionsTest::realPorts_data()
@@ -57,6 +61,27 @@ void StartOptionsTest::realPorts_data()
     QTest::newRow("--settingsx=FILE") << QStringList{QStringLiteral("--settingsx=a.ini")} << false;
     QTest::newRow("--simulate-drawer alone")
         << QStringList{QStringLiteral("--simulate-drawer"), QStringLiteral("never-open")} << false;
+    // Qt's own options change nothing about the ports.
+    QTest::newRow("-platform NAME") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} << true;
+    QTest::newRow("-platform NAME --simulate")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--simulate")} << false;
+    QTest::newRow("--platform NAME --simulate")
+        << QStringList{QStringLiteral("--platform"), QStringLiteral("offscreen"), QStringLiteral("--simulate")}
+        << false;
+    QTest::newRow("Qt's options around --settings")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("-reverse"),
+                       QStringLiteral("--settings"), QStringLiteral("a.ini"), QStringLiteral("-style=windows"),
+                       QStringLiteral("-display"), QStringLiteral(":1"), QStringLiteral("-geometry"),
+                       QStringLiteral("640x480"), QStringLiteral("-qwindowgeometry"), QStringLiteral("640x480+0+0")}
+        << true;
+    // Qt takes the word after -qwindowtitle as the title, whatever it
+    // looks like: it does not simulate.
+    QTest::newRow("--simulate as a window title")
+        << QStringList{QStringLiteral("-qwindowtitle"), QStringLiteral("--simulate")} << true;
+    QTest::newRow("-platform as the last word") << QStringList{QStringLiteral("-platform")} << true;
+    QTest::newRow("a word like a Qt option") << QStringList{QStringLiteral("-platforms")} << false;
+    QTest::newRow("Qt's option as the trace file")
+        << QStringList{QStringLiteral("--trace"), QStringLiteral("-reverse")} << false;
 }
 
 void StartOptionsTest::realPorts()
@@ -94,6 +119,28 @@ void StartOptionsTest::parse_data()
     QTest::newRow("--simulate as the trace file")
         << QStringList{QStringLiteral("--trace"), QStringLiteral("--simulate")} << false
         << QStringLiteral("--simulate") << -1;
+    QTest::newRow("-platform offscreen --simulate")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--simulate")} << true
+        << QString() << -1;
+    QTest::newRow("Qt's options with and without values")
+        << QStringList{QStringLiteral("--simulate"), QStringLiteral("-style"), QStringLiteral("fusion"),
+                       QStringLiteral("-reverse"), QStringLiteral("-display"), QStringLiteral(":1"),
+                       QStringLiteral("-qwindowgeometry"), QStringLiteral("640x480"), QStringLiteral("-stylesheet=a.qss"),
+                       QStringLiteral("--trace"), QStringLiteral("t.log"), QStringLiteral("-widgetcount")}
+        << true << QStringLiteral("t.log") << -1;
+    QTest::newRow("--simulate as a window title")
+        << QStringList{QStringLiteral("-qwindowtitle"), QStringLiteral("--simulate")} << false << QString() << -1;
+    QTest::newRow("a Qt option's value is no stray argument")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-platformtheme"),
+                       QStringLiteral("gtk3")}
+        << false << QString() << -1;
+    // Not one of Qt's options.
+    QTest::newRow("unknown single-dash option") << QStringList{QStringLiteral("-platforms")} << false << QString()
+                                                << 2;
+    // The trace file, though it looks like one of Qt's options.
+    QTest::newRow("Qt's option as the trace file")
+        << QStringList{QStringLiteral("--trace=-reverse"), QStringLiteral("--simulate")} << true
+        << QStringLiteral("-reverse") << -1;
 }
 
 void StartOptionsTest::simulatedDrawer()
@@ -194,6 +241,46 @@ void StartOptionsTest::simulatedPortsWithRealPrinters()
     QVERIFY(!o.exitStatus);
     QCOMPARE(o.simulate, simulate);
     QCOMPARE(o.simulatePorts, simulatePorts);
+}
+
+void StartOptionsTest::programStartsWithQtOptions()
+{
+    // The real program, with no display and no platform in its environment:
+    // only -platform can make it start.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(name));
+    QTemporaryDir dir;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());  // whatever it keeps, it keeps here
+    QFile settings(dir.filePath(QStringLiteral("cashdrawer.ini")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[M]\nopenaddr=48F\nstatus=48E\n");
+    settings.close();
+    const QString trace = dir.filePath(QStringLiteral("trace.txt"));
+
+    QProcess version;
+    version.setProcessEnvironment(env);
+    version.start(QStringLiteral(KESTRUNE_PROGRAM), {QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                                     QStringLiteral("--version")});
+    QVERIFY(version.waitForFinished(60000));
+    QCOMPARE(version.exitCode(), 0);
+    QVERIFY(version.readAllStandardOutput().startsWith("kestrune "));
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(KESTRUNE_PROGRAM),
+                  {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
+                   QStringLiteral("fusion"), QStringLiteral("-reverse"), QStringLiteral("--simulate"),
+                   QStringLiteral("--settings"), settings.fileName(), QStringLiteral("--trace"), trace});
+    QVERIFY(program.waitForStarted(60000));
+    // The trace is opened once the options are read and the window system
+    // is up; the window then stays until it is stopped.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(trace) || program.state() == QProcess::NotRunning, 60000);
+    QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+    program.terminate();
+    QVERIFY(program.waitForFinished(60000));
+    const QByteArray errors = program.readAllStandardError();
+    QVERIFY2(!errors.contains("Unknown option"), errors.constData());
 }
 
 QTEST_GUILESS_MAIN(StartOptionsTest)

@@ -111,6 +111,23 @@ TEST(SettingsCheck, AllowedSystemPortsAreWarnings)
               u"B, 0060-0064): used only because system ports are allowed"_qs);
 }
 
+TEST(SettingsCheck, PortFFFFIsAnErrorEvenWithSystemPortsAllowed)
+{
+    // Written (open port, GPIO set-up) it faults the CPU; read (status) it is fine.
+    const TempSettings file("[A]\nopenaddr=FFFF\nstatus=FFFF\nGPIO=1\ninitGPIO=2E,87,FFFF,1\n");
+    for (const bool allow : {false, true}) {
+        const SettingsCheckReport report = checkSettingsFile(file.path(), allow);
+        EXPECT_EQ(report.errorCount(), 2) << report.textLines().join(u'\n').toStdString();
+        EXPECT_EQ(report.warningCount(), 0) << report.textLines().join(u'\n').toStdString();
+        const QString fault = u"a 16-bit write to 0xFFFF also reaches port 0x10000, outside the I/O permission "
+                              u"bitmap: the CPU faults and the program is killed: OPEN refuses this model"_qs;
+        EXPECT_TRUE(report.textLines().contains(u"  error: openaddr=FFFF: "_qs + fault))
+            << report.textLines().join(u'\n').toStdString();
+        EXPECT_TRUE(report.textLines().contains(u"  error: initGPIO=2E,87,FFFF,1: "_qs + fault))
+            << report.textLines().join(u'\n').toStdString();
+    }
+}
+
 TEST(SettingsCheck, AFileThatCannotBeReadIsOneError)
 {
     const TempSettings missing(QByteArray(), false);

@@ -6,6 +6,7 @@
 #include "core/KestruneCore.h"
 #include "core/PortStack.h"
 #include "model/SystemPorts.h"
+#include "ports/SimulatedPortAccess.h"
 #include "settings/ModelSettings.h"
 #include "FakeOutside.h"
 #include "TempSettings.h"
@@ -48,13 +49,26 @@ INSTANTIATE_TEST_SUITE_P(Ranges, SystemPortTable, ::testing::Values(
     Boundary{0x004E, nullptr}, Boundary{0x004F, nullptr},
     Boundary{0x0060, "keyboard controller and system port B"},
     Boundary{0x0064, "keyboard controller and system port B"}, Boundary{0x0065, nullptr},
-    Boundary{0x0070, "CMOS"}, Boundary{0x0071, "CMOS"}, Boundary{0x0072, nullptr},
+    Boundary{0x0070, "CMOS"}, Boundary{0x0071, "CMOS"},
+    Boundary{0x0072, "extended CMOS index and data"}, Boundary{0x0073, "extended CMOS index and data"},
+    Boundary{0x0074, nullptr},
     Boundary{0x0080, nullptr}, Boundary{0x0081, "DMA pages"}, Boundary{0x008F, "DMA pages"},
     Boundary{0x0091, nullptr}, Boundary{0x0092, "system control port A"}, Boundary{0x0093, nullptr},
     Boundary{0x00A0, "interrupt controllers"}, Boundary{0x00A1, "interrupt controllers"},
+    Boundary{0x00B1, nullptr}, Boundary{0x00B2, "APM and SMI command port"},
+    Boundary{0x00B3, "APM and SMI command port"}, Boundary{0x00B4, nullptr},
     Boundary{0x00C0, "DMA 2"}, Boundary{0x00DF, "DMA 2"}, Boundary{0x00E0, nullptr},
     Boundary{0x00F0, "FPU"}, Boundary{0x00FF, "FPU"}, Boundary{0x0100, nullptr},
-    Boundary{0x0378, nullptr}, Boundary{0x048F, nullptr},
+    Boundary{0x016F, nullptr}, Boundary{0x0170, "secondary ATA disk controller"},
+    Boundary{0x0177, "secondary ATA disk controller"}, Boundary{0x0178, nullptr},
+    Boundary{0x01EF, nullptr}, Boundary{0x01F0, "primary ATA disk controller"},
+    Boundary{0x01F7, "primary ATA disk controller"}, Boundary{0x01F8, nullptr},
+    Boundary{0x0375, nullptr}, Boundary{0x0376, "secondary ATA disk control"}, Boundary{0x0377, nullptr},
+    Boundary{0x0378, nullptr},
+    Boundary{0x03F5, nullptr}, Boundary{0x03F6, "primary ATA disk control"}, Boundary{0x03F7, nullptr},
+    Boundary{0x048F, nullptr},
+    Boundary{0x04CF, nullptr}, Boundary{0x04D0, "interrupt edge/level control"},
+    Boundary{0x04D1, "interrupt edge/level control"}, Boundary{0x04D2, nullptr},
     Boundary{0x0CF7, nullptr}, Boundary{0x0CF8, "PCI configuration and reset"},
     Boundary{0x0CF9, "PCI configuration and reset"}, Boundary{0x0CFF, "PCI configuration and reset"},
     Boundary{0x0D00, nullptr}, Boundary{0xFFFF, nullptr}));
@@ -71,8 +85,30 @@ TEST(SystemPortProblem, ASixteenBitWriteReachesThePortAbove)
     EXPECT_EQ(systemPortProblem(0x005F, PortRole::StatusPort), std::nullopt);
     EXPECT_EQ(systemPortProblem(0x0092, PortRole::StatusPort),
               u"0x0092 is a system port (system control port A, 0092)"_qs);
-    EXPECT_EQ(systemPortProblem(0xFFFF, PortRole::OpenPort), std::nullopt);
     EXPECT_EQ(systemPortProblem(0x002E, PortRole::GpioPort), std::nullopt);
+    // Below each added range, as below the old ones.
+    EXPECT_EQ(systemPortProblem(0x00B1, PortRole::OpenPort),
+              u"a 16-bit write to 0x00B1 also writes 0x00B2, a system port (APM and SMI command port, "
+              u"00B2-00B3)"_qs);
+    EXPECT_EQ(systemPortProblem(0x01EF, PortRole::GpioPort),
+              u"a 16-bit write to 0x01EF also writes 0x01F0, a system port (primary ATA disk controller, "
+              u"01F0-01F7)"_qs);
+    EXPECT_EQ(systemPortProblem(0x03F5, PortRole::OpenPort),
+              u"a 16-bit write to 0x03F5 also writes 0x03F6, a system port (primary ATA disk control, 03F6)"_qs);
+    EXPECT_EQ(systemPortProblem(0x03F5, PortRole::StatusPort), std::nullopt);
+}
+
+TEST(SystemPortProblem, PortFFFFIsNoSystemPortButCannotBeWritten)
+{
+    // Its upper byte would go to 0x10000, not wrap round to DMA 1's port 0.
+    EXPECT_EQ(systemPortProblem(0xFFFF, PortRole::OpenPort), std::nullopt);
+    const QString fault = u"a 16-bit write to 0xFFFF also reaches port 0x10000, outside the I/O permission bitmap: "
+                          u"the CPU faults and the program is killed"_qs;
+    EXPECT_EQ(unwritablePortProblem(0xFFFF, PortRole::OpenPort), fault);
+    EXPECT_EQ(unwritablePortProblem(0xFFFF, PortRole::GpioPort), fault);
+    // The status test reads one byte.
+    EXPECT_EQ(unwritablePortProblem(0xFFFF, PortRole::StatusPort), std::nullopt);
+    EXPECT_EQ(unwritablePortProblem(0xFFFE, PortRole::OpenPort), std::nullopt);
 }
 
 // A settings file on the port stack with a trace, as kestrunectl runs.
@@ -152,8 +188,48 @@ INSTANTIATE_TEST_SUITE_P(Models, SystemPortsAtUse, ::testing::Values(
             false, true, "in its GPIO set-up: 0x0064 is a system port", true},
     UseCase{"GPIO set-up on the Super I/O ports", "GPIO=1\ninitGPIO=2E,87,4E,87,2F,1,4F,1\nopenaddr=48F\nstatus=48E\n",
             true, true, "", true},
+    UseCase{"open port on the APM/SMI command port", "openaddr=B2\nstatus=48E\nopen1=1\n", false, true,
+            "0x00B2 is a system port (APM and SMI command port, 00B2-00B3)", true},
+    UseCase{"GPIO set-up on the primary ATA controller", "GPIO=1\ninitGPIO=2E,87,1F7,1\nopenaddr=48F\nstatus=48E\n",
+            false, true, "in its GPIO set-up: 0x01F7 is a system port (primary ATA disk controller", true},
+    UseCase{"status port on the ATA control port", "openaddr=48F\nstatus=376\n", true, false,
+            "as its status port: 0x0376 is a system port (secondary ATA disk control, 0376)", true},
+    // No switch lifts port FFFF as a written port; as a status port it is read.
+    UseCase{"open port FFFF", "openaddr=FFFF\nstatus=48E\nopen1=1\n", false, true,
+            "The model \"M\" has port FFFF as its open port: a 16-bit write to 0xFFFF also reaches port "
+            "0x10000", false},
+    UseCase{"GPIO set-up on port FFFF", "GPIO=1\ninitGPIO=2E,87,FFFF,1\nopenaddr=48F\nstatus=48E\n", false, true,
+            "The model \"M\" has port FFFF in its GPIO set-up: a 16-bit write to 0xFFFF", false},
+    UseCase{"status port FFFF", "openaddr=48F\nstatus=FFFF\nopen1=1\n", true, true, "", true},
     UseCase{"a printer model has no ports",
             "connection=printer\ndevice=/dev/usb/lp0\nsleep=100\n", true, true, "", true}));
+
+TEST(SystemPortsAtUse, PortFFFFWritesNothingNotEvenTheGpioSetUp)
+{
+    StackSession s("[M]\nGPIO=1\ninitGPIO=2E,87,2E,87,FFFF,0\nopenaddr=48F\nopen1=1\nstatus=48E\n");
+    s.core.setAllowSystemPorts(true);
+    const CommandResult r = s.core.commands().OnOpenDrawer1();
+    EXPECT_EQ(r.status, CommandResult::Status::Refused);
+    EXPECT_FALSE(r.detail.contains(u"--allow-system-ports"_qs)) << r.detail.toStdString();
+    EXPECT_TRUE(s.stack.simulated()->records().empty());
+    EXPECT_FALSE(s.core.commands().pulse(*s.core.commands().selectedModel(), 1));
+    EXPECT_EQ(s.trace(), QByteArray());
+}
+
+TEST(SystemPortsAtUse, NoBackEndWritesPastTheLastPort)
+{
+    SimulatedPortAccess ports;
+    ASSERT_TRUE(ports.InitializeWinIo());
+    EXPECT_FALSE(ports.SetPortVal(0xFFFF, 0x1234, 2));
+    EXPECT_FALSE(ports.SetPortVal(0xFFFD, 0x1234, 4));
+    std::uint32_t v = 0;
+    EXPECT_FALSE(ports.GetPortVal(0xFFFF, &v, 2));
+    EXPECT_TRUE(ports.records().empty());
+    // One byte at FFFF, and 16 bits just below it, are within the ports.
+    EXPECT_TRUE(ports.SetPortVal(0xFFFE, 0x1234, 2));
+    EXPECT_TRUE(ports.SetPortVal(0xFFFF, 0x12, 1));
+    EXPECT_TRUE(ports.GetPortVal(0xFFFF, &v, 1));
+}
 
 TEST(SystemPortsAtUse, NothingAtAllIsWrittenNotEvenTheGpioSetUp)
 {
@@ -196,8 +272,9 @@ TEST_P(SystemPortsAtEntry, TheSavesRefuseThemAndLeaveTheFileAlone)
         const bool expected = allow ? c.savedWhenAllowed : c.saved;
         const CommandResult setting = s.core.saveSetting(m);
         EXPECT_EQ(setting.ok(), expected) << c.what;
-        // The switch is named where it can help: not for an unset open port.
-        EXPECT_EQ(setting.detail.contains(u"--allow-system-ports"_qs), !expected && c.openAddr != 0) << c.what;
+        // The switch is named where it can help: not for an unset open port
+        // nor for port FFFF.
+        EXPECT_EQ(setting.detail.contains(u"--allow-system-ports"_qs), !expected && c.savedWhenAllowed) << c.what;
         m.name = QStringLiteral("New");
         EXPECT_EQ(s.core.saveNewModel(m).ok(), expected) << c.what;
         if (!expected) {
@@ -216,6 +293,12 @@ INSTANTIATE_TEST_SUITE_P(Models, SystemPortsAtEntry, ::testing::Values(
     EntryCase{"no status port (0)", 0x48F, 0, nullptr, true, true},
     EntryCase{"GPIO port FPU", 0x48F, 0x48E, "2E,87,F0,1", false, true},
     EntryCase{"GPIO port next to the system control port", 0x48F, 0x48E, "91,1", false, true},
-    EntryCase{"GPIO Super I/O", 0x48F, 0x48E, "2E,87,2F,1,4E,87,4F,1", true, true}));
+    EntryCase{"GPIO Super I/O", 0x48F, 0x48E, "2E,87,2F,1,4E,87,4F,1", true, true},
+    EntryCase{"open port extended CMOS", 0x73, 0x48E, nullptr, false, true},
+    EntryCase{"open port below the interrupt edge/level control", 0x4CF, 0x48E, nullptr, false, true},
+    EntryCase{"status port secondary ATA", 0x48F, 0x170, nullptr, false, true},
+    EntryCase{"open port FFFF", 0xFFFF, 0x48E, nullptr, false, false},
+    EntryCase{"GPIO port FFFF", 0x48F, 0x48E, "2E,87,FFFF,1", false, false},
+    EntryCase{"status port FFFF", 0x48F, 0xFFFF, nullptr, true, true}));
 
 } // namespace

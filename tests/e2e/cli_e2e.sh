@@ -385,7 +385,50 @@ openaddr=64|as its open port: 0x0064 is a system port (keyboard controller and s
 openaddr=70|as its open port: 0x0070 is a system port (CMOS, 0070-0071).
 status=70|as its status port: 0x0070 is a system port (CMOS, 0070-0071).
 gpio=1 initgpio=2E,87,71,0|in its GPIO set-up: 0x0071 is a system port (CMOS, 0070-0071).
+openaddr=B2|as its open port: 0x00B2 is a system port (APM and SMI command port, 00B2-00B3).
+openaddr=1EF|as its open port: a 16-bit write to 0x01EF also writes 0x01F0, a system port (primary ATA disk controller, 01F0-01F7).
+status=3F6|as its status port: 0x03F6 is a system port (primary ATA disk control, 03F6).
+gpio=1 initgpio=2E,87,4D0,0|in its GPIO set-up: 0x04D0 is a system port (interrupt edge/level control, 04D0-04D1).
 ROWS
+    # Port FFFF: a 16-bit write there faults the CPU, so no switch lifts it;
+    # as a status port (one byte read) it is fine.
+    fault="a 16-bit write to 0xFFFF also reaches port 0x10000, outside the I/O permission bitmap: the CPU faults and the program is killed."
+    while IFS='|' read -r fields refusal; do
+        read -ra words <<<"$fields"
+        for allow in "" --allow-system-ports; do
+            expect "set $fields $allow" 1 "" "The model \"alpha\" has port FFFF $refusal: $fault" \
+                $allow --settings models.ini set "${words[@]}"
+            expect "add $fields $allow" 1 "" "The model \"New\" has port FFFF $refusal: $fault" \
+                $allow --settings models.ini add New "${words[@]}"
+            expect_file models.ini original.ini "$fields leaves the file"
+        done
+    done <<ROWS
+openaddr=FFFF|as its open port
+gpio=1 initgpio=2E,87,ffff,1|in its GPIO set-up
+ROWS
+    expect "status port FFFF" 0 "" "" --settings models.ini set status=FFFF
+    cp original.ini models.ini
+    printf '[Last]\nGPIO=1\ninitGPIO=2E,87,FFFF,1\nopenaddr=48F\nopen1=1\nstatus=48E\nsleep=10\n' >last.ini
+    expect "port FFFF in the file's GPIO set-up" 1 "" "The model \"Last\" has port FFFF in its GPIO set-up: $fault"$'\n'"Nothing was written to the ports.*" \
+        --allow-system-ports --settings last.ini --trace trace.txt open 1
+    [[ ! -s trace.txt ]] || fail "a refused open touched the ports: $(cat trace.txt)"
+    expect "check: port FFFF" 1 \
+        "[Last]"$'\n'"  error: initGPIO=2E,87,FFFF,1: ${fault%.}: OPEN refuses this model"$'\n'"$work/last.ini: 1 model, 1 error, 0 warnings" "" \
+        --allow-system-ports --settings last.ini check
+
+    # What a Chinese or Japanese input method types in full width is read,
+    # and saved, in ASCII; anything else is refused as before.
+    expect "full-width digits and letters" 0 "" "" --settings models.ini set openaddr=４８Ｆ "close=０ｘ１" \
+        gpio=１ "initgpio=2E，87　,2F,ｆ１"
+    expect "saved in ASCII" 0 $'[alpha]\nGPIO=1\nopenaddr=48F\nopen1=1\nclose=1\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=2\ninitGPIO=2E,87,2F,f1' "" \
+        --settings models.ini show
+    cp original.ini models.ini
+    expect "full-width letters past F" 1 "" "Open Address (openaddr): \"48G\" is not allowed; $hex" \
+        --settings models.ini set openaddr=４８Ｇ
+    # Superscript two and the ff ligature are no digits, whatever NFKC says.
+    expect "other look-alikes" 1 "" "Open Address (openaddr): \"4²ﬀ\" is not allowed; $hex" \
+        --settings models.ini set openaddr=4²ﬀ
+    expect_file models.ini original.ini "refused look-alikes leave the file"
     # At use: a model the file gives a system port is refused before any
     # port is touched, unless the one command allows it.
     printf '[Reset]\nopenaddr=CF9\nopen1=6\nclose=0\nstatus=48E\nstatusmask=10\nsleep=10\n' >system.ini
@@ -432,6 +475,43 @@ wait_close)
         --settings models.ini --input 3F9=FF wait-close --timeout 0.3 --interval 50
     elapsed=$(($(now_ms) - start))
     ((elapsed >= 300 && elapsed < 3000)) || fail "timeout after $elapsed ms, expected 300 ms"
+    ;;
+locale)
+    # Numbers and names read the same in every locale. QCoreApplication sets
+    # the C locale from the environment: German and Russian write 1,5 there,
+    # and Turkish lower-cases I to a dotless i.
+    have=$(locale -a 2>/dev/null)
+    for loc in de_DE.UTF-8 ru_RU.UTF-8 tr_TR.UTF-8; do
+        if ! grep -qix "${loc%%.*}\.utf-\?8" <<<"$have"; then
+            # scripts/install-deps.sh --test generates them; scripts/test.sh requires them.
+            if [[ -n ${KESTRUNE_LOCALES_REQUIRED:-} ]]; then
+                fail "the locale $loc is not installed"
+            else
+                echo "SKIP: the locale $loc is not installed (scripts/install-deps.sh --test generates it)"
+                skipped=1
+            fi
+            continue
+        fi
+        envs=(LC_ALL="$loc")
+        expect "$loc: --timeout with a decimal point" 0 "Status: Close" "" \
+            --settings models.ini --input 3F9=00 wait-close --timeout 1.5
+        expect "$loc: a timeout that runs out" 3 "" "The drawer did not close within 0.25 s." \
+            --settings models.ini --input 3F9=FF wait-close --timeout 0.25 --interval 50
+        expect "$loc: --timeout with a decimal comma" 2 "" \
+            "kestrunectl: wait-close: --timeout takes seconds (a number 0 or more), got \"1,5\""$'\n'"Try 'kestrunectl --help'." \
+            --settings models.ini wait-close --timeout 1,5
+        # --pause is read after --close-timeout: its error says the other was taken.
+        expect "$loc: --close-timeout" 2 "" "kestrunectl: cycle: --pause takes whole milliseconds *" \
+            --settings models.ini cycle 1 --close-timeout 0.5 --pause -1
+        expect "$loc: --input PRINTER=BYTE" 0 $'alpha\nBeta\nZeta' "" --settings models.ini --input PRINTER=12 list
+        cp models.ini original.ini
+        expect "$loc: field names with I" 0 "" "" --settings models.ini set GPIO=YES INITGPIO=2E,87 OPENADDR=48F
+        expect "$loc: saved" 0 $'[alpha]\nGPIO=1\nopenaddr=48F\nopen1=1\nclose=0\nstatus=3F9\nstatusmask=30\nsleep=0\nopen2=2\ninitGPIO=2E,87' "" \
+            --settings models.ini show
+        cp original.ini models.ini
+        expect "$loc: --codepage" 0 $'Generic\n錢箱也久么' "" --codepage BIG5 --settings big5.ini list
+    done
+    envs=()
     ;;
 codepage)
     # big5.ini is a settings file from a Traditional Chinese Windows, in Big5
@@ -819,4 +899,6 @@ PY
     ;;
 esac
 
-((failures == 0))
+((failures == 0)) || exit 1
+# A group that could not run all of its rows here (CTest's SKIP_RETURN_CODE).
+[[ -z ${skipped:-} ]] || exit 77

@@ -3,13 +3,13 @@
 # printer groups reach a pseudo-terminal or a loopback port held by
 # kestrune_printer_peer.
 set(KESTRUNECTL_E2E_GROUPS list show open_trace status add set usage command_line strict wait_close signal
-    verify cycle json log cycle_signal codepage config_folder printer_sim printer_pty printer_tcp scan language)
+    verify cycle json log cycle_signal codepage config_folder printer_sim printer_pty printer_tcp scan language locale)
 foreach(group IN LISTS KESTRUNECTL_E2E_GROUPS)
   add_test(NAME cli_${group}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cli_e2e.sh ${group}
             $<TARGET_FILE:kestrunectl> ${CMAKE_SOURCE_DIR}/tests/fixtures/cli
             $<TARGET_FILE:kestrune_printer_peer>)
-  set_tests_properties(cli_${group} PROPERTIES TIMEOUT 60)
+  set_tests_properties(cli_${group} PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)
 endforeach()
 # The drawer checks wait in real time and read JSON with python3, as the
 # language group does: more room on a busy machine.

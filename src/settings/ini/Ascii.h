@@ -20,4 +20,12 @@ inline bool isAscii(QStringView text)
     return std::ranges::all_of(text, [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// c in lower case when it is A-Z; any other character as it is. Unlike
+// tolower() it does not follow the locale, and unlike QChar::toLower() no
+// other letter turns into an ASCII one.
+constexpr QChar asciiLower(QChar c)
+{
+    return c >= u'A' && c <= u'Z' ? QChar(static_cast<char16_t>(c.unicode() - u'A' + u'a')) : c;
+}
+
 } // namespace kestrune::ini

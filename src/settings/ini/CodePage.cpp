@@ -51,13 +51,14 @@ const KnownCodePage& known(int number)
     return kCodePages[7];  // 1252; every CodePage holds a number of the table
 }
 
-// Lower case, without "-", "_" and spaces: "Shift_JIS" and "shift-jis" are one name.
+// Lower case (ASCII only: no other letter may pass for one of a name), without
+// "-", "_" and spaces: "Shift_JIS" and "shift-jis" are one name.
 QString normalised(QStringView name)
 {
     QString out;
     for (const QChar c : name) {
         if (c != u'-' && c != u'_' && c != u' ')
-            out.append(c.toLower());
+            out.append(asciiLower(c));
     }
     return out;
 }

@@ -499,6 +499,10 @@ the settings file.</source>
         <source>The general options (kestrunectl --help) may stand before or after the command.</source>
         <translation>通用选项（kestrunectl --help）可放在命令之前或之后。</translation>
     </message>
+    <message>
+        <source>%1:</source>
+        <translation>%1：</translation>
+    </message>
 </context>
 <context>
     <name>DrawerCheckCommands</name>

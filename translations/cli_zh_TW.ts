@@ -499,6 +499,10 @@ the settings file.</source>
         <source>The general options (kestrunectl --help) may stand before or after the command.</source>
         <translation>一般選項（kestrunectl --help）可放在指令之前或之後。</translation>
     </message>
+    <message>
+        <source>%1:</source>
+        <translation>%1：</translation>
+    </message>
 </context>
 <context>
     <name>DrawerCheckCommands</name>

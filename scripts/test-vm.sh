@@ -147,11 +147,11 @@ plugins=$(/usr/lib/qt6/bin/qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null ||
 add_files /usr/sbin/setcap /usr/sbin/getcap /usr/bin/strace "$plugins/platforms/libqoffscreen.so"
 programs=(build/default/src/cli/kestrunectl build/default/src/app/kestrune)
 add_libraries "${programs[@]}"
-cp "${programs[@]}" "$rootfs/vm/"
+# The programs as built, without their debug information (half the
+# initramfs otherwise, which the guest's kernel unpacks at every boot).
+for p in "${programs[@]}"; do objcopy --strip-debug "$p" "$rootfs/vm/$(basename "$p")"; done
 cp /bin/busybox "$rootfs/usr/bin/busybox"
-for applet in $(busybox --list-full); do
-  [ -e "$rootfs/$applet" ] || [ -L "$rootfs/$applet" ] || ln -s /usr/bin/busybox "$rootfs/$applet"
-done
+busybox --install -s "$rootfs/usr/bin"  # beside what is there, never over it
 # Fonts for the dialog on the offscreen platform: fontconfig's set-up, one face.
 cp -rL /etc/fonts "$rootfs/etc/fonts"
 mkdir -p "$rootfs/usr/share/fonts/truetype/dejavu"
@@ -250,10 +250,28 @@ fi
 # --- What the guest reported and what QEMU recorded ------------------------------
 results=$vm/results.log
 touch "$results" "$vm/ports.log"
-# R KEY VALUE: the value.
-r() { awk -v k="$1" '{ sub(/\r$/, "") } $1 == "R" && $2 == k { sub(/^R [^ ]+ ?/, ""); print; exit }' "$results"; }
-# BEGIN NAME ... END NAME: the lines between.
-block() { awk -v n="$1" '{ sub(/\r$/, "") } $0 == "END " n { p = 0 } p { print } $0 == "BEGIN " n { p = 1 }' "$results"; }
+# The report read once: "R KEY VALUE" lines (the first of each key counts)
+# and "BEGIN NAME" ... "END NAME" blocks (one name's blocks run together).
+declare -A reported=() blocks=()
+in_block=
+while IFS= read -r line || [ -n "$line" ]; do
+  line=${line%$'\r'}
+  if [ -n "$in_block" ]; then
+    if [ "$line" = "END $in_block" ]; then in_block=; else blocks[$in_block]+=$line$'\n'; fi
+  elif [[ $line == "BEGIN "?* ]]; then
+    in_block=${line#BEGIN }
+    blocks[$in_block]+=
+  elif [[ $line == "R "?* ]]; then
+    key=${line#R }
+    key=${key%% *}
+    value=${line#"R $key"}
+    [[ -v reported[$key] ]] || reported[$key]=${value# }
+  fi
+done <"$results"
+# KEY: the value reported.
+r() { printf '%s\n' "${reported[$1]-}"; }
+# NAME: the lines of the block.
+block() { printf '%s' "${blocks[$1]-}"; }
 
 # QEMU's record, cut into checks at the guest's marks, as
 #   CHECK SECONDS read|write|event|mark PORT VALUE SIZE
@@ -370,8 +388,8 @@ verdict() {
   problems=()
 }
 
-echo "test-vm: guest kernel $(r kernel), lockdown: $(r lockdown); $(r getcap | tr ';' ' ')"
-echo "test-vm: user: $(r tech-id)"
+echo "test-vm: guest kernel ${reported[kernel]-}, lockdown: ${reported[lockdown]-}; $(r getcap | tr ';' ' ')"
+echo "test-vm: user: ${reported[tech-id]-}"
 [ -z "$stopped" ] || problems+=("WATCHDOG: $stopped, QEMU ended; the last report: $(grep -a '^R ' "$results" | tail -n 1)")
 want "QEMU's status" 0 "$qemu_status"
 want "the guest's report" END-OF-RESULTS "$(grep -x END-OF-RESULTS "$results")"
@@ -388,7 +406,7 @@ fi
 gpio_setup="3E2=1A2B/2 3E4=3C4D/2 3E2=5E6F/2"
 for drawer in 1 2; do
   check=$drawer name=open$drawer open=A${drawer}4${drawer}
-  want "exit status" 0 "$(r "$name.exit")"
+  want "exit status" 0 "${reported[$name.exit]-}"
   want "QEMU's record" "$gpio_setup 3E0=$open/2 3E0=A0C0/2" "$(qemu "$check" write)"
   want "the guest's trace" "$gpio_setup 3E0=$open/2 3E0=A0C0/2" "$(trace_writes $name)"
   pulse=$(ms "$(qemu_time $check 3E0 $open)" "$(qemu_time $check 3E0 A0C0)")
@@ -404,7 +422,7 @@ done
 for c in "3 status-open 9 Open" "4 status-close 10 Close" "12 status-some 11 Close" \
   "13 status-invert9 9 Close statusinvert=1" "14 status-invert10 10 Open statusinvert=1"; do
   read -r check name mask answer invert <<<"$c"
-  want "exit status" 0 "$(r "$name.exit")"
+  want "exit status" 0 "${reported[$name.exit]-}"
   want "output" "Status: $answer (model \"vm-$name\")" "$(block "$name.out")"
   want "QEMU's record, reads" "330=E9/1" "$(qemu "$check" read)"
   want "QEMU's record, writes" "" "$(qemu "$check" write)"
@@ -414,7 +432,7 @@ done
 
 # Open Port: QEMU drops 16-bit writes to odd unassigned ports (2F, 48F).
 open_port="2E=87/2 2E=87/2 2E=7/2 2F=7/2 2E=F1/2 2F=FF/2 2F=F1/2 48F=8/2"
-want "exit status" 0 "$(r open-port.exit)"
+want "exit status" 0 "${reported[open-port.exit]-}"
 want "the guest's trace" "$open_port" "$(trace_writes open-port)"
 want "QEMU's record (the writes to even ports)" "2E=87/2 2E=87/2 2E=7/2 2E=F1/2" "$(qemu 5 write)"
 pause=$(ms "$(trace_time open-port 2F FF)" "$(trace_time open-port 2F F1)")
@@ -429,7 +447,7 @@ verdict "1. root, Open Port (kestrunectl open-port)" \
 
 # 2. The ordinary user, program without the capability.
 out=$(block nocap.out)
-want "exit status" 1 "$(r nocap.exit)"
+want "exit status" 1 "${reported[nocap.exit]-}"
 want_match "message" '^IO initialize fail$' "$out"
 want_match "reason" 'lacks the CAP_SYS_RAWIO capability' "$out"
 want "QEMU's record, writes" "" "$(qemu 6 write)"
@@ -439,32 +457,32 @@ verdict "2. user tech without the capability (kestrunectl open 1)" \
   "\"IO initialize fail\" with the reason (CAP_SYS_RAWIO missing), exit 1, no port written or read (QEMU's record), empty trace"
 
 # 3. The ordinary user, program with cap_sys_rawio+ep (root:kestrune 0750).
-want "exit status" 0 "$(r user.exit)"
+want "exit status" 0 "${reported[user.exit]-}"
 want "QEMU's record" "3E6=B161/2 3E6=B0C0/2" "$(qemu 7 write)"
 pulse=$(ms "$(qemu_time 7 3E6 B161)" "$(qemu_time 7 3E6 B0C0)")
 # The length is judged closely in check 1. Here the guest's shell reads /proc
 # during the pulse, on the guest's one CPU, so the program may wake from its
 # wait (whose deadline counts from the open write) late by as much.
 want_length "pulse (QEMU's clock)" "$pulse" 1500 200
-want "/proc read during the pulse (writes in the trace by then)" 1 "$(r user.writes-when-read)"
+want "/proc read during the pulse (writes in the trace by then)" 1 "${reported[user.writes-when-read]-}"
 want "/proc/PID/status" "Name=kestrunectl,Uid=1000 1000 1000 1000,$NO_CAPS" \
   "$(proc_status user.status Name Uid CapInh CapPrm CapEff CapAmb NoNewPrivs)"
 verdict "3. user tech with cap_sys_rawio+ep (kestrunectl open 1, model vm-user)" \
   "pulse 3E6=B161 then 3E6=B0C0 (QEMU's record), $pulse ms for Sleep 1500; mid-pulse /proc/PID/status: uid 1000, CapInh CapPrm CapEff CapAmb all 0, NoNewPrivs 1 (CapBnd $(proc_status user.status CapBnd | cut -d= -f2): the bounding set needs CAP_SETPCAP to shrink)"
 
-read -r inode_before _ <<<"$(r add.before)"
-read -r inode_after owner_after <<<"$(r add.after)"
-want "exit status" 0 "$(r add.exit)"
+read -r inode_before _ <<<"${reported[add.before]-}"
+read -r inode_after owner_after <<<"${reported[add.after]-}"
+want "exit status" 0 "${reported[add.exit]-}"
 want "owner of the saved file" tech:tech "$owner_after"
 [ -n "$inode_after" ] && [ "$inode_after" != "$inode_before" ] ||
   problems+=("the file was not replaced (inode $inode_before, then $inode_after)")
-want_match "models after add" '(^|,)vm-added,' "$(r add.list)"
+want_match "models after add" '(^|,)vm-added,' "${reported[add.list]-}"
 want "QEMU's record, writes" "" "$(qemu 8 write)"
 verdict "3. user tech with cap_sys_rawio+ep (kestrunectl add)" \
   "the settings file the program wrote anew (inode $inode_before -> $inode_after) belongs to $owner_after and lists vm-added; no port written"
 
 # 4. SIGTERM in the middle of a 4 s pulse.
-want "exit status (killed by SIGTERM)" 143 "$(r term.exit)"
+want "exit status (killed by SIGTERM)" 143 "${reported[term.exit]-}"
 want "QEMU's record, in order" "write:3A0=C171 event:3A6=1 write:3A0=C0C0 event:3A6=2" "$(qemu_sequence 9)"
 want "the guest's trace" "3A0=C171/2 3A0=C0C0/2" "$(trace_writes term)"
 cut_at=$(ms "$(qemu_time 9 3A0 C171)" "$(qemu_time 9 3A0 C0C0)")
@@ -488,21 +506,21 @@ order=$(awk '
   END { print (p && c && s && q && p < c && c < s && c < q) ? "ok" : "privilege " p ", capabilities dropped " c ", settings read " s ", platform plugin " q }' <<<"$strace_log")
 want "order in strace (ioperm, capset, then settings and Qt's platform)" ok "$order"
 want_match "end (strace)" '^\+\+\+ killed by SIGTERM \+\+\+$' "$strace_log"
-want "exit status (killed by SIGTERM)" 143 "$(r dialog.exit)"
+want "exit status (killed by SIGTERM)" 143 "${reported[dialog.exit]-}"
 want "/proc/PID/status" "Name=kestrune,Uid=1000 1000 1000 1000,$NO_CAPS" \
   "$(proc_status dialog.status Name Uid CapInh CapPrm CapEff CapAmb NoNewPrivs)"
 want "QEMU's record" "event:3A6=1 event:3A6=2" "$(qemu_sequence 10)"
-want "still running after the signal" no "$(r dialog.alive-after)"
+want "still running after the signal" no "${reported[dialog.alive-after]-}"
 # From the mark before the kill to the one after strace saw the end: Qt's
 # shutdown under TCG, far from a window left open.
 dialog_end=$(ms "$(event_time 10 1)" "$(event_time 10 2)")
 want_within "from the signal's mark to the end (QEMU's clock, ms)" "$dialog_end" 0 3000
 verdict "5. user tech, kestrune on QT_QPA_PLATFORM=offscreen with cap_sys_rawio+ep" \
-  "strace: ioperm(0, 0x10000, 1) = 0, then capset to empty sets, before Qt's platform plugin and the settings file; in the event loop ($(r dialog.wchan)) /proc/PID/status: CapInh CapPrm CapEff CapAmb all 0, NoNewPrivs 1; SIGTERM ended it within $dialog_end ms (QEMU's clock), no port touched"
+  "strace: ioperm(0, 0x10000, 1) = 0, then capset to empty sets, before Qt's platform plugin and the settings file; in the event loop (${reported[dialog.wchan]-}) /proc/PID/status: CapInh CapPrm CapEff CapAmb all 0, NoNewPrivs 1; SIGTERM ended it within $dialog_end ms (QEMU's clock), no port touched"
 
 # 6. The 10,000 ms pulse limit: sleep=10001 is refused and nothing written.
 limit_out=$(block limit.out)
-want "exit status" 1 "$(r limit.exit)"
+want "exit status" 1 "${reported[limit.exit]-}"
 want_match "message" 'pulse of 10001 ms, longer than the limit of 10000 ms: the drawer was not opened' "$limit_out"
 want "QEMU's record, writes" "" "$(qemu 11 write)"
 want "QEMU's record, reads" "" "$(qemu 11 read)"
@@ -516,7 +534,7 @@ verdict "6. root, OPEN of a model over the pulse limit (sleep=10001)" \
 
 # The guest kernel's health over the whole run: its log at the end, and the
 # console (all that reached it when the guest did not get that far).
-health=$( (block dmesg; cat "$vm/console.log") | grep -a -E 'BUG:|WARNING:|Oops|Call Trace|blocked for more than' | sort -u)
+health=$( (block dmesg; cat "$vm/console.log") | grep -a -E 'BUG:|WARNING:|Oops|Call Trace|blocked for more than' | sort -u || true)
 want "kernel warnings, oopses, stuck tasks (dmesg and console)" "" "$health"
 want "the kernel's log at the end" yes "$(block dmesg | grep -q 'kestrune-vm: lp exited' && echo yes || echo no)"
 verdict "9. the guest kernel's health" \

@@ -299,12 +299,13 @@ no_bytes_case() {
     if [ -f "/tmp/$d.log" ]; then
         say "p.$d.no-bytes.kick-arrived" "$(bytes_after "$d" "$from" | grep -c '1B 70 00 64 FA')"
     else
-        # A host responder reads again once its stall is over (nothing in
-        # band reaches it before): then the line answers as before. The
-        # mode is sent again: the filler's flush may have taken the first.
-        set_mode "$d" "$dev" "answer 12"
+        # A host responder reads again once its stall is over: then the
+        # line answers as before. Its mode is sent again once it reads: what
+        # was sent during the stall waited in QEMU's transmit FIFO, which
+        # the UART's shutdown at the last close clears.
         left=$((stalled_at + STALL_MS + 300 - $(now_ms)))
         [ $left -le 0 ] || usleep $((left * 1000))
+        set_mode "$d" "$dev" "answer 12"
         run "$d" after-stall status
     fi
 }

@@ -199,7 +199,7 @@ kicks=${KESTRUNE_VM_KICKS:+ kestrune.kicks=$KESTRUNE_VM_KICKS}
 nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 1 \
   -nodefaults -display none -no-reboot \
   -kernel "$kernel" -initrd "$vm/initramfs.cpio" \
-  -append "console=ttyS0 quiet loglevel=3 panic=-1$kicks" \
+  -append "console=ttyS0 quiet loglevel=5 panic=-1$kicks" \
   -serial "file:$vm/console.log" -serial "file:$vm/results.log" \
   -chardev "socket,id=ttyS2,path=$vm/ttyS2.sock,server=on,wait=off" -serial chardev:ttyS2 \
   -chardev "socket,id=ftdi,path=$vm/ftdi.sock,server=on,wait=off" \
@@ -533,7 +533,8 @@ verdict "6. root, OPEN of a model over the pulse limit (sleep=10001)" \
 . scripts/vm/printers-host.sh
 
 # The guest kernel's health over the whole run: its log at the end, and the
-# console (all that reached it when the guest did not get that far).
+# console (warnings and worse reach it, loglevel=5: all there is when the
+# guest did not get to the end).
 health=$( (block dmesg; cat "$vm/console.log") | grep -a -E 'BUG:|WARNING:|Oops|Call Trace|blocked for more than' | sort -u || true)
 want "kernel warnings, oopses, stuck tasks (dmesg and console)" "" "$health"
 want "the kernel's log at the end" yes "$(block dmesg | grep -q 'kestrune-vm: lp exited' && echo yes || echo no)"

@@ -123,6 +123,7 @@ for d in lp acm ftdi s2; do
   # A host responder's log must be there, with every case marked: a
   # missing one would read as "no bytes".
   if [ -n "$log" ]; then
+    [ -f "$log" ] || { problems+=("no log ${log#"$root"/}"); touch "$log"; }
     for m in open1 open2 kicks status-closed verify verify-never verify-open silent garbage late settings; do
       has_mark "$log" $m || problems+=("no mark \"$m\" in ${log#"$root"/}")
     done

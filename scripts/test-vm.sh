@@ -161,12 +161,21 @@ cp scripts/vm/guest-init.sh "$rootfs/init"
 chmod 0755 "$rootfs/init"
 # The printer checks: the modules, the guest's own printer responder and
 # the kick benchmark.
-ordered=
-# shellcheck disable=SC2086
-module_order $PRINTER_MODULES
+# Found once per kernel (and list of modules): kept beside the unpacked kernel.
+modules=$vm/kernel/printer-modules
+if [ "$(head -n 1 "$modules/wanted" 2>/dev/null)" != "$PRINTER_MODULES" ]; then
+  ordered=
+  # shellcheck disable=SC2086
+  module_order $PRINTER_MODULES
+  rm -rf "$modules"
+  mkdir -p "$modules"
+  for m in $ordered; do cp "$(module_file "$m")" "$modules/$m.ko"; done
+  printf '%s' "$ordered" >"$modules/modules.list"
+  echo "$PRINTER_MODULES" >"$modules/wanted"
+fi
 mkdir -p "$rootfs/vm/modules"
-for m in $ordered; do cp "$(module_file "$m")" "$rootfs/vm/modules/$m.ko"; done
-printf '%s' "$ordered" >"$rootfs/vm/modules.list"
+cp "$modules"/*.ko "$rootfs/vm/modules/"
+cp "$modules/modules.list" "$rootfs/vm/modules.list"
 cc -O2 -Wall -Wextra -o "$vm/printer-responder" scripts/vm/printer-responder.c
 cp "$vm/printer-responder" "$rootfs/vm/printer-responder"
 cc -O2 -Wall -Wextra -o "$rootfs/vm/kick-timer" bench/vm/kick-timer.c
@@ -488,7 +497,7 @@ want "the guest's trace" "3A0=C171/2 3A0=C0C0/2" "$(trace_writes term)"
 cut_at=$(ms "$(qemu_time 9 3A0 C171)" "$(qemu_time 9 3A0 C0C0)")
 signal_to_close=$(ms "$(event_time 9 1)" "$(qemu_time 9 3A0 C0C0)")
 signal_to_end=$(ms "$(event_time 9 1)" "$(event_time 9 2)")
-want_within "pulse cut short at (QEMU's clock, ms)" "$cut_at" 900 3000
+want_within "pulse cut short at (QEMU's clock, ms)" "$cut_at" 400 3000
 # The mark is written just before the shell's kill: the rest is the signal
 # waking the program, which writes the close value at once.
 want_within "from the signal's mark to the close write (QEMU's clock, ms)" "$signal_to_close" 0 500

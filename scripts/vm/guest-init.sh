@@ -167,7 +167,7 @@ timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-long --trace /tm
     >/tmp/term.out 2>&1 &
 pid=$!
 if wait_nonempty /tmp/term.trace; then
-    sleep 1
+    usleep 500000
     event 1
     t0=$(now_cs)
     kill -TERM $pid

@@ -69,8 +69,10 @@ if [ -z "$wanted" ] && [ ! -s "$vm/kernel.version" ]; then
 fi
 [ -n "$wanted" ] || wanted=$(cat "$vm/kernel.version" 2>/dev/null)  # offline: what is there
 read -r pkg version <<<"$wanted"
-[ -n "${pkg:-}" ] && [ -n "${version:-}" ] && [ "$version" != "(none)" ] ||
-  { echo "test-vm: no Debian kernel package found (linux-image-amd64)" >&2; exit 1; }
+if [ -z "${pkg:-}" ] || [ -z "${version:-}" ] || [ "$version" = "(none)" ]; then
+  echo "test-vm: no Debian kernel package found (linux-image-amd64)" >&2
+  exit 1
+fi
 if [ ! -s "$kernel" ] || [ ! -d "$vm/kernel/lib/modules" ] || [ "$(cat "$vm/kernel.version" 2>/dev/null)" != "$pkg $version" ]; then
   rm -f "$vm/kernel.version"
   deb=$vm/${pkg}_${version//:/%3a}_amd64.deb

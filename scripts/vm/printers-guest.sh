@@ -202,7 +202,11 @@ answer_cases() {
     set_mode "$d" "$dev" "late 1500 12"
     case_start "$d" "$dev" late
     run "$d" late status
-    [ -f "/tmp/$d.log" ] && say "p.$d.late.arrived" "$(arrived_ms "$d" "$from")" || ctl "$dev" "mark late-end"
+    if [ -f "/tmp/$d.log" ]; then
+        say "p.$d.late.arrived" "$(arrived_ms "$d" "$from")"
+    else
+        ctl "$dev" "mark late-end"
+    fi
     sleep 1
     set_mode "$d" "$dev" "answer 16"
     run "$d" after-late status

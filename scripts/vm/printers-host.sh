@@ -184,16 +184,16 @@ for d in lp acm ftdi s2; do
 
   case $d in
   lp)
-    no_bytes_verdict $d $dev "$what" "$timeout_hint" "${reported[$p.no-bytes.kick-arrived]-}" "the gadget's buffers full and the filler gone"
-    unplug_verdict $d $dev "$what" "UDC unbound" "bound again"
+    no_bytes_verdict $d "$dev" "$what" "$timeout_hint" "${reported[$p.no-bytes.kick-arrived]-}" "the gadget's buffers full and the filler gone"
+    unplug_verdict $d "$dev" "$what" "UDC unbound" "bound again"
     not_applicable "$what, serial settings put back" "a USB printer has no line settings" ;;
   acm)
-    no_bytes_verdict $d $dev "$what" "$timeout_hint" "${reported[$p.no-bytes.kick-arrived]-}" "the gadget's buffers full and the filler gone"
-    unplug_verdict $d $dev "$what" "UDC unbound" "bound again"
+    no_bytes_verdict $d "$dev" "$what" "$timeout_hint" "${reported[$p.no-bytes.kick-arrived]-}" "the gadget's buffers full and the filler gone"
+    unplug_verdict $d "$dev" "$what" "UDC unbound" "bound again"
     settings_verdict $d "$what" ;;
   ftdi)
     settings_verdict $d "$what"
-    unplug_verdict $d $dev "$what" "QEMU's device_del" "device_add a second later"
+    unplug_verdict $d "$dev" "$what" "QEMU's device_del" "device_add a second later"
     not_applicable "$what, a printer that takes no bytes" "QEMU's usb-serial holds the whole machine while its chardev takes nothing" ;;
   s2)
     settings_verdict $d "$what"
@@ -204,11 +204,11 @@ for d in lp acm ftdi s2; do
       problems+=("the filler's bytes never reached the responder after the stall: its log was not read")
     want "status once the printer reads again" "0 Status: Close (model \"vm-$d\")" \
       "${reported[$p.after-stall.exit]-} $(block "$p.after-stall.out")"
-    no_bytes_verdict $d $dev "$what" "$timeout_hint" "$(kicks_in "$(marked "$log" no-bytes)")" \
+    no_bytes_verdict $d "$dev" "$what" "$timeout_hint" "$(kicks_in "$(marked "$log" no-bytes)")" \
       "the chardev socket, the UART's FIFO and the tty's buffer full, the filler still holding the port"
     not_applicable "$what, unplugged during a status wait" "QEMU's 16550 is not pluggable" ;;
   esac
-  group_verdict $d $dev "$what" $group
+  group_verdict $d "$dev" "$what" "$group"
 done
 
 scan=$(block p.lp.scan.out)
@@ -228,7 +228,7 @@ for c in "usb/lp0 lp status byte 16" "ttyACM0 acm status byte 12" "ttyUSB0 ftdi 
   "ttyS2 s2 status byte 12"; do
   read -r node d answer <<<"$c"
   want_match "--probe: $node" "/$node +.* +$answer\$" "$probe"
-  want "--probe: the query at $node" "$QUERY" "$(case_bytes $d probe)"
+  want "--probe: the query at $node" "$QUERY" "$(case_bytes "$d" probe)"
 done
 want_match "--probe: ttyS0" '/ttyS0 +.* +not probed: the system console$' "$probe"
 want "--probe: status queries on the console (ttyS0)" 0 "$(LC_ALL=C grep -c -a -F $'\x10\x04\x01' "$vm/console.log")"

@@ -8,9 +8,11 @@
 #      reading and splitting the same file (bench/load_models_bench);
 #   3. printer kick: OPEN CASHDRAWER on a serial receipt printer, from the
 #      command to the last kick byte at the far end of a pseudo-terminal
-#      (bench/printer_kick_bench); the same kick on a real USB printer driver
-#      (usblp), process start included, is measured in the guest of
-#      scripts/test-vm.sh (bench/vm/kick-timer.c, its check 8);
+#      (bench/printer_kick_bench); with BENCH_VM=1 also the same kick on a
+#      real USB printer driver (usblp), process start included, 100 kicks
+#      in the guest of scripts/test-vm.sh beside a pseudo-terminal there
+#      (bench/vm/kick-timer.c; the stage itself times 20, and takes some
+#      minutes: it runs all its checks too);
 #   4. start-up: kestrune --simulate to its shown main window (offscreen)
 #      beside a bare Qt dialog measured in the same run (bench/startup).
 #      Goal: kestrune within 1.3 times the bare dialog.
@@ -20,6 +22,7 @@
 #
 #   scripts/bench.sh            # everything, 30 start-up runs each
 #   STARTUP_RUNS=100 scripts/bench.sh
+#   BENCH_VM=1 scripts/bench.sh # and the kick on usblp in QEMU
 #
 # Uses only the simulated port bus, and a pseudo-terminal as the printer.
 # Exits non-zero when a benchmark fails to run; the goals are reported, not
@@ -46,7 +49,12 @@ build/default/bench/load_models_bench --benchmark_counters_tabular=true 2>&1 | g
 echo
 echo "== 3. Printer kick (command to the last kick byte on a pseudo-terminal, microseconds; 200 kicks per speed)"
 build/default/bench/printer_kick_bench --benchmark_counters_tabular=true 2>&1 | grep -v '^\*\*\*'
-echo "(On the real usblp path, command to the last kick byte at the printer gadget: scripts/test-vm.sh, check 8.)"
+if [ "${BENCH_VM:-0}" = 1 ]; then
+  echo "   On the real usblp path in QEMU (command to the last kick byte at the printer gadget, ms):"
+  KESTRUNE_VM_KICKS=100 scripts/test-vm.sh | grep -E '^(PASS|FAIL)  8\.'
+else
+  echo "(On the real usblp path in QEMU, 100 kicks: BENCH_VM=1 scripts/bench.sh.)"
+fi
 
 echo
 echo "== 4. Start-up to a shown main window (QT_QPA_PLATFORM=offscreen, $runs runs each, alternating)"

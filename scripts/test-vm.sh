@@ -10,12 +10,18 @@
 # (scripts/vm/printers-guest.sh, judged by scripts/vm/printers-host.sh). Nothing here touches the
 # host's ports: the programs run without --simulate only inside the guest.
 #
-#   scripts/test-vm.sh      # one line per check, PASS/FAIL/SKIP, then a total
+#   scripts/test-vm.sh      # one line per check, PASS/FAIL/N/A, then a total
+#   KESTRUNE_VM_KICKS=100 scripts/test-vm.sh   # the kick benchmark's 100 kicks
+#                                              # and its pseudo-terminal figure
 #
-# Work files in build/vm/: the kernel package and its vmlinuz (kept, so reruns
-# need no download), the initramfs, and from the last run console.log (the
+# Work files in build/vm/: the kernel package unpacked and its vmlinuz (kept
+# for as long as the package's version is the one apt offers, so reruns need
+# no download), the initramfs, and from the last run console.log (the
 # guest's kernel console), results.log (what the guest reported) and
-# ports.log (QEMU's record of port accesses). Exits non-zero when a check fails.
+# ports.log (QEMU's record of port accesses, during the port checks). Exits
+# non-zero when a check fails, or when one cannot be made without the README
+# naming it as not applicable on QEMU. QEMU is ended when the guest reports
+# nothing for WATCHDOG_S seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -25,9 +31,16 @@ started=$SECONDS
 # The guest writes each check's number to port 3A4 before the check, and
 # marks moments within a check on port 3A6 (scripts/vm/guest-init.sh).
 readonly MARK_PORT=0x3a4 EVENT_PORT=0x3a6
-# How much longer than Sleep a pulse may be, by the guest's trace: QEMU
-# without KVM wakes the guest a few milliseconds late (more on a busy host).
+# How much longer than Sleep a pulse may be, by QEMU's clock: QEMU without
+# KVM wakes the guest a few milliseconds late (more on a busy host).
 readonly PULSE_SLACK_MS=10
+# How far the guest's trace may put a pulse's ends from where QEMU saw the
+# writes: the trace stamps each write just beside it.
+readonly TRACE_AGREES_MS=3
+# The guest reports something every few seconds: this much silence is a hang.
+readonly WATCHDOG_S=90
+# And the whole run may take this long, however chatty.
+readonly GUEST_LIMIT_S=600
 
 # What the stage needs comes with the test packages (scripts/install-deps.sh).
 for tool in qemu-system-x86_64 busybox cpio /usr/bin/strace /usr/sbin/setcap /usr/sbin/getcap; do
@@ -35,28 +48,40 @@ for tool in qemu-system-x86_64 busybox cpio /usr/bin/strace /usr/sbin/setcap /us
 done
 [ -f build/default/build.ninja ] || cmake --preset default >/dev/null
 cmake --build --preset default --target kestrunectl kestrune
+built_at=$SECONDS
 
 # --- The kernel: Debian's, unpacked, never installed ---------------------------
 # Its /boot, and the modules the printer checks load (with what they need).
 readonly PRINTER_MODULES="configfs libcomposite dummy_hcd usb_f_printer usb_f_acm usblp cdc-acm xhci-pci ftdi_sio"
 mkdir -p "$vm"
 kernel=$vm/vmlinuz
-if [ ! -s "$kernel" ] || [ ! -d "$vm/kernel/lib/modules" ]; then
-  kernel_package() {
-    apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-[0-9]/ { print $2; exit }'
-  }
-  pkg=$(kernel_package)
-  if [ -z "$pkg" ]; then
-    apt-get update -qq
-    pkg=$(kernel_package)
+# The package and version apt offers now ("PACKAGE VERSION"); the unpacked
+# kernel is kept as long as they match what it was unpacked from.
+kernel_package() {
+  local pkg
+  pkg=$(apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-[0-9]/ { print $2; exit }')
+  [ -z "$pkg" ] || echo "$pkg $(apt-cache policy "$pkg" | awk '$1 == "Candidate:" { print $2; exit }')"
+}
+wanted=$(kernel_package)
+if [ -z "$wanted" ] && [ ! -s "$vm/kernel.version" ]; then
+  apt-get update -qq
+  wanted=$(kernel_package)
+fi
+[ -n "$wanted" ] || wanted=$(cat "$vm/kernel.version" 2>/dev/null)  # offline: what is there
+read -r pkg version <<<"$wanted"
+if [ -z "${pkg:-}" ] || [ -z "${version:-}" ] || [ "$version" = "(none)" ]; then
+  echo "test-vm: no Debian kernel package found (linux-image-amd64)" >&2
+  exit 1
+fi
+if [ ! -s "$kernel" ] || [ ! -d "$vm/kernel/lib/modules" ] || [ "$(cat "$vm/kernel.version" 2>/dev/null)" != "$pkg $version" ]; then
+  rm -f "$vm/kernel.version"
+  deb=$vm/${pkg}_${version//:/%3a}_amd64.deb
+  if [ ! -s "$deb" ]; then
+    echo "test-vm: downloading $pkg $version"
+    find "$vm" -maxdepth 1 -name 'linux-image-*_amd64.deb' -delete  # older versions
+    (cd "$vm" && apt-get download -q -o APT::Sandbox::User=root "$pkg=$version")
   fi
-  [ -n "$pkg" ] || { echo "test-vm: no Debian kernel package found (linux-image-amd64)" >&2; exit 1; }
-  deb=$(find "$vm" -maxdepth 1 -name "${pkg}_*_amd64.deb" | head -n 1)
-  if [ -z "$deb" ]; then
-    echo "test-vm: downloading $pkg"
-    (cd "$vm" && apt-get download -q -o APT::Sandbox::User=root "$pkg")
-    deb=$(find "$vm" -maxdepth 1 -name "${pkg}_*_amd64.deb" | head -n 1)
-  fi
+  [ -s "$deb" ] || { echo "test-vm: $deb missing after the download" >&2; exit 1; }
   rm -rf "$vm/kernel"
   mkdir -p "$vm/kernel"
   # /boot and the USB drivers: nothing else of the package is used.
@@ -66,6 +91,7 @@ if [ ! -s "$kernel" ] || [ ! -d "$vm/kernel/lib/modules" ]; then
     { echo "test-vm: $pkg has no CONFIG_X86_IOPL_IOPERM" >&2; exit 1; }
   cp "$vm"/kernel/boot/vmlinuz-* "$kernel.tmp"
   mv "$kernel.tmp" "$kernel"
+  echo "$pkg $version" >"$vm/kernel.version"
 fi
 
 # NAME: the module's file in the package (names use - and _ alike).
@@ -123,11 +149,11 @@ plugins=$(/usr/lib/qt6/bin/qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null ||
 add_files /usr/sbin/setcap /usr/sbin/getcap /usr/bin/strace "$plugins/platforms/libqoffscreen.so"
 programs=(build/default/src/cli/kestrunectl build/default/src/app/kestrune)
 add_libraries "${programs[@]}"
-cp "${programs[@]}" "$rootfs/vm/"
+# The programs as built, without their debug information (half the
+# initramfs otherwise, which the guest's kernel unpacks at every boot).
+for p in "${programs[@]}"; do objcopy --strip-debug "$p" "$rootfs/vm/$(basename "$p")"; done
 cp /bin/busybox "$rootfs/usr/bin/busybox"
-for applet in $(busybox --list-full); do
-  [ -e "$rootfs/$applet" ] || [ -L "$rootfs/$applet" ] || ln -s /usr/bin/busybox "$rootfs/$applet"
-done
+busybox --install -s "$rootfs/usr/bin"  # beside what is there, never over it
 # Fonts for the dialog on the offscreen platform: fontconfig's set-up, one face.
 cp -rL /etc/fonts "$rootfs/etc/fonts"
 mkdir -p "$rootfs/usr/share/fonts/truetype/dejavu"
@@ -137,12 +163,21 @@ cp scripts/vm/guest-init.sh "$rootfs/init"
 chmod 0755 "$rootfs/init"
 # The printer checks: the modules, the guest's own printer responder and
 # the kick benchmark.
-ordered=
-# shellcheck disable=SC2086
-module_order $PRINTER_MODULES
+# Found once per kernel (and list of modules): kept beside the unpacked kernel.
+modules=$vm/kernel/printer-modules
+if [ "$(head -n 1 "$modules/wanted" 2>/dev/null)" != "$PRINTER_MODULES" ]; then
+  ordered=
+  # shellcheck disable=SC2086
+  module_order $PRINTER_MODULES
+  rm -rf "$modules"
+  mkdir -p "$modules"
+  for m in $ordered; do cp "$(module_file "$m")" "$modules/$m.ko"; done
+  printf '%s' "$ordered" >"$modules/modules.list"
+  echo "$PRINTER_MODULES" >"$modules/wanted"
+fi
 mkdir -p "$rootfs/vm/modules"
-for m in $ordered; do cp "$(module_file "$m")" "$rootfs/vm/modules/$m.ko"; done
-printf '%s' "$ordered" >"$rootfs/vm/modules.list"
+cp "$modules"/*.ko "$rootfs/vm/modules/"
+cp "$modules/modules.list" "$rootfs/vm/modules.list"
 cc -O2 -Wall -Wextra -o "$vm/printer-responder" scripts/vm/printer-responder.c
 cp "$vm/printer-responder" "$rootfs/vm/printer-responder"
 cc -O2 -Wall -Wextra -o "$rootfs/vm/kick-timer" bench/vm/kick-timer.c
@@ -150,11 +185,12 @@ add_libraries "$rootfs/vm/printer-responder" "$rootfs/vm/kick-timer"
 cp scripts/vm/printers-guest.sh "$rootfs/vm/printers-guest.sh"
 ldconfig -r "$rootfs"  # /etc/ld.so.cache, so the loader does not search
 (cd "$rootfs" && find . | cpio -o -H newc -R 0:0 --quiet) >"$vm/initramfs.cpio"
+packed_at=$SECONDS
 
 # --- Boot -------------------------------------------------------------------------
 accel=tcg
 if [ -w /dev/kvm ]; then accel=kvm; fi
-rm -f "$vm/console.log" "$vm/results.log" "$vm/ports.log"
+rm -f "$vm/console.log" "$vm/results.log" "$vm/ports.log" "$vm/monitor.log"
 echo "test-vm: booting Debian's kernel ($(basename "$(ls "$vm"/kernel/boot/vmlinuz-* 2>/dev/null || echo "$kernel")"), $accel) in QEMU"
 boot_started=$SECONDS
 qemu_status=0
@@ -170,10 +206,11 @@ responders=()
 responders+=($!)
 "$vm/printer-responder" serve "unix:$vm/ttyS2.sock" - "$vm/ttyS2.log" 2>"$vm/ttyS2.responder.err" &
 responders+=($!)
-timeout 480 nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 1 \
+kicks=${KESTRUNE_VM_KICKS:+ kestrune.kicks=$KESTRUNE_VM_KICKS}
+nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 1 \
   -nodefaults -display none -no-reboot \
   -kernel "$kernel" -initrd "$vm/initramfs.cpio" \
-  -append "console=ttyS0 quiet loglevel=3 panic=-1" \
+  -append "console=ttyS0 quiet loglevel=5 panic=-1$kicks" \
   -serial "file:$vm/console.log" -serial "file:$vm/results.log" \
   -chardev "socket,id=ttyS2,path=$vm/ttyS2.sock,server=on,wait=off" -serial chardev:ttyS2 \
   -chardev "socket,id=ftdi,path=$vm/ftdi.sock,server=on,wait=off" \
@@ -181,18 +218,71 @@ timeout 480 nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp
   -chardev null,id=debugcon -device isa-debugcon,iobase=0x330,chardev=debugcon,readback=0xe9 \
   -msg timestamp=on -D "$vm/ports.log" \
   -trace enable=memory_region_ops_write -trace enable=memory_region_ops_read \
-  </dev/null || qemu_status=$?
+  </dev/null &
+qemu_pid=$!  # nice runs QEMU in its own process
+trap 'kill "$qemu_pid" 2>/dev/null' EXIT
+# The watchdog: the guest's report (results.log) grows every few seconds;
+# silence for WATCHDOG_S seconds (or a run past GUEST_LIMIT_S) ends QEMU.
+# Once the port checks are over, QEMU stops recording device accesses (the
+# printers' USB traffic would fill the record for nothing).
+stopped=
+tracing=yes
+report_size=0 quiet_since=$SECONDS
+while kill -0 "$qemu_pid" 2>/dev/null; do
+  sleep 1
+  size=$(stat -c %s "$vm/results.log" 2>/dev/null || echo 0)
+  [ "$size" = "$report_size" ] || { report_size=$size; quiet_since=$SECONDS; }
+  if [ $tracing = yes ] && grep -q '^R phase printers-setup ' "$vm/results.log" 2>/dev/null; then
+    "$vm/printer-responder" monitor "$vm/monitor.sock" "trace-event memory_region_ops_write off" \
+      "trace-event memory_region_ops_read off" 2>>"$vm/monitor.log"
+    tracing=no
+  fi
+  if [ $((SECONDS - quiet_since)) -ge $WATCHDOG_S ]; then
+    stopped="the guest reported nothing for $WATCHDOG_S s"
+  elif [ $((SECONDS - boot_started)) -ge $GUEST_LIMIT_S ]; then
+    stopped="the guest ran past $GUEST_LIMIT_S s"
+  fi
+  if [ -n "$stopped" ]; then
+    kill "$qemu_pid" 2>/dev/null
+    break
+  fi
+done
+wait "$qemu_pid" || qemu_status=$?
+trap - EXIT
+guest_ended=$SECONDS
 kill "${responders[@]}" 2>/dev/null || true
 wait "${responders[@]}" 2>/dev/null || true
 echo "test-vm: the guest ran $((SECONDS - boot_started)) s (QEMU status $qemu_status)"
+if [ -n "$stopped" ]; then
+  echo "test-vm: WATCHDOG: $stopped: ended QEMU (PID $qemu_pid). Its last report lines (${vm#"$root"/}/results.log):"
+  grep -a '^\(R \|BEGIN \)' "$vm/results.log" | tail -n 5 | cut -c1-200 | sed 's/^/      /'
+fi
 
 # --- What the guest reported and what QEMU recorded ------------------------------
 results=$vm/results.log
 touch "$results" "$vm/ports.log"
-# R KEY VALUE: the value.
-r() { awk -v k="$1" '{ sub(/\r$/, "") } $1 == "R" && $2 == k { sub(/^R [^ ]+ ?/, ""); print; exit }' "$results"; }
-# BEGIN NAME ... END NAME: the lines between.
-block() { awk -v n="$1" '{ sub(/\r$/, "") } $0 == "END " n { p = 0 } p { print } $0 == "BEGIN " n { p = 1 }' "$results"; }
+# The report read once: "R KEY VALUE" lines (the first of each key counts)
+# and "BEGIN NAME" ... "END NAME" blocks (one name's blocks run together).
+declare -A reported=() blocks=()
+in_block=
+while IFS= read -r line || [ -n "$line" ]; do
+  line=${line%$'\r'}
+  if [ -n "$in_block" ]; then
+    if [ "$line" = "END $in_block" ]; then in_block=; else blocks[$in_block]+=$line$'\n'; fi
+  elif [[ $line == "BEGIN "?* ]]; then
+    in_block=${line#BEGIN }
+    blocks[$in_block]+=
+  elif [[ $line == "R "?* ]]; then
+    key=${line#R }
+    key=${key%% *}
+    value=${line#"R $key"}
+    [[ -v reported[$key] ]] || reported[$key]=${value# }
+  fi
+done <"$results"
+# KEY: the value reported.
+r() { printf '%s\n' "${reported[$1]-}"; }
+# NAME: the lines of the block.
+block() { printf '%s' "${blocks[$1]-}"; }
 
 # QEMU's record, cut into checks at the guest's marks, as
 #   CHECK SECONDS read|write|event|mark PORT VALUE SIZE
@@ -233,6 +323,8 @@ qemu() { awk -v c="$1" -v k="$2" '$1 == c && $3 == k { printf "%s%s=%s/%s", n++ 
 qemu_sequence() { awk -v c="$1" '$1 == c && $3 != "mark" { printf "%s%s:%s=%s", n++ ? " " : "", $3, $4, $5 } END { print "" }' "$vm/ports-by-check.txt"; }
 # CHECK PORT VALUE: QEMU's time of the first write of VALUE to PORT.
 qemu_time() { awk -v c="$1" -v p="$2" -v v="$3" '$1 == c && $3 == "write" && $4 == p && $5 == v { print $2; exit }' "$vm/ports-by-check.txt"; }
+# CHECK VALUE: QEMU's time of the guest's first event VALUE in the check.
+event_time() { awk -v c="$1" -v v="$2" '$1 == c && $3 == "event" && $5 == v { print $2; exit }' "$vm/ports-by-check.txt"; }
 # NAME: the writes of the guest's trace NAME.trace as PORT=VALUE/SIZE.
 trace_writes() {
   block "$1.trace" | awk '
@@ -261,7 +353,7 @@ proc_status() {
 readonly NO_CAPS="CapInh=0000000000000000,CapPrm=0000000000000000,CapEff=0000000000000000,CapAmb=0000000000000000,NoNewPrivs=1"
 
 # --- Verdicts ---------------------------------------------------------------------
-passed=0 failed=0 skipped=0
+passed=0 failed=0 na_count=0
 problems=()
 # WHAT EXPECTED ACTUAL
 want() { [ "$2" = "$3" ] || problems+=("$1: expected \"$2\", got \"$3\""); }
@@ -272,10 +364,28 @@ want_within() {
   awk -v v="$2" -v lo="$3" -v hi="$4" 'BEGIN { exit !(v != "" && v + 0 >= lo && v + 0 <= hi) }' ||
     problems+=("$1: ${2:-nothing}, expected $3 to $4")
 }
-# WHAT MS SLEEP SLACK: a pulse or pause of MS milliseconds for SLEEP, at most SLACK longer.
+# WHAT MS SLEEP SLACK: a pulse or pause of MS milliseconds for SLEEP, at
+# most SLACK longer (and not shorter, but for QEMU's stamps' rounding).
 want_length() {
-  awk -v v="$2" -v lo="$3" -v hi="$(($3 + $4))" 'BEGIN { exit !(v != "" && v + 0 >= lo && v + 0 <= hi) }' ||
+  awk -v v="$2" -v lo="$(($3 - 1))" -v hi="$(($3 + $4))" 'BEGIN { exit !(v != "" && v + 0 >= lo && v + 0 <= hi) }' ||
     problems+=("$1: ${2:-nothing} ms, expected $3 to $(($3 + $4)) (host load average $(cut -d' ' -f1-3 /proc/loadavg): QEMU without KVM wakes the guest late on a busy host)")
+}
+# WHAT A B MS: A and B (milliseconds) at most MS apart.
+want_agree() {
+  awk -v a="$2" -v b="$3" -v d="$4" 'BEGIN { exit !(a != "" && b != "" && a - b <= d && b - a <= d) }' ||
+    problems+=("$1: ${2:-nothing} and ${3:-nothing} ms, expected at most $4 ms apart")
+}
+# TITLE REASON: a case this stage cannot make. It passes as N/A only when
+# the README lists TITLE under what is not applicable on QEMU; anything
+# else left out is a failure, never a quiet skip.
+not_applicable() {
+  if awk '/^  Not applicable on QEMU/ { p = 1 } p && /^$/ { exit } p' README.md | grep -qF -- "- $1:"; then
+    echo "N/A   $1: $2"
+    na_count=$((na_count + 1))
+  else
+    echo "FAIL  $1: not made ($2), and the README does not list it as not applicable on QEMU"
+    failed=$((failed + 1))
+  fi
 }
 # TITLE DETAIL: PASS with the detail, or FAIL with the problems found.
 verdict() {
@@ -289,11 +399,12 @@ verdict() {
   problems=()
 }
 
-echo "test-vm: guest kernel $(r kernel), lockdown: $(r lockdown); $(r getcap | tr ';' ' ')"
-echo "test-vm: user: $(r tech-id)"
+echo "test-vm: guest kernel ${reported[kernel]-}, lockdown: ${reported[lockdown]-}; $(r getcap | tr ';' ' ')"
+echo "test-vm: user: ${reported[tech-id]-}"
+[ -z "$stopped" ] || problems+=("WATCHDOG: $stopped, QEMU ended; the last report: $(grep -a '^R ' "$results" | tail -n 1)")
 want "QEMU's status" 0 "$qemu_status"
 want "the guest's report" END-OF-RESULTS "$(grep -x END-OF-RESULTS "$results")"
-want "the checks' marks in QEMU's record" "1 2 3 4 5 6 7 8 9 10 11 255" \
+want "the checks' marks in QEMU's record" "1 2 3 4 5 6 7 8 9 10 11 12 13 14 255" \
   "$(awk '$3 == "mark" { printf "%s%s", n++ ? " " : "", $1 }' "$vm/ports-by-check.txt")"
 guest_failed=${#problems[@]}
 verdict "0. the guest" "Debian's kernel booted in QEMU ($accel), ran every check, and QEMU recorded each check's mark"
@@ -306,39 +417,48 @@ fi
 gpio_setup="3E2=1A2B/2 3E4=3C4D/2 3E2=5E6F/2"
 for drawer in 1 2; do
   check=$drawer name=open$drawer open=A${drawer}4${drawer}
-  want "exit status" 0 "$(r "$name.exit")"
+  want "exit status" 0 "${reported[$name.exit]-}"
   want "QEMU's record" "$gpio_setup 3E0=$open/2 3E0=A0C0/2" "$(qemu "$check" write)"
   want "the guest's trace" "$gpio_setup 3E0=$open/2 3E0=A0C0/2" "$(trace_writes $name)"
-  pulse=$(ms "$(trace_time $name 3E0 $open)" "$(trace_time $name 3E0 A0C0)")
-  want_length "pulse (guest trace)" "$pulse" 300 $PULSE_SLACK_MS
+  pulse=$(ms "$(qemu_time $check 3E0 $open)" "$(qemu_time $check 3E0 A0C0)")
+  traced=$(ms "$(trace_time $name 3E0 $open)" "$(trace_time $name 3E0 A0C0)")
+  want_length "pulse (QEMU's clock)" "$pulse" 300 $PULSE_SLACK_MS
+  want_agree "pulse by QEMU's clock and by the guest's trace" "$pulse" "$traced" $TRACE_AGREES_MS
   verdict "1. root, OPEN CASHDRAWER$drawer (kestrunectl open $drawer, model vm-gpio)" \
-    "set-up writes 3E2=1A2B 3E4=3C4D 3E2=5E6F, open 3E0=$open, close 3E0=A0C0, each 16-bit, in this order and nothing else (QEMU's record); pulse $pulse ms by the guest's trace for Sleep 300 ($(ms "$(qemu_time $check 3E0 $open)" "$(qemu_time $check 3E0 A0C0)") ms by QEMU's clock)"
+    "set-up writes 3E2=1A2B 3E4=3C4D 3E2=5E6F, open 3E0=$open, close 3E0=A0C0, each 16-bit, in this order and nothing else (QEMU's record); pulse $pulse ms by QEMU's clock for Sleep 300 ($traced ms by the guest's trace)"
 done
 
-# GET STATUS against the isa-debugcon's E9 (1110 1001).
-for c in "3 status-open 9 Open" "4 status-close 10 Close"; do
-  read -r check name mask answer <<<"$c"
-  want "exit status" 0 "$(r "$name.exit")"
+# GET STATUS against the isa-debugcon's E9 (1110 1001): open when every bit
+# of the mask is set (mask 11 has one of two), statusinvert swapping.
+for c in "3 status-open 9 Open" "4 status-close 10 Close" "12 status-some 11 Close" \
+  "13 status-invert9 9 Close statusinvert=1" "14 status-invert10 10 Open statusinvert=1"; do
+  read -r check name mask answer invert <<<"$c"
+  want "exit status" 0 "${reported[$name.exit]-}"
   want "output" "Status: $answer (model \"vm-$name\")" "$(block "$name.out")"
   want "QEMU's record, reads" "330=E9/1" "$(qemu "$check" read)"
   want "QEMU's record, writes" "" "$(qemu "$check" write)"
-  verdict "1. root, GET STATUS (kestrunectl status, mask $mask)" \
-    "one 8-bit read of 330 answered E9 (QEMU's record), E9 & $mask gives \"Status: $answer\"; nothing written"
+  verdict "1. root, GET STATUS (kestrunectl status, mask $mask${invert:+, $invert})" \
+    "one 8-bit read of 330 answered E9 (QEMU's record), E9 & $mask${invert:+ with $invert} gives \"Status: $answer\"; nothing written"
 done
 
 # Open Port: QEMU drops 16-bit writes to odd unassigned ports (2F, 48F).
 open_port="2E=87/2 2E=87/2 2E=7/2 2F=7/2 2E=F1/2 2F=FF/2 2F=F1/2 48F=8/2"
-want "exit status" 0 "$(r open-port.exit)"
+want "exit status" 0 "${reported[open-port.exit]-}"
 want "the guest's trace" "$open_port" "$(trace_writes open-port)"
 want "QEMU's record (the writes to even ports)" "2E=87/2 2E=87/2 2E=7/2 2E=F1/2" "$(qemu 5 write)"
 pause=$(ms "$(trace_time open-port 2F FF)" "$(trace_time open-port 2F F1)")
 want_length "pause after 2F=FF (guest trace)" "$pause" 200 $PULSE_SLACK_MS
+# QEMU's clock sees the pause only from the outside: from the last write it
+# records (2E=F1, just before 2F=FF) to the program's end there must be at
+# least the pause.
+last_to_end=$(ms "$(qemu_time 5 2E F1)" "$(event_time 5 2)")
+want_within "from 2E=F1 to the program's end (QEMU's clock, ms)" "$last_to_end" 200 30000
 verdict "1. root, Open Port (kestrunectl open-port)" \
-  "QEMU recorded the 16-bit writes to the even port 2E in order (87, 87, 07, F1); the guest's trace has all 8 writes in order and the $pause ms pause (200) after 2F=FF. Not observable in QEMU: the 3 writes to 2F and the one to 48F (QEMU drops 16-bit writes to odd unassigned ports), so the pause too is measured in the guest only"
+  "QEMU recorded the 16-bit writes to the even port 2E in order (87, 87, 07, F1) and $last_to_end ms from 2E=F1 to the program's end (at least the pause); the guest's trace has all 8 writes in order and the $pause ms pause (200) after 2F=FF. Not in QEMU's record: the 3 writes to 2F and the one to 48F (QEMU drops 16-bit writes to odd unassigned ports), so the pause's own length is the trace's"
 
 # 2. The ordinary user, program without the capability.
 out=$(block nocap.out)
-want "exit status" 1 "$(r nocap.exit)"
+want "exit status" 1 "${reported[nocap.exit]-}"
 want_match "message" '^IO initialize fail$' "$out"
 want_match "reason" 'lacks the CAP_SYS_RAWIO capability' "$out"
 want "QEMU's record, writes" "" "$(qemu 6 write)"
@@ -348,40 +468,44 @@ verdict "2. user tech without the capability (kestrunectl open 1)" \
   "\"IO initialize fail\" with the reason (CAP_SYS_RAWIO missing), exit 1, no port written or read (QEMU's record), empty trace"
 
 # 3. The ordinary user, program with cap_sys_rawio+ep (root:kestrune 0750).
-want "exit status" 0 "$(r user.exit)"
+want "exit status" 0 "${reported[user.exit]-}"
 want "QEMU's record" "3E6=B161/2 3E6=B0C0/2" "$(qemu 7 write)"
-pulse=$(ms "$(trace_time user 3E6 B161)" "$(trace_time user 3E6 B0C0)")
-# The length is judged in check 1. Here the guest's shell reads /proc just
-# after the open, on the guest's one CPU, and the program's wait, whose
-# deadline counts from its own start rather than from the open write, starts
-# later by that much: tens of milliseconds in this guest.
-want_length "pulse (guest trace)" "$pulse" 1500 200
-want "/proc read during the pulse (writes in the trace by then)" 1 "$(r user.writes-when-read)"
+pulse=$(ms "$(qemu_time 7 3E6 B161)" "$(qemu_time 7 3E6 B0C0)")
+# The length is judged closely in check 1. Here the guest's shell reads /proc
+# during the pulse, on the guest's one CPU, so the program may wake from its
+# wait (whose deadline counts from the open write) late by as much.
+want_length "pulse (QEMU's clock)" "$pulse" 1500 200
+want "/proc read during the pulse (writes in the trace by then)" 1 "${reported[user.writes-when-read]-}"
 want "/proc/PID/status" "Name=kestrunectl,Uid=1000 1000 1000 1000,$NO_CAPS" \
   "$(proc_status user.status Name Uid CapInh CapPrm CapEff CapAmb NoNewPrivs)"
 verdict "3. user tech with cap_sys_rawio+ep (kestrunectl open 1, model vm-user)" \
   "pulse 3E6=B161 then 3E6=B0C0 (QEMU's record), $pulse ms for Sleep 1500; mid-pulse /proc/PID/status: uid 1000, CapInh CapPrm CapEff CapAmb all 0, NoNewPrivs 1 (CapBnd $(proc_status user.status CapBnd | cut -d= -f2): the bounding set needs CAP_SETPCAP to shrink)"
 
-read -r inode_before _ <<<"$(r add.before)"
-read -r inode_after owner_after <<<"$(r add.after)"
-want "exit status" 0 "$(r add.exit)"
+read -r inode_before _ <<<"${reported[add.before]-}"
+read -r inode_after owner_after <<<"${reported[add.after]-}"
+want "exit status" 0 "${reported[add.exit]-}"
 want "owner of the saved file" tech:tech "$owner_after"
 [ -n "$inode_after" ] && [ "$inode_after" != "$inode_before" ] ||
   problems+=("the file was not replaced (inode $inode_before, then $inode_after)")
-want_match "models after add" '(^|,)vm-added,' "$(r add.list)"
+want_match "models after add" '(^|,)vm-added,' "${reported[add.list]-}"
 want "QEMU's record, writes" "" "$(qemu 8 write)"
 verdict "3. user tech with cap_sys_rawio+ep (kestrunectl add)" \
   "the settings file the program wrote anew (inode $inode_before -> $inode_after) belongs to $owner_after and lists vm-added; no port written"
 
 # 4. SIGTERM in the middle of a 4 s pulse.
-want "exit status (killed by SIGTERM)" 143 "$(r term.exit)"
+want "exit status (killed by SIGTERM)" 143 "${reported[term.exit]-}"
 want "QEMU's record, in order" "write:3A0=C171 event:3A6=1 write:3A0=C0C0 event:3A6=2" "$(qemu_sequence 9)"
 want "the guest's trace" "3A0=C171/2 3A0=C0C0/2" "$(trace_writes term)"
 cut_at=$(ms "$(qemu_time 9 3A0 C171)" "$(qemu_time 9 3A0 C0C0)")
-want_within "pulse cut short at (QEMU's clock, ms)" "$cut_at" 900 3000
-want_within "from the signal to the end (guest, centiseconds)" "$(r term.end-after-kill-cs)" 0 100
+signal_to_close=$(ms "$(event_time 9 1)" "$(qemu_time 9 3A0 C0C0)")
+signal_to_end=$(ms "$(event_time 9 1)" "$(event_time 9 2)")
+want_within "pulse cut short at (QEMU's clock, ms)" "$cut_at" 400 3000
+# The mark is written just before the shell's kill: the rest is the signal
+# waking the program, which writes the close value at once.
+want_within "from the signal's mark to the close write (QEMU's clock, ms)" "$signal_to_close" 0 500
+want_within "from the signal's mark to the end (QEMU's clock, ms)" "$signal_to_end" 0 1000
 verdict "4. root, SIGTERM during a 4000 ms pulse (kestrunectl open 1, model vm-long)" \
-  "QEMU recorded open 3A0=C171, the signal, close 3A0=C0C0 ($cut_at ms after the open), then the program's end; exit by SIGTERM within $(cs_ms "$(r term.end-after-kill-cs)") ms of the signal"
+  "QEMU recorded open 3A0=C171, the signal, close 3A0=C0C0 ($cut_at ms after the open, $signal_to_close ms after the signal's mark), then the program's end ($signal_to_end ms after the mark); exit by SIGTERM"
 
 # 5. The dialog program.
 strace_log=$(block dialog.strace)
@@ -393,34 +517,46 @@ order=$(awk '
   END { print (p && c && s && q && p < c && c < s && c < q) ? "ok" : "privilege " p ", capabilities dropped " c ", settings read " s ", platform plugin " q }' <<<"$strace_log")
 want "order in strace (ioperm, capset, then settings and Qt's platform)" ok "$order"
 want_match "end (strace)" '^\+\+\+ killed by SIGTERM \+\+\+$' "$strace_log"
-want "exit status (killed by SIGTERM)" 143 "$(r dialog.exit)"
+want "exit status (killed by SIGTERM)" 143 "${reported[dialog.exit]-}"
 want "/proc/PID/status" "Name=kestrune,Uid=1000 1000 1000 1000,$NO_CAPS" \
   "$(proc_status dialog.status Name Uid CapInh CapPrm CapEff CapAmb NoNewPrivs)"
 want "QEMU's record" "event:3A6=1 event:3A6=2" "$(qemu_sequence 10)"
-want "still running after the signal" no "$(r dialog.alive-after)"
+want "still running after the signal" no "${reported[dialog.alive-after]-}"
+# From the mark before the kill to the one after strace saw the end: Qt's
+# shutdown under TCG, far from a window left open.
+dialog_end=$(ms "$(event_time 10 1)" "$(event_time 10 2)")
+want_within "from the signal's mark to the end (QEMU's clock, ms)" "$dialog_end" 0 3000
 verdict "5. user tech, kestrune on QT_QPA_PLATFORM=offscreen with cap_sys_rawio+ep" \
-  "strace: ioperm(0, 0x10000, 1) = 0, then capset to empty sets, before Qt's platform plugin and the settings file; in the event loop ($(r dialog.wchan)) /proc/PID/status: CapInh CapPrm CapEff CapAmb all 0, NoNewPrivs 1; SIGTERM ended it within $(cs_ms "$(r dialog.end-after-kill-cs)") ms, no port touched"
+  "strace: ioperm(0, 0x10000, 1) = 0, then capset to empty sets, before Qt's platform plugin and the settings file; in the event loop (${reported[dialog.wchan]-}) /proc/PID/status: CapInh CapPrm CapEff CapAmb all 0, NoNewPrivs 1; SIGTERM ended it within $dialog_end ms (QEMU's clock), no port touched"
 
-# 6. The 10,000 ms pulse limit (being added in parallel): sleep=10001.
+# 6. The 10,000 ms pulse limit: sleep=10001 is refused and nothing written.
 limit_out=$(block limit.out)
-limit_writes=$(qemu 11 write)
-if [ "$(r limit.exit)" = 1 ] && grep -Eqi '10[ ,.]?000|limit' <<<"$limit_out"; then
-  want "QEMU's record, writes" "" "$limit_writes"
-  want "the guest's trace" "" "$(trace_writes limit)"
-  verdict "6. root, OPEN of a model over the pulse limit (sleep=10001)" \
-    "refused with \"$(tr '\n' ' ' <<<"$limit_out" | sed 's/ *$//')\", exit 1, no port written"
-elif [ "$limit_writes" = "3A2=D181/2 3A2=D0C0/2" ]; then
-  echo "SKIP  6. root, OPEN of a model over the pulse limit (sleep=10001): skipped (no pulse limit in this build): it pulsed 3A2=D181 and, stopped by the guest's 2 s timeout, wrote the close 3A2=D0C0"
-  skipped=$((skipped + 1))
-else
-  problems+=("neither refused (exit $(r limit.exit): \"$(tr '\n' ' ' <<<"$limit_out")\") nor pulsed and closed (QEMU's record: \"$limit_writes\")")
-  verdict "6. root, OPEN of a model over the pulse limit (sleep=10001)" ""
-fi
+want "exit status" 1 "${reported[limit.exit]-}"
+want_match "message" 'pulse of 10001 ms, longer than the limit of 10000 ms: the drawer was not opened' "$limit_out"
+want "QEMU's record, writes" "" "$(qemu 11 write)"
+want "QEMU's record, reads" "" "$(qemu 11 read)"
+want "the guest's trace" "" "$(trace_writes limit)"
+verdict "6. root, OPEN of a model over the pulse limit (sleep=10001)" \
+  "refused with \"$(tr '\n' ' ' <<<"$limit_out" | sed 's/ *$//')\", exit 1, no port written or read"
 
 # 7-8. Receipt printers on the real USB drivers, and the kick benchmark.
 # shellcheck source=scripts/vm/printers-host.sh
 . scripts/vm/printers-host.sh
 
-echo "test-vm: $passed passed, $failed failed, $skipped skipped"
+# The guest kernel's health over the whole run: its log at the end, and the
+# console (warnings and worse reach it, loglevel=5: all there is when the
+# guest did not get to the end).
+health=$( (block dmesg; cat "$vm/console.log") | grep -a -E 'BUG:|WARNING:|Oops|Call Trace|blocked for more than' | sort -u || true)
+want "kernel warnings, oopses, stuck tasks (dmesg and console)" "" "$health"
+want "the kernel's log at the end" yes "$(block dmesg | grep -q 'kestrune-vm: lp exited' && echo yes || echo no)"
+verdict "9. the guest kernel's health" \
+  "its log ($(block dmesg | wc -l) lines, dumped at the end) and the console hold no BUG:, WARNING:, Oops, Call Trace or \"blocked for more than\" (hung tasks reported after 30 s)"
+
+echo "test-vm: $passed passed, $failed failed, $na_count not applicable on QEMU (README)"
+# Where the time went: the host's steps, and the guest's phases by its clock.
+phases=$(awk '{ sub(/\r$/, "") } $1 == "R" && $2 == "phase" {
+    if (name != "") printf "%s%s %.0f s", n++ ? ", " : "", name, $4 - at
+    name = $3; at = $4 }' "$results")
+echo "test-vm: times: build $((built_at - started)) s, initramfs $((packed_at - built_at)) s, guest $((guest_ended - boot_started)) s (boot $(r phase | awk '$1 == "ports" { printf "%.0f", $2 }') s, ${phases:-no phases reported}), judging $((SECONDS - guest_ended)) s"
 echo "test-vm: $((SECONDS - started)) s in all; logs in ${vm#"$root"/}/ (console.log, results.log, ports.log, ports-by-check.txt)"
 [ "$failed" -eq 0 ]

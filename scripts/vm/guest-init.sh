@@ -9,8 +9,9 @@
 # through /dev/port, so that the host can cut QEMU's record of port accesses
 # into checks (255 closes the last one), and it marks moments within a check
 # on port 3A6 (1: a stop signal sent, 2: the program seen ended). The host
-# judges; this script only runs things and reports. It ends the machine with
-# poweroff -f.
+# judges; this script only runs things and reports ("R phase NAME SECONDS"
+# where each phase starts, on the guest's clock, and the kernel's log at the
+# end). It ends the machine with poweroff -f.
 
 # Only ever the guest's first process: anywhere else it would write real ports.
 if [ "$$" -ne 1 ]; then
@@ -27,6 +28,9 @@ mount -t securityfs securityfs /sys/kernel/security 2>/dev/null
 
 stty -F /dev/ttyS1 raw -echo
 exec 3>/dev/ttyS1
+# A task stuck in the kernel is reported in its log well before the host's
+# watchdog ends the machine.
+echo 30 >/proc/sys/kernel/hung_task_timeout_secs 2>/dev/null
 
 MARK_PORT=932   # 0x3A4
 EVENT_PORT=934  # 0x3A6
@@ -36,6 +40,8 @@ BIN=/opt/kestrune/bin          # root:kestrune 0750, cap_sys_rawio+ep, as the pa
 NOCAP=/opt/kestrune/nocap      # the same kestrunectl, no capability
 
 say() { echo "R $*" >&3; }
+# NAME: a phase starts now (seconds since boot).
+phase() { say phase "$1 $(cut -d' ' -f1 /proc/uptime)"; }
 dump() {
     echo "BEGIN $1" >&3
     cat "$2" >&3 2>/dev/null
@@ -103,6 +109,7 @@ say getcap "$(getcap "$BIN/kestrunectl" "$BIN/kestrune" | tr '\n' ';')"
 say tech-id "$(su -s /bin/sh tech -c id)"
 
 # --- Marks 1-5: as root -------------------------------------------------------
+phase ports
 mark 1
 as_root open1 --model vm-gpio --trace /tmp/open1.trace open 1
 dump open1.trace /tmp/open1.trace
@@ -117,6 +124,7 @@ as_root status-close --model vm-status-close --trace /tmp/status-close.trace sta
 dump status-close.trace /tmp/status-close.trace
 mark 5
 as_root open-port --model vm-gpio --trace /tmp/open-port.trace open-port
+event 2  # its end: QEMU's record has no write after the pause (odd ports)
 dump open-port.trace /tmp/open-port.trace
 
 # --- Mark 6: the ordinary user, program without the capability ---------------
@@ -159,7 +167,7 @@ timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-long --trace /tm
     >/tmp/term.out 2>&1 &
 pid=$!
 if wait_nonempty /tmp/term.trace; then
-    sleep 1
+    usleep 500000
     event 1
     t0=$(now_cs)
     kill -TERM $pid
@@ -223,11 +231,27 @@ say limit.exit $?
 dump limit.out /tmp/limit.out
 dump limit.trace /tmp/limit.trace
 
+# --- Marks 12-14: the status rule (root) --------------------------------------
+# Against E9 (1110 1001): mask 11 has one bit set and one clear, so it reads
+# Close only when every bit of the mask counts; statusinvert swaps both
+# answers of masks 9 and 10.
+for c in "12 status-some" "13 status-invert9" "14 status-invert10"; do
+    # shellcheck disable=SC2086  # the mark and the name, two words
+    set -- $c
+    mark "$1"
+    as_root "$2" --model "vm-$2" status
+done
+
 mark 255
+phase printers-setup
 
 # --- Receipt printers on the real USB drivers (no port I/O: after the marks) --
 . /vm/printers-guest.sh
+phase end
 
+# The kernel's own log: warnings, oopses and stuck tasks are judged there.
+dmesg >/tmp/dmesg.txt 2>&1
+dump dmesg /tmp/dmesg.txt
 echo "END-OF-RESULTS" >&3
 exec 3>&-  # the last close waits until the serial port has sent everything
 poweroff -f

@@ -10,8 +10,9 @@
  *         garbage       0x41, not a status byte
  *         silent        nothing
  *         late MS HH    the byte HH, MS milliseconds after the query
- *         drawer MS     16 (open) for MS milliseconds after a kick (1B 70),
- *                       else 12 (closed): a drawer that opens when kicked
+ *         drawer MS     16 (open) for MS milliseconds after a kick (1B 70)
+ *                       that came in this mode, else 12 (closed): a
+ *                       drawer that opens when kicked
  *         unplug FILE   no answer; 200 ms after the query (the command
  *                       waits for the answer then) writes an empty line to
  *                       FILE (the gadget's UDC: unbound, as if unplugged)
@@ -26,8 +27,9 @@
  *       a 16550) with its chardev on the Unix socket SOCKET (connected to,
  *       again and again until QEMU is there). The guest steers it in band:
  *       a line "NUL NUL NUL mode MODE" sets the mode, "NUL NUL NUL mark
- *       NAME" writes "MARK NAME" to LOG (three NULs never occur in printer
- *       traffic here); neither is logged as bytes. A stall ends by itself:
+ *       NAME" writes "MARK NAME NANOSECONDS" to LOG (when it arrived; three
+ *       NULs never occur in printer traffic here); neither is logged as
+ *       bytes. A stall ends by itself:
  *       nothing in band reaches a responder that reads nothing. With
  *       MONITOR, QEMU's human monitor on a Unix socket, and QEMU-DEVICE,
  *       the device's -device text (with its id=), one more mode:
@@ -42,6 +44,9 @@
  *       it would wait for the output, then flushed and closed (where the
  *       flush does not reach all of it, as on cdc-acm, the close waits
  *       until the next signal).
+ *   printer-responder monitor MONITOR COMMAND...
+ *       Each COMMAND to QEMU's human monitor on the Unix socket MONITOR;
+ *       what QEMU said goes to stderr.
  *   printer-responder now
  *       CLOCK_MONOTONIC in milliseconds.
  *
@@ -146,7 +151,7 @@ static ssize_t take_control(unsigned char *buffer, ssize_t n, char *mode, size_t
                 } else if (strncmp(control, "mark ", 5) == 0) {
                     FILE *log = fopen(log_path, "a");
                     if (log) {
-                        fprintf(log, "MARK %s\n", control + 5);
+                        fprintf(log, "MARK %s %lld\n", control + 5, now_ns());
                         fclose(log);
                     }
                 }
@@ -246,8 +251,14 @@ static int serve(const char *device, const char *mode_path, const char *log_path
     size_t control_len = 0;
     unsigned late_byte = 0;
     char mode[64] = "answer 12";
+    char mode_before[64] = "answer 12";
     while (!stopping) {
         read_mode(mode_path, mode, sizeof mode);
+        /* A drawer starts closed: kicks of an earlier mode do not open it. */
+        if (strcmp(mode, mode_before) != 0) {
+            kicked_at = 0;
+            snprintf(mode_before, sizeof mode_before, "%s", mode);
+        }
         if (fd < 0) {
             fd = open_device(device);
             if (fd < 0) {
@@ -310,6 +321,10 @@ static int serve(const char *device, const char *mode_path, const char *log_path
                 fprintf(log, " %02X", buffer[i]);
             fputc('\n', log);
             fclose(log);
+        }
+        if (strcmp(mode, mode_before) != 0) {
+            kicked_at = 0;
+            snprintf(mode_before, sizeof mode_before, "%s", mode);
         }
         for (ssize_t i = 0; i < n; ++i) {
             const int query = last[0] == 0x10 && last[1] == 0x04;
@@ -406,10 +421,17 @@ int main(int argc, char **argv)
     }
     if (argc == 3 && strcmp(argv[1], "fill") == 0)
         return fill(argv[2]);
+    if (argc >= 4 && strcmp(argv[1], "monitor") == 0) {
+        struct Qemu qemu = {argv[2], "", ""};
+        for (int i = 3; i < argc; ++i)
+            monitor_command(&qemu, argv[i]);
+        return 0;
+    }
     if (argc == 2 && strcmp(argv[1], "now") == 0) {
         printf("%lld\n", now_ns() / 1000000);
         return 0;
     }
-    fputs("usage: printer-responder serve DEVICE MODEFILE LOG [MONITOR QEMU-DEVICE] | fill DEVICE | now\n", stderr);
+    fputs("usage: printer-responder serve DEVICE MODEFILE LOG [MONITOR QEMU-DEVICE] | fill DEVICE |\n"
+          "       monitor MONITOR COMMAND... | now\n", stderr);
     return 2;
 }

@@ -118,7 +118,8 @@ wait_bytes() {
     done
 }
 # D NAME ARGS...: kestrunectl as root on D's model; reports p.D.NAME.exit,
-# .ms (command to exit) and .out.
+# .ms (command to exit), .end (when it ended, on the clock of the guest's
+# responder logs, in ms) and .out.
 run() {
     d=$1 name=$2
     shift 2
@@ -128,25 +129,112 @@ run() {
     t1=$(now_ms)
     say "p.$d.$name.exit" $rc
     say "p.$d.$name.ms" $((t1 - t0))
+    say "p.$d.$name.end" "$t1"
     dump "p.$d.$name.out" "/tmp/p.$d.$name.out"
 }
+# D FROM: when the last bytes after line FROM of D's log arrived (ms, the
+# clock of now_ms).
+arrived_ms() { tail -n +"$(($2 + 1))" "/tmp/$1.log" | awk '{ t = $1 } END { if (t != "") printf "%d", t / 1000000 }'; }
+# D DEVICE NAME ARGS...: run as a case of its own: its bytes are reported
+# as p.D.NAME.bytes (guest log) or marked NAME in the host's log, and the
+# end of the command as "mark NAME-end" there; for a guest log also when
+# its last bytes arrived (p.D.NAME.arrived).
+run_case() {
+    d=$1 dev=$2 name=$3
+    shift 3
+    case_start "$d" "$dev" "$name"
+    run "$d" "$name" "$@"
+    if [ -f "/tmp/$d.log" ]; then
+        say "p.$d.$name.bytes" "$(bytes_after "$d" "$from")"
+        say "p.$d.$name.arrived" "$(arrived_ms "$d" "$from")"
+    else
+        ctl "$dev" "mark $name-end"
+    fi
+}
+# D DEVICE: status and open --verify; the responder's
+# answers are 12 (closed) and 16 (open): mask 04 is bit 2.
+status_cases() {
+    d=$1 dev=$2
+    set_mode "$d" "$dev" "answer 12"
+    run_case "$d" "$dev" status-closed status
+    set_mode "$d" "$dev" "answer 16"
+    run_case "$d" "$dev" status-open status
+    # --verify: a drawer that opens when kicked (query, kick, query); one
+    # that never does (exit 4, queries only after the kick); one that
+    # already reads open (refused: one query, no kick).
+    set_mode "$d" "$dev" "drawer 1500"
+    run_case "$d" "$dev" verify open 1 --verify
+    set_mode "$d" "$dev" "answer 12"
+    run_case "$d" "$dev" verify-never open 1 --verify --within 300 --interval 100
+    set_mode "$d" "$dev" "answer 16"
+    run_case "$d" "$dev" verify-open open 1 --verify
+}
 
-# D: open 1 --verify three times, on a drawer that opens when kicked and
-# closes again 1.5 s later; reports p.D.verify3.exits (one exit status each).
-verify_three_times() {
+# How many kicks in a row each device gets (the benchmark adds its own on
+# usblp, where kicks were once lost).
+readonly KICKS=5
+# D DEVICE: open 1 KICKS times in a row: each exit status, and the bytes.
+kicks_in_a_row() {
+    d=$1 dev=$2
+    case_start "$d" "$dev" kicks
     codes=
-    for _ in 1 2 3; do
-        usleep 1600000  # closed again after the last kick
-        timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$1" open 1 --verify \
-            >>"/tmp/p.$1.verify.out" 2>&1
+    i=0
+    while [ $i -lt $KICKS ]; do
+        timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 >/dev/null 2>&1
         codes="$codes$?"
+        i=$((i + 1))
     done
-    say "p.$1.verify3.exits" "$codes"
+    say "p.$d.kicks.exits" "$codes"
+    if [ -f "/tmp/$d.log" ]; then
+        wait_bytes "$d" "$from" $((KICKS * 5))
+        say "p.$d.kicks.bytes" "$(bytes_after "$d" "$from")"
+    fi
+}
+# D DEVICE: no answer, a byte that is no status, an answer 1.5 s late (12,
+# closed) that must not answer the next query (16, open): nothing but the
+# two queries reaches the printer (no echo).
+answer_cases() {
+    d=$1 dev=$2
+    set_mode "$d" "$dev" silent
+    run_case "$d" "$dev" silent status
+    set_mode "$d" "$dev" garbage
+    run_case "$d" "$dev" garbage status
+    set_mode "$d" "$dev" "late 1500 12"
+    case_start "$d" "$dev" late
+    run "$d" late status
+    if [ -f "/tmp/$d.log" ]; then
+        say "p.$d.late.arrived" "$(arrived_ms "$d" "$from")"
+    else
+        ctl "$dev" "mark late-end"
+    fi
+    sleep 1
+    set_mode "$d" "$dev" "answer 16"
+    run "$d" after-late status
+    [ -f "/tmp/$d.log" ] && say "p.$d.late.bytes" "$(bytes_after "$d" "$from")"
+}
+
+# D DEVICE: a serial line's settings come back after a kick at 9600 raw
+# (echo stays off, as documented): distinct settings first.
+settings_case() {
+    d=$1 dev=$2
+    case_start "$d" "$dev" settings
+    stty -F "$dev" 4800 cs7 parenb echo echonl icanon
+    say "p.$d.stty.before" "$(stty -F "$dev" -g)"
+    run "$d" settings open 1
+    say "p.$d.stty.after" "$(stty -F "$dev" -g)"
+    stty -F "$dev" 9600 cs8 -parenb -echo -echonl -icanon
+    if [ -f "/tmp/$d.log" ]; then
+        wait_bytes "$d" "$from" 5
+        say "p.$d.settings.bytes" "$(bytes_after "$d" "$from")"
+    else
+        ctl "$dev" "mark settings-end"
+    fi
 }
 
 # D DEVICE: every case on one device.
 printer_cases() {
     d=$1 dev=$2
+    phase "printers-$d"
     # Exact kick bytes, drawers 1 and 2.
     for drawer in 1 2; do
         from=$(log_lines "$d")
@@ -154,42 +242,9 @@ printer_cases() {
         wait_bytes "$d" "$from" 5
         say "p.$d.open$drawer.bytes" "$(bytes_after "$d" "$from")"
     done
-    # 20 kicks in a row: each exit status and every byte.
-    from=$(log_lines "$d")
-    codes=
-    for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
-        timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 >/dev/null 2>&1
-        codes="$codes$?"
-    done
-    wait_bytes "$d" "$from" 100
-    say "p.$d.kicks20.exits" "$codes"
-    say "p.$d.kicks20.bytes" "$(bytes_after "$d" "$from")"
-    # Status closed and open.
-    echo "answer 12" >"/tmp/$d.mode"
-    run "$d" status-closed status
-    echo "answer 16" >"/tmp/$d.mode"
-    run "$d" status-open status
-    # open --verify 3 times: the drawer reads closed, opens when kicked,
-    # and closes again 1.5 s later.
-    echo "drawer 1500" >"/tmp/$d.mode"
-    from=$(log_lines "$d")
-    verify_three_times "$d"
-    say "p.$d.verify3.bytes" "$(bytes_after "$d" "$from")"
-    dump "p.$d.verify.out" "/tmp/p.$d.verify.out"
-    # Silent, garbage.
-    echo silent >"/tmp/$d.mode"
-    run "$d" silent status
-    echo garbage >"/tmp/$d.mode"
-    run "$d" garbage status
-    # A late answer (12, closed) is no answer to the next query (16, open);
-    # nothing but the two queries reaches the printer (no echo).
-    from=$(log_lines "$d")
-    echo "late 1500 12" >"/tmp/$d.mode"
-    run "$d" late status
-    sleep 1
-    echo "answer 16" >"/tmp/$d.mode"
-    run "$d" after-late status
-    say "p.$d.late.bytes" "$(bytes_after "$d" "$from")"
+    kicks_in_a_row "$d" "$dev"
+    status_cases "$d" "$dev"
+    answer_cases "$d" "$dev"
     no_bytes_case "$d" "$dev"
     unplug_case "$d" "$dev" "unplug $G/UDC" plug
 }
@@ -210,6 +265,7 @@ no_bytes_case() {
     d=$1 dev=$2 beside=${3:-}
     case_start "$d" "$dev" no-bytes
     set_mode "$d" "$dev" "stall $STALL_MS"
+    stalled_at=$(now_ms)
     usleep 100000
     timeout 20 "$RESPONDER" fill "$dev" >"/tmp/p.$d.fill.out" 2>&1 &
     filler=$!
@@ -226,7 +282,19 @@ no_bytes_case() {
         usleep 300000
         kill -KILL $filler 2>/dev/null
     fi
-    run "$d" no-bytes open 1
+    # Timed by strace (the guest's clock): from the device's open to the
+    # exit, the part of the command that the program's deadline bounds.
+    t0=$(now_ms)
+    timeout 30 strace -f -ttt --seccomp-bpf -e trace=openat -o "/tmp/p.$d.no-bytes.strace" \
+        "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 >"/tmp/p.$d.no-bytes.out" 2>&1
+    rc=$?
+    say "p.$d.no-bytes.exit" $rc
+    say "p.$d.no-bytes.ms" $(($(now_ms) - t0))
+    say "p.$d.no-bytes.open-to-exit" "$(awk -v dev="\"$dev\"" '
+        index($0, dev) && opened == "" { opened = $2 }
+        /\+\+\+ exited/ { end = $2 }
+        END { if (opened != "" && end != "") printf "%d", (end - opened) * 1000 }' "/tmp/p.$d.no-bytes.strace")"
+    dump "p.$d.no-bytes.out" "/tmp/p.$d.no-bytes.out"
     set_mode "$d" "$dev" "answer 12"
     usleep 300000
     kill -TERM $filler 2>/dev/null
@@ -234,6 +302,15 @@ no_bytes_case() {
     usleep 300000
     if [ -f "/tmp/$d.log" ]; then
         say "p.$d.no-bytes.kick-arrived" "$(bytes_after "$d" "$from" | grep -c '1B 70 00 64 FA')"
+    else
+        # A host responder reads again once its stall is over: then the
+        # line answers as before. Its mode is sent again once it reads: what
+        # was sent during the stall waited in QEMU's transmit FIFO, which
+        # the UART's shutdown at the last close clears.
+        left=$((stalled_at + STALL_MS + 300 - $(now_ms)))
+        [ $left -le 0 ] || usleep $((left * 1000))
+        set_mode "$d" "$dev" "answer 12"
+        run "$d" after-stall status
     fi
 }
 
@@ -285,43 +362,17 @@ ftdi_back() { wait_device /dev/ttyUSB0 && stty -F /dev/ttyUSB0 clocal && set_gro
 # D DEVICE: the cases of an emulated device.
 emulated_cases() {
     d=$1 dev=$2
+    phase "printers-$d"
     ctl "$dev" "mode answer 12"
     for drawer in 1 2; do
         ctl "$dev" "mark open$drawer"
         run "$d" "open$drawer" open "$drawer"
     done
-    ctl "$dev" "mark kicks20"
-    codes=
-    for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
-        timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 >/dev/null 2>&1
-        codes="$codes$?"
-    done
-    say "p.$d.kicks20.exits" "$codes"
-    ctl "$dev" "mark status"
-    run "$d" status-closed status
-    ctl "$dev" "mode answer 16"
-    run "$d" status-open status
-    ctl "$dev" "mode drawer 1500"
-    ctl "$dev" "mark verify"
-    verify_three_times "$d"
-    dump "p.$d.verify.out" "/tmp/p.$d.verify.out"
-    ctl "$dev" "mode silent"
-    ctl "$dev" "mark silent"
-    run "$d" silent status
-    ctl "$dev" "mode garbage"
-    run "$d" garbage status
-    ctl "$dev" "mode late 1500 12"
-    ctl "$dev" "mark late"
-    run "$d" late status
-    sleep 1
-    ctl "$dev" "mode answer 16"
-    run "$d" after-late status
+    kicks_in_a_row "$d" "$dev"
+    status_cases "$d" "$dev"
+    answer_cases "$d" "$dev"
     ctl "$dev" "mark end"
-    stty -F "$dev" 4800 cs7 parenb echo echonl icanon
-    say "p.$d.stty.before" "$(stty -F "$dev" -g)"
-    run "$d" settings open 1
-    say "p.$d.stty.after" "$(stty -F "$dev" -g)"
-    stty -F "$dev" 9600 cs8 -parenb -echo -echonl -icanon
+    settings_case "$d" "$dev"
 }
 emulated_cases ftdi /dev/ttyUSB0
 emulated_cases s2 /dev/ttyS2
@@ -342,15 +393,13 @@ unplug_case ftdi /dev/ttyUSB0 "replug 1000" ftdi_back
 # here.
 no_bytes_case s2 /dev/ttyS2 beside
 
-# The serial settings come back (echo stays off): distinct settings first.
-stty -F /dev/ttyACM0 4800 cs7 parenb echo echonl icanon
-say p.acm.stty.before "$(stty -F /dev/ttyACM0 -g)"
-run acm settings open 1
-say p.acm.stty.after "$(stty -F /dev/ttyACM0 -g)"
+settings_case acm /dev/ttyACM0
 
 # scan against the real sysfs, and scan --probe. The probe's devices are the
 # real nodes (same numbers) in a folder of their own without ttyS1, which
-# carries this report; ttyS0 is the system console.
+# carries this report; ttyS0 is the system console (the host reads what
+# reached it). Each responder answers differently, and logs its query.
+phase scan
 run lp scan scan
 mkdir -p /tmp/probe-dev/usb
 for n in usb/lp0 ttyACM0 ttyUSB0 ttyS0 ttyS2; do
@@ -362,12 +411,20 @@ echo "answer 16" >/tmp/lp.mode
 echo "answer 12" >/tmp/acm.mode
 ctl /dev/ttyUSB0 "mode answer 16"
 ctl /dev/ttyS2 "mode answer 12"
+lp_from=$(log_lines lp) acm_from=$(log_lines acm)
+ctl /dev/ttyUSB0 "mark probe"
+ctl /dev/ttyS2 "mark probe"
 export KESTRUNE_DEV_ROOT=/tmp/probe-dev
 run lp probe scan --probe
 unset KESTRUNE_DEV_ROOT
+ctl /dev/ttyUSB0 "mark probe-end"
+ctl /dev/ttyS2 "mark probe-end"
+say p.lp.probe.bytes "$(bytes_after lp "$lp_from")"
+say p.acm.probe.bytes "$(bytes_after acm "$acm_from")"
 say p.consoles "$(cat /sys/class/tty/console/active) / $(cut -d' ' -f1 /proc/consoles | tr '\n' ' ')"
 
 # The user tech is in neither lp nor dialout.
+phase groups
 for d in lp acm ftdi s2; do
     su -s /bin/sh tech -c "cd /home/tech && exec timeout 30 $BIN/kestrunectl --settings $USER_SETTINGS \
         --model vm-$d open 1" >"/tmp/p.$d.group.out" 2>&1
@@ -375,19 +432,27 @@ for d in lp acm ftdi s2; do
     dump "p.$d.group.out" "/tmp/p.$d.group.out"
 done
 
-# The benchmark: command to the last kick byte at the gadget, 100 kicks on
-# usblp (the responder steps aside: the gadget's end has one reader).
+# The benchmark: command to the last kick byte at the gadget, on usblp (the
+# responder steps aside: the gadget's end has one reader). kestrune.kicks=N
+# on the kernel's command line sets how many (20 by default, the stage's
+# run; scripts/bench.sh asks for 100, and then the same on a
+# pseudo-terminal pair for comparison).
+phase bench
+kicks=$(sed -n 's/.*kestrune\.kicks=\([0-9]*\).*/\1/p' /proc/cmdline)
+kicks=${kicks:-20}
+say p.bench.kicks "$kicks"
 kill -TERM $LP_RESPONDER
 wait $LP_RESPONDER
-/vm/kick-timer /dev/g_printer0 100 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-lp open 1 \
+/vm/kick-timer /dev/g_printer0 "$kicks" "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-lp open 1 \
     >/tmp/p.bench.out 2>&1
 say p.bench.exit $?
 dump p.bench.out /tmp/p.bench.out
-# The same on a pseudo-terminal pair, for comparison.
-/vm/kick-timer pty:/tmp/pty-printer 100 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-pty open 1 \
-    >/tmp/p.bench-pty.out 2>&1
-say p.bench-pty.exit $?
-dump p.bench-pty.out /tmp/p.bench-pty.out
+if [ "$kicks" -ge 100 ]; then
+    /vm/kick-timer pty:/tmp/pty-printer "$kicks" "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-pty open 1 \
+        >/tmp/p.bench-pty.out 2>&1
+    say p.bench-pty.exit $?
+    dump p.bench-pty.out /tmp/p.bench-pty.out
+fi
 
 kill -TERM $ACM_RESPONDER
 wait $ACM_RESPONDER

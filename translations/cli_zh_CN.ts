@@ -495,6 +495,20 @@ the settings file.</source>
         <source>The general options (kestrunectl --help) may stand before or after the command.</source>
         <translation>通用选项（kestrunectl --help）可放在命令之前或之后。</translation>
     </message>
+    <message>
+        <source>One command at a time on the ports: one that finds them in use by another
+command (of any program) says once on standard error &quot;Waiting for another
+command on the ports (process N) to end...&quot;, waits at most 12 s (the
+longest pulse and 2 s), then runs, or is refused (exit 1) with nothing
+written. A printer device that another program holds is waited for alike,
+at most 4.8 s.
+</source>
+        <translation>端口上同一时间只执行一个命令：发现端口正被另一个命令（任何程序的）使用时，
+会在标准错误输出说一次“正在等待端口上的另一个命令（进程 N）结束...”，
+最多等待 12 秒（最长的脉冲再加 2 秒），然后执行，或被拒绝（退出状态 1）
+且不写入任何值。另一个程序占用的打印机设备也同样等待，最多 4.8 秒。
+</translation>
+    </message>
 </context>
 <context>
     <name>DrawerCheckCommands</name>

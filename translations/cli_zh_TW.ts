@@ -495,6 +495,20 @@ the settings file.</source>
         <source>The general options (kestrunectl --help) may stand before or after the command.</source>
         <translation>一般選項（kestrunectl --help）可放在指令之前或之後。</translation>
     </message>
+    <message>
+        <source>One command at a time on the ports: one that finds them in use by another
+command (of any program) says once on standard error &quot;Waiting for another
+command on the ports (process N) to end...&quot;, waits at most 12 s (the
+longest pulse and 2 s), then runs, or is refused (exit 1) with nothing
+written. A printer device that another program holds is waited for alike,
+at most 4.8 s.
+</source>
+        <translation>連接埠上同一時間只執行一個指令：發現連接埠正被另一個指令（任何程式的）使用時，
+會在標準錯誤輸出說一次「正在等候連接埠上的另一個指令（行程 N）結束...」，
+最多等候 12 秒（最長的脈衝再加 2 秒），然後執行，或被拒絕（結束狀態 1）
+且不寫入任何值。另一個程式占用的印表機裝置也同樣等候，最多 4.8 秒。
+</translation>
+    </message>
 </context>
 <context>
     <name>DrawerCheckCommands</name>

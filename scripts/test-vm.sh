@@ -148,6 +148,7 @@ cp "$vm/printer-responder" "$rootfs/vm/printer-responder"
 cc -O2 -Wall -Wextra -o "$rootfs/vm/kick-timer" bench/vm/kick-timer.c
 add_libraries "$rootfs/vm/printer-responder" "$rootfs/vm/kick-timer"
 cp scripts/vm/printers-guest.sh "$rootfs/vm/printers-guest.sh"
+cp scripts/vm/ports-concurrency-guest.sh "$rootfs/vm/ports-concurrency-guest.sh"
 ldconfig -r "$rootfs"  # /etc/ld.so.cache, so the loader does not search
 (cd "$rootfs" && find . | cpio -o -H newc -R 0:0 --quiet) >"$vm/initramfs.cpio"
 
@@ -293,7 +294,7 @@ echo "test-vm: guest kernel $(r kernel), lockdown: $(r lockdown); $(r getcap | t
 echo "test-vm: user: $(r tech-id)"
 want "QEMU's status" 0 "$qemu_status"
 want "the guest's report" END-OF-RESULTS "$(grep -x END-OF-RESULTS "$results")"
-want "the checks' marks in QEMU's record" "1 2 3 4 5 6 7 8 9 10 11 255" \
+want "the checks' marks in QEMU's record" "1 2 3 4 5 6 7 8 9 10 11 12 255" \
   "$(awk '$3 == "mark" { printf "%s%s", n++ ? " " : "", $1 }' "$vm/ports-by-check.txt")"
 guest_failed=${#problems[@]}
 verdict "0. the guest" "Debian's kernel booted in QEMU ($accel), ran every check, and QEMU recorded each check's mark"
@@ -416,6 +417,10 @@ else
   problems+=("neither refused (exit $(r limit.exit): \"$(tr '\n' ' ' <<<"$limit_out")\") nor pulsed and closed (QEMU's record: \"$limit_writes\")")
   verdict "6. root, OPEN of a model over the pulse limit (sleep=10001)" ""
 fi
+
+# 6. One command at a time on the port bus.
+# shellcheck source=scripts/vm/ports-concurrency-host.sh
+. scripts/vm/ports-concurrency-host.sh
 
 # 7-8. Receipt printers on the real USB drivers, and the kick benchmark.
 # shellcheck source=scripts/vm/printers-host.sh

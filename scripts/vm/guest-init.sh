@@ -83,7 +83,8 @@ as_tech() { su -s /bin/sh tech -c "cd /home/tech && exec timeout 30 $*"; }
 echo 'root:x:0:0:root:/root:/bin/sh' >/etc/passwd
 echo 'tech:x:1000:1000:Technician:/home/tech:/bin/sh' >>/etc/passwd
 printf 'root:x:0:\ntech:x:1000:\nkestrune:x:200:tech\n' >/etc/group
-mkdir -p /root /home/tech /opt/kestrune /tmp/runtime-tech
+mkdir -p /root /home/tech /opt/kestrune /tmp/runtime-tech /run/lock
+chmod 1777 /run/lock  # as Debian has it: where the port bus's lock file goes
 mount -t tmpfs -o mode=755 tmpfs /opt/kestrune  # tmpfs keeps the capability's xattr
 mkdir -p "$BIN" "$NOCAP"
 cp /vm/kestrunectl /vm/kestrune "$BIN/"
@@ -222,6 +223,9 @@ timeout -s TERM 2 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-over-limi
 say limit.exit $?
 dump limit.out /tmp/limit.out
 dump limit.trace /tmp/limit.trace
+
+# --- Mark 12: one command at a time on the port bus --------------------------
+. /vm/ports-concurrency-guest.sh
 
 mark 255
 

@@ -121,6 +121,7 @@ add_files() {
 plugins=$(/usr/lib/qt6/bin/qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null ||
   echo "/usr/lib/$(gcc -dumpmachine)/qt6/plugins")
 add_files /usr/sbin/setcap /usr/sbin/getcap /usr/bin/strace "$plugins/platforms/libqoffscreen.so"
+add_files /usr/bin/flock  # util-linux's: another process holding the port lock (busybox has none)
 programs=(build/default/src/cli/kestrunectl build/default/src/app/kestrune)
 add_libraries "${programs[@]}"
 cp "${programs[@]}" "$rootfs/vm/"

@@ -8,12 +8,23 @@
 #                show each command's writes as one block
 #   event 32/33  around a command that finds the lock held past its bound
 #                (by another process): refused, nothing written
-# The bus's lock file is the real one, /run/lock/kestrune-ports.lock, made
-# anew by the first command here (the package makes it at boot).
+# The bus's lock file is the real one, /run/lock/kestrune-ports.lock: made
+# here first by a command, then as the package makes it.
 
 mark 12
 PORT_LOCK=/run/lock/kestrune-ports.lock
+# Made anew by a member of the port group (GET STATUS: one read of the
+# isa-debugcon), as on a machine where the package did not make it.
 rm -f "$PORT_LOCK"
+su -s /bin/sh tech -c "cd /home/tech && exec timeout 30 $BIN/kestrunectl --settings $USER_SETTINGS \
+    --model vm-status-open status" >/dev/null 2>&1
+say cc.lock-file "$(stat -c '%a %U:%G' "$PORT_LOCK" 2>&1)"
+# Then as the package makes it at boot (systemd-tmpfiles), which every
+# command, root's too, may write its id into.
+rm -f "$PORT_LOCK"
+touch "$PORT_LOCK"
+chown root:kestrune "$PORT_LOCK"
+chmod 0664 "$PORT_LOCK"
 round=1
 while [ $round -le 5 ]; do
     event $round
@@ -32,12 +43,13 @@ while [ $round -le 5 ]; do
     dump "cc$round.b.out" "/tmp/cc$round.b.out"
     round=$((round + 1))
 done
-say cc.lock-file "$(stat -c '%a %U:%G' "$PORT_LOCK" 2>&1)"
 
 # Another process holds the lock past the bound (12 s): the command waits,
 # says so once, and is refused without a write.
 event 32
-sh -c 'exec 9<"$1"; flock 9; exec sleep 20' holder "$PORT_LOCK" &
+# (util-linux flock on a descriptor the shell then hands to sleep: killing
+# the holder ends the lock.)
+sh -c 'exec 9<"$1"; flock 9 && exec sleep 20' holder "$PORT_LOCK" &
 holder=$!
 usleep 300000
 t0=$(now_cs)

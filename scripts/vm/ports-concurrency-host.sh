@@ -51,9 +51,9 @@ while read -r round gap writes; do
   want "round $round: the waiting line, said once by one of the two" 1 "$(grep -Ec "$CC_WAITING" <<<"$said")"
   want "round $round: nothing else said" "" "$(grep -Ev "$CC_WAITING" <<<"$said" | grep -v '^$')"
 done < <(cc_rounds)
-want "the lock file made by the first command" "664 root:kestrune" "$(r cc.lock-file)"
+want "the lock file made by the first command (tech, a member of kestrune)" "664 tech:kestrune" "$(r cc.lock-file)"
 verdict "6. two kestrunectl open at once on one GPIO model, $CC_ROUNDS rounds (root and tech, 10-40 ms apart)" \
-  "QEMU recorded each command's writes as one block (set-up 3A8/3AA pairs, open 3AC, close 3AC) every round, order by drawer ${orders[*]}; the second's first write $(IFS=/; echo "${gaps[*]}") ms after the first's close (QEMU's clock); the waiting line said once a round; lock file $(r cc.lock-file)"
+  "QEMU recorded each command's writes as one block (set-up 3A8/3AA pairs, open 3AC, close 3AC) every round, order by drawer ${orders[*]}; the second's first write $(IFS=/; echo "${gaps[*]}") ms after the first's close (QEMU's clock); the waiting line said once a round; the lock file as the first command (tech) made it: $(r cc.lock-file)"
 
 held=$(block held.out)
 want "held past the bound: exit status" 1 "$(r held.exit)"

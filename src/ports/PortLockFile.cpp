@@ -18,6 +18,10 @@ namespace {
 
 // Read by all (flock needs no more), written by the owner and the port group.
 constexpr mode_t kLockFileMode = 0664;
+// Made by someone the port group cannot be given to (root without its
+// capabilities, or no such group on this machine): written by all, or the
+// others could not record their id. The id is all it holds.
+constexpr mode_t kLockFileModeWithoutGroup = 0666;
 
 // O_NOFOLLOW: a symbolic link planted under /run/lock is not followed.
 // O_NONBLOCK: should the path name a FIFO, the open does not hang (the type
@@ -33,18 +37,17 @@ int openExisting(const QByteArray& path, bool& writable)
     return fd;
 }
 
-// Made by the first command: the mode set whatever the umask, and the port
-// group given where this user belongs to it, so every technician can write
+// Made by the first command: the port group given where this user belongs
+// to it, and the mode set whatever the umask, so every technician can write
 // the holder's id.
 int create(const QByteArray& path)
 {
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, kLockFileMode);
     if (fd < 0)
         return fd;
-    [[maybe_unused]] const int modeSet = ::fchmod(fd, kLockFileMode);
-    if (const group* g = ::getgrnam(kPortGroup)) {
-        [[maybe_unused]] const int groupSet = ::fchown(fd, static_cast<uid_t>(-1), g->gr_gid);
-    }
+    const group* g = ::getgrnam(kPortGroup);
+    const bool grouped = g && ::fchown(fd, static_cast<uid_t>(-1), g->gr_gid) == 0;
+    [[maybe_unused]] const int modeSet = ::fchmod(fd, grouped ? kLockFileMode : kLockFileModeWithoutGroup);
     return fd;
 }
 

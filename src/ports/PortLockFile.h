@@ -7,7 +7,8 @@
 // leaves the bus locked.
 //
 // The file is made on first use, readable by all and writable by the port
-// group (the package also makes it at boot, see packaging/). Whoever holds
+// group (by all where that group cannot be given to it); the package makes
+// it at boot (see packaging/). Whoever holds
 // the lock writes its process id into it, so that a command that has to wait
 // can say for whom.
 

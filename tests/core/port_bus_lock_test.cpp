@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -110,7 +111,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(PortLockFileTest, MadeOnFirstUseReadableByAllWritableByTheGroup)
+TEST_F(PortLockFileTest, MadeOnFirstUseSoThatTheOthersCanOpenIt)
 {
     const mode_t before = ::umask(077);  // a technician's strict umask must not lock the others out
     PortLockFile lock(path());
@@ -119,7 +120,10 @@ TEST_F(PortLockFileTest, MadeOnFirstUseReadableByAllWritableByTheGroup)
     struct stat st {};
     ASSERT_EQ(::stat(nativePath().constData(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    // Written by the port group where it could be given, else by all.
+    const group* g = ::getgrnam(kPortGroup);
+    const bool grouped = g && st.st_gid == g->gr_gid;
+    EXPECT_EQ(st.st_mode & 07777, grouped ? 0664u : 0666u);
 }
 
 TEST_F(PortLockFileTest, SecondOpenWaitsAndLearnsTheHolder)

@@ -10,6 +10,7 @@ set -u
 
 bin=$(realpath "$1")
 work=$(mktemp -d)
+# shellcheck disable=SC2154  # jobs is assigned in the trap itself
 trap 'jobs=$(jobs -p); [[ -n $jobs ]] && kill $jobs 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 export HOME=$work/home XDG_CONFIG_HOME=$work/config LANG=C.UTF-8 KESTRUNE_PORT_LOCK=$work/ports.lock

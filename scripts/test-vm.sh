@@ -147,6 +147,7 @@ add_files() {
 plugins=$(/usr/lib/qt6/bin/qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null ||
   echo "/usr/lib/$(gcc -dumpmachine)/qt6/plugins")
 add_files /usr/sbin/setcap /usr/sbin/getcap /usr/bin/strace "$plugins/platforms/libqoffscreen.so"
+add_files /usr/bin/flock  # util-linux's: another process holding the port lock (busybox has none)
 programs=(build/default/src/cli/kestrunectl build/default/src/app/kestrune)
 add_libraries "${programs[@]}"
 # The programs as built, without their debug information (half the
@@ -183,6 +184,7 @@ cp "$vm/printer-responder" "$rootfs/vm/printer-responder"
 cc -O2 -Wall -Wextra -o "$rootfs/vm/kick-timer" bench/vm/kick-timer.c
 add_libraries "$rootfs/vm/printer-responder" "$rootfs/vm/kick-timer"
 cp scripts/vm/printers-guest.sh "$rootfs/vm/printers-guest.sh"
+cp scripts/vm/ports-concurrency-guest.sh "$rootfs/vm/ports-concurrency-guest.sh"
 ldconfig -r "$rootfs"  # /etc/ld.so.cache, so the loader does not search
 (cd "$rootfs" && find . | cpio -o -H newc -R 0:0 --quiet) >"$vm/initramfs.cpio"
 packed_at=$SECONDS
@@ -404,7 +406,7 @@ echo "test-vm: user: ${reported[tech-id]-}"
 [ -z "$stopped" ] || problems+=("WATCHDOG: $stopped, QEMU ended; the last report: $(grep -a '^R ' "$results" | tail -n 1)")
 want "QEMU's status" 0 "$qemu_status"
 want "the guest's report" END-OF-RESULTS "$(grep -x END-OF-RESULTS "$results")"
-want "the checks' marks in QEMU's record" "1 2 3 4 5 6 7 8 9 10 11 12 13 14 255" \
+want "the checks' marks in QEMU's record" "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 255" \
   "$(awk '$3 == "mark" { printf "%s%s", n++ ? " " : "", $1 }' "$vm/ports-by-check.txt")"
 guest_failed=${#problems[@]}
 verdict "0. the guest" "Debian's kernel booted in QEMU ($accel), ran every check, and QEMU recorded each check's mark"
@@ -538,6 +540,10 @@ want "QEMU's record, reads" "" "$(qemu 11 read)"
 want "the guest's trace" "" "$(trace_writes limit)"
 verdict "6. root, OPEN of a model over the pulse limit (sleep=10001)" \
   "refused with \"$(tr '\n' ' ' <<<"$limit_out" | sed 's/ *$//')\", exit 1, no port written or read"
+
+# 6. One command at a time on the port bus.
+# shellcheck source=scripts/vm/ports-concurrency-host.sh
+. scripts/vm/ports-concurrency-host.sh
 
 # 7-8. Receipt printers on the real USB drivers, and the kick benchmark.
 # shellcheck source=scripts/vm/printers-host.sh

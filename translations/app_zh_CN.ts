@@ -293,6 +293,14 @@ Its section is deleted from %2.</source>
         <source>New name for the model &quot;%1&quot;:</source>
         <translation>型号“%1”的新名称：</translation>
     </message>
+    <message>
+        <source>Off while the drawer test runs: one command at a time on the drawer&apos;s ports.</source>
+        <translation>钱箱测试运行期间停用：钱箱的端口同一时间只执行一个命令。</translation>
+    </message>
+    <message>
+        <source>The drawer test is running: the drawer buttons are off until it ends.</source>
+        <translation>钱箱测试正在运行：结束前钱箱按钮均停用。</translation>
+    </message>
 </context>
 <context>
     <name>kestrune::app::CPortMonitor</name>

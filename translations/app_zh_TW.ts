@@ -293,6 +293,14 @@ Its section is deleted from %2.</source>
         <source>New name for the model &quot;%1&quot;:</source>
         <translation>型號「%1」的新名稱：</translation>
     </message>
+    <message>
+        <source>Off while the drawer test runs: one command at a time on the drawer&apos;s ports.</source>
+        <translation>錢箱測試執行期間停用：錢箱的連接埠同一時間只執行一個指令。</translation>
+    </message>
+    <message>
+        <source>The drawer test is running: the drawer buttons are off until it ends.</source>
+        <translation>錢箱測試正在執行：結束前錢箱按鈕皆停用。</translation>
+    </message>
 </context>
 <context>
     <name>kestrune::app::CPortMonitor</name>

@@ -103,6 +103,16 @@ its status reads open, later closed again. Items (defaults):
   never-open, never-close</translation>
     </message>
     <message>
+        <source>for this one command, let a model use a system port (DMA,
+interrupt controllers, timer, keyboard controller, CMOS,
+PCI configuration) as open port, status port or in its GPIO
+set-up; only for a board that really needs it</source>
+        <translation>仅限这一次命令：允许型号把系统端口（DMA、
+中断控制器、定时器、键盘控制器、CMOS、
+PCI 配置）用作开箱地址、状态地址或用于 GPIO
+设置；只用于确实需要的主板</translation>
+    </message>
+    <message>
         <source>Commands</source>
         <translation>命令</translation>
     </message>
@@ -263,20 +273,6 @@ created with mode 0640</source>
     <message>
         <source>unknown command &quot;%1&quot;</source>
         <translation>未知的命令“%1”</translation>
-    </message>
-    <message>
-        <source>for this one command, let a model use a system port (DMA,
-interrupt controllers, timer, keyboard controller, CMOS,
-APM/SMI, ATA disks, PCI configuration) as open port, status
-port or in its GPIO set-up; only for a board that really
-needs it. Port FFFF stays refused: a 16-bit write there
-faults the CPU</source>
-        <translation>仅限这一次命令：允许型号把系统端口（DMA、
-中断控制器、定时器、键盘控制器、CMOS、
-APM/SMI、ATA 磁盘、PCI 配置）用作开箱地址、状态地址
-或用于 GPIO 设置；只用于确实需要的主板。端口
-FFFF 仍会被拒绝：对它的 16 位写入会让 CPU
-产生故障</translation>
     </message>
 </context>
 <context>
@@ -500,8 +496,18 @@ the settings file.</source>
         <translation>通用选项（kestrunectl --help）可放在命令之前或之后。</translation>
     </message>
     <message>
-        <source>%1:</source>
-        <translation>%1：</translation>
+        <source>One command at a time on the ports: one that finds them in use by another
+command (of any program) says once on standard error &quot;Waiting for another
+command on the ports (process N) to end...&quot;, waits at most 12 s (the
+longest pulse and 2 s), then runs, or is refused (exit 1) with nothing
+written. A printer device that another program holds is waited for alike,
+at most 4.8 s.
+</source>
+        <translation>端口上同一时间只执行一个命令：发现端口正被另一个命令（任何程序的）使用时，
+会在标准错误输出说一次“正在等待端口上的另一个命令（进程 N）结束...”，
+最多等待 12 秒（最长的脉冲再加 2 秒），然后执行，或被拒绝（退出状态 1）
+且不写入任何值。另一个程序占用的打印机设备也同样等待，最多 4.8 秒。
+</translation>
     </message>
 </context>
 <context>

@@ -82,6 +82,49 @@
     </message>
 </context>
 <context>
+    <name>PortBusTurn</name>
+    <message>
+        <source>another command (process %1)</source>
+        <translation>另一个命令（进程 %1）</translation>
+    </message>
+    <message>
+        <source>another command</source>
+        <translation>另一个命令</translation>
+    </message>
+    <message>
+        <source>Waiting for another command on the ports (process %1) to end...</source>
+        <translation>正在等待端口上的另一个命令（进程 %1）结束...</translation>
+    </message>
+    <message>
+        <source>Waiting for another command on the ports to end...</source>
+        <translation>正在等待端口上的另一个命令结束...</translation>
+    </message>
+    <message>
+        <source>The ports are in use by %1; nothing was written.</source>
+        <translation>端口正被%1使用；未写入任何值。</translation>
+    </message>
+    <message>
+        <source>The ports were still in use by %1 after %2 s; nothing was written.</source>
+        <translation>%2 秒后端口仍被%1使用；未写入任何值。</translation>
+    </message>
+    <message>
+        <source>Only one command at a time may use the ports. Try again once the other command has ended.</source>
+        <translation>同一时间只能有一个命令使用端口。请在另一个命令结束后重试。</translation>
+    </message>
+    <message>
+        <source>Stopped while waiting for another command on the ports; nothing was written.</source>
+        <translation>等待端口上的另一个命令时已停止；未写入任何值。</translation>
+    </message>
+    <message>
+        <source>The port lock file %1 cannot be used: %2. Nothing was written.</source>
+        <translation>无法使用端口锁文件 %1：%2。未写入任何值。</translation>
+    </message>
+    <message>
+        <source>Every member of the group %1 must be able to open it; the package makes it at start-up. KESTRUNE_PORT_LOCK names another lock file.</source>
+        <translation>组 %1 的每个成员都必须能打开它；软件包会在开机时创建它。KESTRUNE_PORT_LOCK 可指定另一个锁文件。</translation>
+    </message>
+</context>
+<context>
     <name>PrinterDrawer</name>
     <message>
         <source>Check who may use %1 (ls -l %1).</source>
@@ -229,8 +272,16 @@
         <translation>%1 不是打印机设备或串口（不是字符设备）。</translation>
     </message>
     <message>
-        <source>%1 is in use by another program.</source>
-        <translation>%1 正被其他程序使用。</translation>
+        <source>Waiting for another command or program to finish with %1...</source>
+        <translation>正在等待另一个命令或程序用完 %1...</translation>
+    </message>
+    <message>
+        <source>Stopped while waiting for %1, which another program holds.</source>
+        <translation>等待另一个程序占用的 %1 时已停止。</translation>
+    </message>
+    <message>
+        <source>%1 was still in use by another program after %2 s.</source>
+        <translation>%2 秒后 %1 仍被其他程序使用。</translation>
     </message>
 </context>
 <context>

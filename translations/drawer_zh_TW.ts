@@ -82,6 +82,49 @@
     </message>
 </context>
 <context>
+    <name>PortBusTurn</name>
+    <message>
+        <source>another command (process %1)</source>
+        <translation>另一個指令（行程 %1）</translation>
+    </message>
+    <message>
+        <source>another command</source>
+        <translation>另一個指令</translation>
+    </message>
+    <message>
+        <source>Waiting for another command on the ports (process %1) to end...</source>
+        <translation>正在等候連接埠上的另一個指令（行程 %1）結束...</translation>
+    </message>
+    <message>
+        <source>Waiting for another command on the ports to end...</source>
+        <translation>正在等候連接埠上的另一個指令結束...</translation>
+    </message>
+    <message>
+        <source>The ports are in use by %1; nothing was written.</source>
+        <translation>連接埠正由%1使用；未寫入任何值。</translation>
+    </message>
+    <message>
+        <source>The ports were still in use by %1 after %2 s; nothing was written.</source>
+        <translation>%2 秒後連接埠仍由%1使用；未寫入任何值。</translation>
+    </message>
+    <message>
+        <source>Only one command at a time may use the ports. Try again once the other command has ended.</source>
+        <translation>同一時間只能有一個指令使用連接埠。請待另一個指令結束後再試一次。</translation>
+    </message>
+    <message>
+        <source>Stopped while waiting for another command on the ports; nothing was written.</source>
+        <translation>等候連接埠上的另一個指令時已停止；未寫入任何值。</translation>
+    </message>
+    <message>
+        <source>The port lock file %1 cannot be used: %2. Nothing was written.</source>
+        <translation>無法使用連接埠鎖定檔 %1：%2。未寫入任何值。</translation>
+    </message>
+    <message>
+        <source>Every member of the group %1 must be able to open it; the package makes it at start-up. KESTRUNE_PORT_LOCK names another lock file.</source>
+        <translation>群組 %1 的每位成員都必須能開啟它；套件會在開機時建立它。KESTRUNE_PORT_LOCK 可指定另一個鎖定檔。</translation>
+    </message>
+</context>
+<context>
     <name>PrinterDrawer</name>
     <message>
         <source>Check who may use %1 (ls -l %1).</source>
@@ -229,8 +272,16 @@
         <translation>%1 不是印表機裝置或序列埠（不是字元裝置）。</translation>
     </message>
     <message>
-        <source>%1 is in use by another program.</source>
-        <translation>%1 正被其他程式使用。</translation>
+        <source>Waiting for another command or program to finish with %1...</source>
+        <translation>正在等候另一個指令或程式用完 %1...</translation>
+    </message>
+    <message>
+        <source>Stopped while waiting for %1, which another program holds.</source>
+        <translation>等候另一個程式占用的 %1 時已停止。</translation>
+    </message>
+    <message>
+        <source>%1 was still in use by another program after %2 s.</source>
+        <translation>%2 秒後 %1 仍被其他程式使用。</translation>
     </message>
 </context>
 <context>

@@ -89,7 +89,8 @@ as_tech() { su -s /bin/sh tech -c "cd /home/tech && exec timeout 30 $*"; }
 echo 'root:x:0:0:root:/root:/bin/sh' >/etc/passwd
 echo 'tech:x:1000:1000:Technician:/home/tech:/bin/sh' >>/etc/passwd
 printf 'root:x:0:\ntech:x:1000:\nkestrune:x:200:tech\n' >/etc/group
-mkdir -p /root /home/tech /opt/kestrune /tmp/runtime-tech
+mkdir -p /root /home/tech /opt/kestrune /tmp/runtime-tech /run/lock
+chmod 1777 /run/lock  # as Debian has it: where the port bus's lock file goes
 mount -t tmpfs -o mode=755 tmpfs /opt/kestrune  # tmpfs keeps the capability's xattr
 mkdir -p "$BIN" "$NOCAP"
 cp /vm/kestrunectl /vm/kestrune "$BIN/"
@@ -241,6 +242,9 @@ for c in "12 status-some" "13 status-invert9" "14 status-invert10"; do
     mark "$1"
     as_root "$2" --model "vm-$2" status
 done
+
+# --- Mark 15: one command at a time on the port bus --------------------------
+. /vm/ports-concurrency-guest.sh
 
 mark 255
 phase printers-setup

@@ -6,6 +6,7 @@
 #include "app/CProp.h"
 #include "app/CodePageLine.h"
 #include "app/DrawerTestWindow.h"
+#include "app/NoticeLine.h"
 #include "app/ReportedOpenLine.h"
 #include "app/Templates.h"
 #include "app/WindowPlacement.h"
@@ -48,6 +49,10 @@ constexpr DialogBinding kDialogBindings[] = {
     {IDC_ADD_MODEL, &CKestruneDlg::OnAddModel},
     {IDC_TEN_SEC, &CKestruneDlg::OnTenSec},
 };
+
+// The buttons that reach the drawer's ports (or its printer): off while the
+// drawer test runs, so that nothing pulses beside it.
+constexpr int kDrawerButtons[] = {IDC_OPEN_DRAWER1, IDC_OPEN_DRAWER2, IDC_GET_STATUS, IDC_OPEN_PORT};
 
 constexpr int kProgressIntervalMs = 50;
 
@@ -96,7 +101,7 @@ void CKestruneDlg::bindCommands()
         const auto prepare = b.prepare;
         connect(button(b.id), &QPushButton::clicked, this, [this, prepare] {
             // Checked before the lookup: a click during a command says nothing.
-            if (!m_job.running())
+            if (!m_job.running() && !drawerTestRunning())
                 runCommand(prepare(m_core.commands()));
         });
     }
@@ -141,6 +146,20 @@ void CKestruneDlg::OnInitDialog()
     m_messages.show(m_core.LoadModels(m_settingsPath));
     showEmptyListText();
     updateModelActions();
+    m_notice = new NoticeLine(*this);
+    connect(m_notice, &NoticeLine::changed, this, &CKestruneDlg::placeLines);
+    // Told on the command's thread.
+    m_core.commands().setWaitListener([this](const QString& text) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, text] {
+                if (!m_job.running())
+                    return;  // it has ended meanwhile
+                m_waitingText = text;
+                showNotice();
+            },
+            Qt::QueuedConnection);
+    });
     m_codePageLine = new CodePageLine(*this);
     connect(m_codePageLine, &CodePageLine::changed, this, &CKestruneDlg::placeLines);
     m_codePageLine->setOnRead([this](const ini::CodePage& codePage) { readInCodePage(codePage); });
@@ -228,8 +247,8 @@ void CKestruneDlg::showPortMonitor(bool activate)
 
 void CKestruneDlg::runCommand(const PreparedCommand& command)
 {
-    if (m_job.running())
-        return;  // no click is queued behind a running command
+    if (m_job.running() || drawerTestRunning())
+        return;  // no click is queued behind a running command, nothing pulses beside the test
     clearReportedOpen();  // it belonged to the last OPEN
     if (!command.runnable()) {
         m_messages.show(command.refusal);
@@ -237,12 +256,15 @@ void CKestruneDlg::runCommand(const PreparedCommand& command)
     }
     const bool reports = command.opensDrawer && m_reportOpen;
     const PreparedCommand run = reports ? reportedOpen().prepare(command) : command;
-    if (command.pulseMs == 0 && !command.waitsForDevice) {
-        const CommandResult result = run.run();  // nothing waits: done at once
-        m_messages.show(result);
-        if (reports)
-            showReportedOpen(result);
-        return;
+    if (command.pulseMs == 0 && !command.waitsForDevice && run.runIfBusFree) {
+        // Nothing waits: done at once, unless another program holds the
+        // port bus; then the job waits for it, and the window answers.
+        if (const std::optional<CommandResult> result = run.runIfBusFree()) {
+            m_messages.show(*result);
+            if (reports)
+                showReportedOpen(*result);
+            return;
+        }
     }
     m_job.start(run);
     updateModelActions();
@@ -297,6 +319,8 @@ void CKestruneDlg::onCommandFinished(const CommandResult& result)
     }
     unsetCursor();
     updateModelActions();
+    m_waitingText.clear();
+    showNotice();
     if (m_closeWhenIdle) {
         QDialog::reject();  // the close value is out: now the window ends
         return;
@@ -375,6 +399,7 @@ void CKestruneDlg::openDrawerTest(std::optional<std::uint32_t> pauseMs)
         if (!m_drawerTest) {
             m_drawerTest = new DrawerTestWindow(m_core.ports(), m_core.commands().printerLinks(), m_settingsPath, this);
             m_drawerTest->setBeforeRun(m_beforeDrawerTest);
+            connect(m_drawerTest, &DrawerTestWindow::runningChanged, this, &CKestruneDlg::onDrawerTestRunning);
         }
         m_drawerTest->setModel(*model);
         if (pauseMs)
@@ -390,9 +415,50 @@ DrawerTestWindow* CKestruneDlg::drawerTestWindow() const
     return m_drawerTest;
 }
 
+bool CKestruneDlg::drawerTestRunning() const
+{
+    return m_drawerTest && m_drawerTest->running();
+}
+
 bool CKestruneDlg::drawerBusy() const
 {
-    return m_job.running() || (m_drawerTest && m_drawerTest->running());
+    return m_job.running() || drawerTestRunning();
+}
+
+void CKestruneDlg::onDrawerTestRunning(bool running)
+{
+    if (running) {
+        clearReportedOpen();  // the test pulses now: the line spoke of the last OPEN
+        const QString why = tr("Off while the drawer test runs: one command at a time on the drawer's ports.");
+        for (const int id : kDrawerButtons) {
+            QPushButton* b = button(id);
+            if (!b || !b->isEnabled())
+                continue;  // Open Port stays as its template has it
+            m_offDuringTest.append({b, b->toolTip()});
+            b->setEnabled(false);
+            b->setToolTip(why);
+        }
+    } else {
+        for (const auto& [b, toolTip] : std::as_const(m_offDuringTest)) {
+            b->setEnabled(true);
+            b->setToolTip(toolTip);
+        }
+        m_offDuringTest.clear();
+    }
+    updateModelActions();
+    showNotice();
+}
+
+void CKestruneDlg::showNotice()
+{
+    if (!m_notice)
+        return;
+    if (!m_waitingText.isEmpty())
+        m_notice->say(m_waitingText);
+    else if (drawerTestRunning())
+        m_notice->say(tr("The drawer test is running: the drawer buttons are off until it ends."));
+    else
+        m_notice->clear();
 }
 
 void CKestruneDlg::updateModelActions()
@@ -491,7 +557,7 @@ void CKestruneDlg::placeLines()
     const DialogUnits du(font());
     int top = du.y(128);
     int height = du.y(kMainDialogTemplate.h);
-    const QList<QWidget*> lines{m_codePageLine, m_reportedOpen};
+    const QList<QWidget*> lines{m_codePageLine, m_reportedOpen, m_notice};
     for (QWidget* line : lines) {
         if (!line || line->isHidden())
             continue;

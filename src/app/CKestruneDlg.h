@@ -17,6 +17,7 @@
 //   CPortMonitor, PulseStrip     live port trace, timing strip, input bytes (simulated)
 //   WindowPlacement              the monitor beside the window, wholly on screen
 //   ReportedOpenLine             after OPEN: whether the drawer reported open
+//   NoticeLine                   what holds the drawer buttons back (the drawer test, another command)
 //   CodePageLine                 a guessed code page that misreads the file: read it in the likely one
 //   core/PortStack               the port back end, traced with --trace
 //   AppIcon*, tools/make_icon    icon 128, painted at build time
@@ -53,6 +54,7 @@ namespace kestrune::app {
 
 class CodePageLine;
 class DrawerTestWindow;
+class NoticeLine;
 class ReportedOpenLine;
 // "10 Sec." opens the drawer test with this pause between cycles.
 inline constexpr std::uint32_t kTenSecPauseMs = 10000;
@@ -117,6 +119,9 @@ public:
     // test of other things keeps the status port to itself).
     void setReportOpen(bool on) { m_reportOpen = on; }
     ReportedOpenLine* reportedOpenLine() const { return m_reportedOpen; }
+    // The line that says what holds the drawer buttons back.
+    NoticeLine* noticeLine() const { return m_notice; }
+    bool drawerTestRunning() const;
 
     // The line that offers to read the settings file in a likelier code page
     // (see CodePageLine), made by OnInitDialog: shown only while the code
@@ -128,8 +133,11 @@ public:
     CodePageLine* codePageLine() const { return m_codePageLine; }
     // A drawer command of a button. One that waits (a pulse, Open Port) runs
     // on the command job while the window keeps answering; one that does
-    // not (GET STATUS) runs at once. While a command runs, clicks on the
-    // command buttons, Setting and Add Model start nothing.
+    // not (GET STATUS) runs at once, unless another command (of another
+    // program) holds the port bus: then it too waits for it on the job, and
+    // the notice line says so. While a command runs, clicks on the command
+    // buttons, Setting and Add Model start nothing; while the drawer test
+    // runs, the drawer buttons are off (and say why) and start nothing.
     void runCommand(const PreparedCommand& command);
     bool commandRunning() const { return m_job.running(); }
     // The Stop button: the pulse writes its close value at once.
@@ -180,6 +188,9 @@ private:
     // as they need.
     void placeLines();
     void onCommandFinished(const CommandResult& result);
+    // The drawer test started (the drawer buttons go off) or ended.
+    void onDrawerTestRunning(bool running);
+    void showNotice();
     void showProgress();
     void updateProgress();
 
@@ -203,6 +214,10 @@ private:
     UserQuestions* m_questions = &m_dialogQuestions;
     ReportedOpenLine* m_reportedOpen = nullptr;  // made at the first OPEN
     CodePageLine* m_codePageLine = nullptr;
+    NoticeLine* m_notice = nullptr;
+    QString m_waitingText;  // a command of the window waits for another: what the notice says
+    // The drawer buttons the drawer test turned off, with their tooltips.
+    QList<std::pair<QPushButton*, QString>> m_offDuringTest;
     QPointer<DrawerTestWindow> m_drawerTest;      // made when first opened
     std::function<void(const DrawerModel&)> m_beforeDrawerTest;
     DeviceScan m_deviceScan = systemDeviceScan();

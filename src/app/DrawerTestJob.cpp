@@ -51,6 +51,9 @@ CommandResult DrawerTestJob::start(const DrawerTestSetup& setup)
 CycleSummary DrawerTestJob::run(const DrawerTestSetup& setup)
 {
     OneModelCommands one(setup.model, m_ports, m_wait, m_links);
+    one.commands().setWaitListener([this](const QString& text) {
+        QMetaObject::invokeMethod(this, [this, text] { Q_EMIT waiting(text); }, Qt::QueuedConnection);
+    });
     // Stop (and a stop signal, during a pulse) ends the run; see CKestruneApp
     // for the signals that come between pulses.
     DrawerTest test(one.commands(), m_wait, steadyClock(),

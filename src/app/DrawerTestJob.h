@@ -55,6 +55,9 @@ public:
 Q_SIGNALS:
     void phaseChanged(int number, kestrune::CyclePhase phase);
     void cycleDone(const kestrune::CycleResult& result);
+    // The run waits for another command (on the port bus, or for a printer
+    // device): the sentence to show, once a wait.
+    void waiting(const QString& text);
     // logProblem: set when the log could not be written during the run.
     void finished(const kestrune::CycleSummary& summary, const kestrune::CommandResult& logProblem);
 

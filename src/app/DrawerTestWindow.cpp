@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace kestrune::app {
 
@@ -55,6 +56,7 @@ DrawerTestWindow::DrawerTestWindow(PortAccess& ports, PrinterLinkFactory* links,
     connect(&m_job, &DrawerTestJob::phaseChanged, this, &DrawerTestWindow::onPhase);
     connect(&m_job, &DrawerTestJob::cycleDone, this, &DrawerTestWindow::onCycle);
     connect(&m_job, &DrawerTestJob::finished, this, &DrawerTestWindow::onFinished);
+    connect(&m_job, &DrawerTestJob::waiting, this, &DrawerTestWindow::onWaiting);
     setRunning(false);
     // Taken when the window is first shown: Return or Space starts the test.
     m_start->setFocus(Qt::OtherFocusReason);
@@ -224,8 +226,19 @@ void DrawerTestWindow::start()
     setRunning(true);
 }
 
+void DrawerTestWindow::onWaiting(const QString& text)
+{
+    if (!running())
+        return;
+    say(text, false);
+    m_sayingWait = true;
+}
+
 void DrawerTestWindow::onPhase(int number, CyclePhase phase)
 {
+    // The wait for another command is over once the run goes on.
+    if (std::exchange(m_sayingWait, false))
+        m_status->clear();
     m_prompt->setVisible(phase == CyclePhase::WaitingForClose);
     switch (phase) {
     case CyclePhase::Pulsing:
@@ -251,6 +264,8 @@ void DrawerTestWindow::onPhase(int number, CyclePhase phase)
 
 void DrawerTestWindow::onCycle(const CycleResult& result)
 {
+    if (std::exchange(m_sayingWait, false))
+        m_status->clear();
     m_prompt->hide();
     m_results.push_back(result);
     auto* row = new QListWidgetItem(cycleText(result, m_runSettings), m_rows);
@@ -298,6 +313,7 @@ void DrawerTestWindow::onFinished(const CycleSummary& summary, const CommandResu
 
 void DrawerTestWindow::say(const QString& text, bool problem)
 {
+    m_sayingWait = false;
     m_status->setText(text);
     m_status->setStyleSheet(problem ? QStringLiteral("color: #c62828;") : QString());
 }
@@ -308,6 +324,7 @@ void DrawerTestWindow::setRunning(bool running)
                                                       m_browse, m_start})
         w->setEnabled(!running);
     m_stopButton->setEnabled(running);
+    Q_EMIT runningChanged(running);
     if (running)
         m_stopButton->setFocus(Qt::OtherFocusReason);
     else if (isVisible())

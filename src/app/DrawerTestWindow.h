@@ -70,6 +70,13 @@ public:
     // closes the window, once the run has ended.
     void reject() override;
 
+Q_SIGNALS:
+    // A run has started (true) or ended (false): the main window's drawer
+    // buttons are off meanwhile.
+    void runningChanged(bool running);
+
+public:
+
     // For tests and the screenshot: what the window shows.
     QPushButton* startButton() const { return m_start; }
     QPushButton* stopButton() const { return m_stopButton; }
@@ -92,6 +99,7 @@ private:
     void showCounters();
     void setRunning(bool running);
     void say(const QString& text, bool problem);
+    void onWaiting(const QString& text);
 
     DrawerTestJob m_job;
     QString m_settingsPath;
@@ -100,6 +108,7 @@ private:
     std::vector<CycleResult> m_results;
     std::function<void(const DrawerModel&)> m_beforeRun;
     bool m_closeWhenIdle = false;
+    bool m_sayingWait = false;  // the status line says the run waits for another command
 
     QComboBox* m_drawer = nullptr;
     QSpinBox* m_count = nullptr;

@@ -70,6 +70,18 @@ PreparedCommand ReportedOpenLine::prepare(const PreparedCommand& open)
             findings->openAfter = watchOnThisThread(*commands, *wait, findings->model);
         return result;
     };
+    if (open.runIfBusFree) {
+        // A port model's read and pulse on the window's thread, neither
+        // waiting for the port bus: when it is taken, run() does both again.
+        command.runIfBusFree = [runNow = open.runIfBusFree, commands = &m_commands,
+                                findings]() -> std::optional<CommandResult> {
+            bool busy = false;
+            findings->openBefore = commands->readStatusNow(findings->model, busy);
+            if (busy)
+                return std::nullopt;
+            return runNow();
+        };
+    }
     return command;
 }
 
@@ -105,7 +117,9 @@ void ReportedOpenLine::watch(const CommandResult& opened)
             say(lineText(kNotReportedOpen));
         return;
     }
-    m_watch.emplace(m_commands, findings->model, std::chrono::nanoseconds(0), kWithin);
+    // Read on the window's thread: a read never waits for the port bus (a
+    // step that finds it taken reads nothing).
+    m_watch.emplace(m_commands, findings->model, std::chrono::nanoseconds(0), kWithin, BusWait::NoWait);
     m_clock.start();
     m_timer.start();
 }

@@ -35,6 +35,7 @@ public:
         : m_options(options),
           m_location(settingsLocation(options)),
           m_out(out),
+          m_err(err),
           m_messages(err),
           m_stack(stack),
           m_json(out)
@@ -91,6 +92,11 @@ private:
         m_core = std::make_unique<KestruneCore>(m_stack.ports(), m_wait, m_list);
         m_core->setAllowSystemPorts(m_options.allowSystemPorts);
         m_core->commands().setPrinterLinks(&m_stack.printers());
+        // Said as it happens, and not taken for the command's own message
+        // (the error object of --json names why the command failed).
+        m_core->commands().setWaitListener([this](const QString& text) {
+            writeLine(m_err, text);
+        });
         // Reading and editing settings never needs the ports.
         const CommandResult loaded = commandUsesPorts(m_options.command)
                                          ? m_core->LoadModels(m_location.path)
@@ -340,6 +346,7 @@ private:
     const CliOptions& m_options;
     const SettingsLocation m_location;
     QIODevice& m_out;
+    QIODevice& m_err;
     ErrorMessages m_messages;
     PortStack& m_stack;
     JsonLines m_json;

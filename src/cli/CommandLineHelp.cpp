@@ -61,7 +61,7 @@ const CommandHelp* helpOf(const CLI::App* app)
 
 // The end of kestrunectl --help, a translatable text per paragraph; a
 // blank line before the settings file and before the exit status.
-constexpr std::array<const char*, 10> kFooterParagraphs{
+constexpr std::array<const char*, 11> kFooterParagraphs{
     QT_TRANSLATE_NOOP("CommandLineHelp",
                       "The general options may also follow COMMAND; \"--\" ends the options, so a model\n"
                       "NAME that starts with \"-\" goes after it. kestrunectl COMMAND --help shows the\n"
@@ -99,6 +99,13 @@ constexpr std::array<const char*, 10> kFooterParagraphs{
                       "zh_MO Traditional Chinese; zh_CN, zh_SG Simplified; others English. What scripts\n"
                       "read (JSON, exit statuses) never changes with the language; for English texts set\n"
                       "LANGUAGE=en (or LC_ALL=C with LANGUAGE unset).\n"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "One command at a time on the ports: one that finds them in use by another\n"
+                      "command (of any program) says once on standard error \"Waiting for another\n"
+                      "command on the ports (process N) to end...\", waits at most 12 s (the\n"
+                      "longest pulse and 2 s), then runs, or is refused (exit 1) with nothing\n"
+                      "written. A printer device that another program holds is waited for alike,\n"
+                      "at most 4.8 s.\n"),
     QT_TRANSLATE_NOOP("CommandLineHelp",
                       "Exit status: 0 done, 1 refused or failed, 2 usage error, 3 timed out (wait-close;\n"
                       "cycle: the drawer stayed open), 4 the drawer did not report open (open --verify;\n"

@@ -28,8 +28,9 @@ MonotonicClock steadyClock()
     };
 }
 
-OpenWatch::OpenWatch(DrawerCommands& commands, DrawerModel model, nanoseconds start, milliseconds within)
-    : m_commands(commands), m_model(std::move(model)), m_start(start), m_deadline(start + within)
+OpenWatch::OpenWatch(DrawerCommands& commands, DrawerModel model, nanoseconds start, milliseconds within,
+                     BusWait how)
+    : m_commands(commands), m_model(std::move(model)), m_start(start), m_deadline(start + within), m_how(how)
 {
 }
 
@@ -37,7 +38,14 @@ OpenWatch::State OpenWatch::step(nanoseconds now)
 {
     if (m_state != State::Watching)
         return m_state;
-    const std::optional<bool> open = m_commands.readStatus(m_model, &m_failure);
+    bool busy = false;
+    const std::optional<bool> open = m_how == BusWait::NoWait ? m_commands.readStatusNow(m_model, busy, &m_failure)
+                                                               : m_commands.readStatus(m_model, &m_failure);
+    if (busy) {
+        if (now >= m_deadline)
+            m_state = State::Unreadable;
+        return m_state;
+    }
     if (!open)
         m_state = State::Unreadable;
     else if (*open) {
@@ -76,8 +84,11 @@ OpenCheck DrawerTest::pulseAndWatch(int drawer, const OpenCheckSettings& setting
     if (!model)
         return check;
     const std::optional<bool> before = m_commands.readStatus(*model, &check.failure);
-    if (!before)
+    if (!before) {
+        if (m_stopRequested())  // stopped while the read waited for the port bus
+            check.outcome = OpenCheck::Outcome::Interrupted;
         return check;
+    }
     if (*before) {
         check.failure = CommandResult::refused(alreadyOpenText(), alreadyOpenDetailText());
         return check;
@@ -91,6 +102,9 @@ OpenCheck DrawerTest::pulseAndWatch(int drawer, const OpenCheckSettings& setting
     const CommandResult pulsed = drawer == 2 ? m_commands.OnOpenDrawer2() : m_commands.OnOpenDrawer1();
     check.pulseTook = std::chrono::round<milliseconds>(m_clock() - check.start);
     if (!pulsed) {
+        // A stop while the pulse waited for the port bus: nothing was written.
+        if (m_stopRequested())
+            check.outcome = OpenCheck::Outcome::Interrupted;
         check.failure = pulsed;
         return check;
     }
@@ -111,6 +125,8 @@ OpenCheck DrawerTest::pulseAndWatch(int drawer, const OpenCheckSettings& setting
             check.outcome = OpenCheck::Outcome::NotOpened;
             return check;
         case OpenWatch::State::Unreadable:
+            if (m_stopRequested())
+                check.outcome = OpenCheck::Outcome::Interrupted;
             check.failure = watch.failure();
             return check;
         case OpenWatch::State::Watching:
@@ -137,8 +153,11 @@ CloseCheck DrawerTest::waitClosed(nanoseconds since, milliseconds timeout, std::
         }
         const nanoseconds now = m_clock();
         const std::optional<bool> open = m_commands.readStatus(*model, &check.failure);
-        if (!open)
+        if (!open) {
+            if (m_stopRequested())  // stopped while the read waited for the port bus
+                check.outcome = CloseCheck::Outcome::Interrupted;
             return check;
+        }
         if (!*open) {
             check.outcome = CloseCheck::Outcome::Closed;
             check.closedAfter = std::chrono::round<milliseconds>(now - since);

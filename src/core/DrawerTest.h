@@ -33,12 +33,17 @@ public:
     enum class State { Watching, Opened, NotOpened, Unreadable };
 
     // within: how long after start the drawer may take to report open. The
-    // model is copied: the watch may outlive the caller's selection.
-    OpenWatch(DrawerCommands& commands, DrawerModel model, std::chrono::nanoseconds start, std::chrono::milliseconds within);
+    // model is copied: the watch may outlive the caller's selection. how:
+    // whether a read waits for the port bus while another command holds it;
+    // a watch driven by the window's timer does not (BusWait::NoWait).
+    OpenWatch(DrawerCommands& commands, DrawerModel model, std::chrono::nanoseconds start, std::chrono::milliseconds within,
+              BusWait how = BusWait::Bounded);
 
     // Reads the status once, at time now. A read at or after the deadline is
     // the last, whatever it shows; so a pulse longer than `within` still gets
-    // one read, right after it.
+    // one read, right after it. With BusWait::NoWait a step that finds the
+    // bus taken reads nothing and the next step tries again (at the deadline:
+    // Unreadable, as nothing was seen).
     State step(std::chrono::nanoseconds now);
 
     State state() const { return m_state; }
@@ -54,6 +59,7 @@ private:
     DrawerModel m_model;
     std::chrono::nanoseconds m_start;
     std::chrono::nanoseconds m_deadline;
+    BusWait m_how;
     State m_state = State::Watching;
     std::chrono::milliseconds m_openAfter{0};
     CommandResult m_failure;

@@ -7,6 +7,14 @@
 
 namespace kestrune {
 
+QString portLockFileFor(bool simulatePorts)
+{
+    const QString named = qEnvironmentVariable(kPortLockVariable);
+    if (!named.isEmpty() || simulatePorts)
+        return named;
+    return QString::fromLatin1(kPortLockFile);
+}
+
 PortStack::PortStack(bool simulate) : PortStack(simulate, simulate) {}
 
 PortStack::PortStack(bool simulatePorts, bool simulatePrinters)
@@ -18,6 +26,7 @@ PortStack::PortStack(bool simulatePorts, bool simulatePrinters)
     } else {
         m_backEnd = std::make_unique<LinuxPortAccess>();
     }
+    m_backEnd->busLock().shareWith(portLockFileFor(simulatePorts));
     if (simulatePrinters) {
         auto printer = std::make_unique<SimulatedPrinter>([this] { return m_trace.sinceStart(); });
         m_simulatedPrinter = printer.get();

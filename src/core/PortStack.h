@@ -24,10 +24,21 @@ class QIODevice;
 
 namespace kestrune {
 
+// The environment variable that names the port bus's lock file instead of
+// kPortLockFile. Simulated buses belong to one process and take no lock
+// file unless it is set: so tests run two processes on one lock.
+inline constexpr char kPortLockVariable[] = "KESTRUNE_PORT_LOCK";
+
+// The lock file the bus takes for each port transaction (see PortBusLock):
+// KESTRUNE_PORT_LOCK when set, else kPortLockFile for the real ports and
+// none (empty) for a simulated bus.
+QString portLockFileFor(bool simulatePorts);
+
 class PortStack {
 public:
     // simulate: the simulated bus and simulated printers, else the real
     // ports (which need the I/O privilege taken at start) and printers.
+    // Either bus takes the lock file portLockFileFor names.
     explicit PortStack(bool simulate);
     // Each simulated or real on its own: simulated ports with real printers
     // reach printers while no port can be touched.

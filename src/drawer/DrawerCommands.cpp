@@ -139,13 +139,30 @@ CommandResult DrawerCommands::statusUnreadable(const DrawerModel& model)
             .arg(hexUpper(model.statusAddr)));
 }
 
-bool DrawerCommands::pulse(const DrawerModel& model, std::uint16_t openValue)
+std::optional<PortBusHold> DrawerCommands::takeBus(BusWait how, CommandResult* refusal, bool* busy)
+{
+    return takePortBus(m_ports.busLock(), m_wait, how, m_waitListener, refusal, busy);
+}
+
+bool DrawerCommands::pulse(const DrawerModel& model, std::uint16_t openValue, CommandResult* notRun)
+{
+    return pulseWith(model, openValue, BusWait::Bounded, notRun, nullptr);
+}
+
+bool DrawerCommands::pulseWith(const DrawerModel& model, std::uint16_t openValue, BusWait how, CommandResult* notRun,
+                               bool* busy)
 {
     // The callers refuse such a model with a message first; this is the last
     // guard, before the first write of any kind.
     if (!pulseWithinLimit(model.sleepMs) || modelPortProblem(model, PortUse::Pulse, m_allowSystemPorts))
         return false;
-    // Declared first, so "ended" is told after the close value is out.
+    // From before the first set-up write until after the close value, no
+    // other command's writes come between.
+    const std::optional<PortBusHold> turn = takeBus(how, notRun, busy);
+    if (!turn)
+        return false;
+    // Declared after the turn, so "ended" is told after the close value is
+    // out and before another command may write.
     const PulseNotice notice(m_pulseListener);
     if (model.useGpio != 0) {
         for (const PortWrite& w : gpioSetupWrites(model.gpioInit))
@@ -188,6 +205,21 @@ PreparedCommand DrawerCommands::prepareOpenDrawer(int drawer)
         command.pulseMs = m->sleepMs;
     // A copy: the table may change (a model added) while the pulse runs.
     command.run = [this, model = *m, drawer] { return openDrawer(model, drawer); };
+    if (!command.waitsForDevice) {
+        command.runIfBusFree = [this, model = *m, drawer]() -> std::optional<CommandResult> {
+            if (const CommandResult refusal = openRefusal(model); !refusal.ok())
+                return refusal;
+            CommandResult notRun;
+            bool busy = false;
+            if (!pulseWith(model, drawer == 2 ? model.open2Value : model.open1Value, BusWait::NoWait, &notRun, &busy)
+                && !notRun.ok()) {
+                if (busy)
+                    return std::nullopt;
+                return notRun;
+            }
+            return CommandResult::done();
+        };
+    }
     return command;
 }
 
@@ -211,7 +243,9 @@ CommandResult DrawerCommands::openDrawer(const DrawerModel& model, int drawer)
         return refusal;
     if (usesPrinter(model))
         return m_printer.open(model, drawer);
-    pulse(model, drawer == 2 ? model.open2Value : model.open1Value);
+    CommandResult notRun;
+    if (!pulse(model, drawer == 2 ? model.open2Value : model.open1Value, &notRun) && !notRun.ok())
+        return notRun;
     return CommandResult::done();
 }
 
@@ -223,6 +257,10 @@ PreparedCommand DrawerCommands::prepareOpenPort()
         command.pulseMs += step.waitAfterMs;
     command.what = QCoreApplication::translate("DrawerCommands", "Running the Open Port sequence");
     command.run = [this] {
+        CommandResult notRun;
+        const std::optional<PortBusHold> turn = takeBus(BusWait::Bounded, &notRun);
+        if (!turn)
+            return notRun;
         for (const OpenPortStep& step : kOpenPortSequence) {
             m_ports.SetPortVal(step.port, step.value, kWriteWidth);
             if (step.waitAfterMs != 0)
@@ -245,6 +283,18 @@ CommandResult DrawerCommands::OnOpenDrawer2()
 
 std::optional<bool> DrawerCommands::readStatus(const DrawerModel& model, CommandResult* failure)
 {
+    return readPortStatus(model, BusWait::Bounded, failure, nullptr);
+}
+
+std::optional<bool> DrawerCommands::readStatusNow(const DrawerModel& model, bool& busy, CommandResult* failure)
+{
+    busy = false;
+    return readPortStatus(model, BusWait::NoWait, failure, &busy);
+}
+
+std::optional<bool> DrawerCommands::readPortStatus(const DrawerModel& model, BusWait how, CommandResult* failure,
+                                                   bool* busy)
+{
     if (usesPrinter(model))
         return m_printer.status(model, failure);
     if (const CommandResult refusal = portRefusal(model, false); !refusal.ok()) {
@@ -252,6 +302,9 @@ std::optional<bool> DrawerCommands::readStatus(const DrawerModel& model, Command
             *failure = refusal;
         return std::nullopt;
     }
+    const std::optional<PortBusHold> turn = takeBus(how, failure, busy);
+    if (!turn)
+        return std::nullopt;
     std::uint32_t v = 0;
     if (!m_ports.GetPortVal(model.statusAddr, &v, kReadWidth)) {
         if (failure)
@@ -280,6 +333,18 @@ PreparedCommand DrawerCommands::prepareGetStatus()
             return failure;
         return CommandResult::done(statusText(*open));
     };
+    if (!command.waitsForDevice) {
+        command.runIfBusFree = [this, model = *m]() -> std::optional<CommandResult> {
+            CommandResult failure;
+            bool busy = false;
+            const std::optional<bool> open = readStatusNow(model, busy, &failure);
+            if (busy)
+                return std::nullopt;
+            if (!open)
+                return failure;
+            return CommandResult::done(statusText(*open));
+        };
+    }
     return command;
 }
 

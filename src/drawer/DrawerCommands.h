@@ -6,6 +6,7 @@
 // connection word that is not "ports") never reaches the ports: its drawer
 // and status commands go to PrinterDrawer.
 
+#include "drawer/PortBusTurn.h"
 #include "drawer/printer/PrinterDrawer.h"
 #include "model/CommandResult.h"
 #include "model/DrawerModel.h"
@@ -46,6 +47,11 @@ struct PreparedCommand {
     bool waitsForDevice = false;         // run() waits for a receipt printer (within its deadlines)
     QString what;                        // e.g. Opening drawer 1 of "Alpha"
     bool opensDrawer = false;            // OPEN CASHDRAWER1 or 2 (not Open Port, not status)
+    // For a command that does not wait (pulseMs 0, no device): runs it at
+    // once without waiting for the port bus, or gives nullopt, having done
+    // nothing, while another command holds the bus; run() then waits for it
+    // where waiting does no harm. Empty: run() never waits for the bus.
+    std::function<std::optional<CommandResult>()> runIfBusFree;
 
     bool runnable() const { return static_cast<bool>(run); }
 };
@@ -93,18 +99,25 @@ public:
     CommandResult openDrawer(const DrawerModel& model, int drawer);
 
     // The pulse itself, for a given model and open value: GPIO set-up
-    // writes, open value, wait, close value. The close value is due sleepMs
+    // writes, open value, wait, close value, all in one turn on the port
+    // bus (see PortBusTurn). The close value is due sleepMs
     // after the open write returned, however late the wait begins, and is
     // written on every path once the open value was (an exception, a stop
     // signal).
     // Returns false when the wait was cut short (a stop signal, a cancel of
     // the wait), and when the model's pulse is over kMaxPulseMs or its ports
-    // are refused (see OnOpenDrawer1): then nothing is written at all.
-    bool pulse(const DrawerModel& model, std::uint16_t openValue);
+    // are refused (see OnOpenDrawer1), and when the port bus could not be
+    // had (then *notRun, when given, says why): then nothing is written at all.
+    bool pulse(const DrawerModel& model, std::uint16_t openValue, CommandResult* notRun = nullptr);
 
     // The status test, of the status port or of a receipt printer: nullopt
-    // when nothing could be read, with *failure (when given) saying why.
+    // when nothing could be read, with *failure (when given) saying why. A
+    // port read waits for the port bus as a pulse does.
     std::optional<bool> readStatus(const DrawerModel& model, CommandResult* failure = nullptr);
+    // The same for a thread that must not block (the window's): a port model
+    // is not read at all while another command holds the port bus (then
+    // busy is set). A printer model is read as readStatus reads it.
+    std::optional<bool> readStatusNow(const DrawerModel& model, bool& busy, CommandResult* failure = nullptr);
 
     // Told on the pulsing thread when a port pulse begins (before its first
     // write, GPIO set-up included) and when it has ended (after its close
@@ -112,6 +125,15 @@ public:
     // two. Set it before any pulse runs.
     using PulseListener = std::function<void(bool begins)>;
     void setPulseListener(PulseListener listener) { m_pulseListener = std::move(listener); }
+
+    // Told, on the command's thread, when a command has to wait for another
+    // one (on the port bus, or for a printer device another program holds):
+    // once a wait, with the sentence to show. Set it before any command runs.
+    void setWaitListener(const BusWaitListener& listener)
+    {
+        m_waitListener = listener;
+        m_printer.setWaitListener(listener);
+    }
 
     // Lifts the refusal of system ports (model/SystemPorts) for the
     // commands; off by default. An open port of 0 is refused all the same.
@@ -128,6 +150,9 @@ private:
     CommandResult portRefusal(const DrawerModel& model, bool pulse) const;
     CommandResult openRefusal(const DrawerModel& model) const;
     static CommandResult runNow(const PreparedCommand& command);
+    std::optional<bool> readPortStatus(const DrawerModel& model, BusWait how, CommandResult* failure, bool* busy);
+    std::optional<PortBusHold> takeBus(BusWait how, CommandResult* refusal, bool* busy = nullptr);
+    bool pulseWith(const DrawerModel& model, std::uint16_t openValue, BusWait how, CommandResult* notRun, bool* busy);
 
     ModelTable& m_table;
     ModelList& m_list;
@@ -135,6 +160,7 @@ private:
     Wait& m_wait;
     PrinterDrawer m_printer;
     PulseListener m_pulseListener;
+    BusWaitListener m_waitListener;
 
     bool m_allowSystemPorts = false;
 };

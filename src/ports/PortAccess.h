@@ -3,6 +3,8 @@
 // through. Two back ends implement it: LinuxPortAccess (real x86 ports) and
 // SimulatedPortAccess (no hardware; used by tests, benchmarks and --simulate).
 
+#include "ports/PortBusLock.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -59,6 +61,14 @@ public:
 
     // After a failed InitializeWinIo: why it failed.
     virtual PortStartFailure startFailure() const = 0;
+
+    // The lock of the bus these operations reach (see PortBusLock): every
+    // port transaction holds it. A back end owns the lock of its bus;
+    // layers that wrap another give the wrapped layer's.
+    virtual PortBusLock& busLock() { return m_busLock; }
+
+private:
+    PortBusLock m_busLock;
 };
 
 } // namespace kestrune

@@ -66,6 +66,7 @@ public:
     // above the byte read cannot be seen, so such a model never reads open.
     bool GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width) override;
     PortStartFailure startFailure() const override { return m_inner.startFailure(); }
+    PortBusLock& busLock() override { return m_inner.busLock(); }
 
     // A pulse that comes by another way than the ports (a receipt printer's
     // kick command): the same timeline as a pulse on the open port.

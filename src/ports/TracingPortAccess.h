@@ -39,6 +39,7 @@ public:
                         const std::function<void()>& justWritten) override;
     bool GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width) override;
     PortStartFailure startFailure() const override { return m_inner.startFailure(); }
+    PortBusLock& busLock() override { return m_inner.busLock(); }
 
 private:
     void publish(const PortAccessRecord& record);

@@ -22,6 +22,14 @@ QString seconds(std::chrono::milliseconds ms)
     return QString::number(static_cast<double>(ms.count()) / 1000.0);
 }
 
+// The moment a command's later time limits count from once its link is
+// open: its start, unless the open waited for a device another command held
+// (SystemPrinterLinks), which must not eat into the time of the steps after.
+Deadline limitsFrom(Deadline start)
+{
+    return std::max(start, PrinterClock::now() - kPrinterOpenTime);
+}
+
 } // namespace
 
 QString deviceGroupHint(const QString& path)
@@ -91,11 +99,12 @@ PrinterEndpoint endpointOf(const DrawerModel& model)
 LinkStatus queryStatusByte(PrinterLinkFactory& links, const PrinterEndpoint& endpoint, const QByteArray& query,
                            std::chrono::milliseconds answerTime, std::uint8_t& byte)
 {
-    const Deadline start = PrinterClock::now();
+    Deadline start = PrinterClock::now();
     std::unique_ptr<PrinterLink> link;
     LinkStatus status = links.open(endpoint, start + kPrinterOpenTime, link);
     if (!status.ok())
         return status;
+    start = limitsFrom(start);
     link->dropStaleInput(std::min(PrinterClock::now() + kStaleInputTime, start + kPrinterSendTime));
     status = link->send(query, start + kPrinterSendTime);
     if (!status.ok())
@@ -107,6 +116,13 @@ LinkStatus queryStatusByte(PrinterLinkFactory& links, const PrinterEndpoint& end
                            .arg(endpoint.device, seconds(answerTime));
     }
     return status;
+}
+
+PrinterEndpoint PrinterDrawer::endpointFor(const DrawerModel& model) const
+{
+    PrinterEndpoint endpoint = endpointOf(model);
+    endpoint.onWaiting = m_onWaiting;
+    return endpoint;
 }
 
 std::optional<CommandResult> PrinterDrawer::refusal(const DrawerModel& model) const
@@ -125,7 +141,7 @@ CommandResult PrinterDrawer::open(const DrawerModel& model, int drawer)
 {
     if (std::optional<CommandResult> refused = refusal(model))
         return *refused;
-    const PrinterEndpoint endpoint = endpointOf(model);
+    const PrinterEndpoint endpoint = endpointFor(model);
     const Deadline start = PrinterClock::now();
     // A stop signal is held back until the kick is out or has failed, so
     // the printer never gets half a command; every step has a deadline.
@@ -133,7 +149,7 @@ CommandResult PrinterDrawer::open(const DrawerModel& model, int drawer)
     std::unique_ptr<PrinterLink> link;
     LinkStatus status = m_links->open(endpoint, start + kPrinterOpenTime, link);
     if (status.ok())
-        status = link->send(escpos::kickBytes(model, drawer), start + kPrinterSendTime);
+        status = link->send(escpos::kickBytes(model, drawer), limitsFrom(start) + kPrinterSendTime);
     link.reset();  // closed (and a serial port put back) before the result is shown
     if (!status.ok()) {
         return CommandResult::failed(
@@ -152,7 +168,7 @@ std::optional<bool> PrinterDrawer::status(const DrawerModel& model, CommandResul
     };
     if (std::optional<CommandResult> refused = refusal(model))
         return fail(*refused);
-    const PrinterEndpoint endpoint = endpointOf(model);
+    const PrinterEndpoint endpoint = endpointFor(model);
     const QByteArray query = escpos::statusQueryBytes(model);
     std::uint8_t byte = 0;
     const LinkStatus status = queryStatusByte(*m_links, endpoint, query, kPrinterAnswerTime, byte);

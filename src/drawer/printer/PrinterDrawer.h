@@ -46,6 +46,9 @@ public:
     // them printer models are refused.
     void setLinks(PrinterLinkFactory* links) { m_links = links; }
     PrinterLinkFactory* links() const { return m_links; }
+    // Told once, with the sentence to show, when a command has to wait for
+    // a device another command or program holds.
+    void setWaitListener(std::function<void(const QString& text)> listener) { m_onWaiting = std::move(listener); }
 
     // Drawer 1 or 2: done, refused (the model's printer settings are not
     // usable) or failed (the printer), naming the device and the reason.
@@ -58,7 +61,10 @@ private:
     // Refused when the model cannot be sent to: bad settings, no links.
     std::optional<CommandResult> refusal(const DrawerModel& model) const;
 
+    PrinterEndpoint endpointFor(const DrawerModel& model) const;
+
     PrinterLinkFactory* m_links = nullptr;
+    std::function<void(const QString&)> m_onWaiting;
 };
 
 } // namespace kestrune

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace kestrune {
@@ -24,6 +25,9 @@ struct PrinterEndpoint {
     PrinterAddress address;
     std::uint32_t baud = 9600; // serial ports only
     SerialFlow flow = SerialFlow::None;
+    // Told once, with the sentence to show, when the open has to wait for
+    // another command or program that holds the device.
+    std::function<void(const QString& text)> onWaiting;
 };
 
 // What a link operation did: empty error when it succeeded.

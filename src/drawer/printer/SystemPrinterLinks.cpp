@@ -3,6 +3,7 @@
 #include "drawer/printer/DeviceLink.h"
 #include "drawer/printer/SerialLink.h"
 #include "drawer/printer/TcpLink.h"
+#include "ports/LockWait.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -40,11 +41,29 @@ LinkStatus openDevice(const PrinterEndpoint& endpoint, std::unique_ptr<PrinterLi
             ENODEV);
     }
     // Another program talking to the same printer would mix its bytes with
-    // ours; the lock goes with the descriptor.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    // ours; the lock goes with the descriptor. One that holds it is waited
+    // for, as a command waits for the port bus; a lock the device's file
+    // system cannot give is done without, as before.
+    const auto tryLock = [fd] {
+        return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? LockTry::Busy : LockTry::Taken;
+    };
+    MonotonicWait wait;
+    const LockWaitEnd locked = waitForLock(tryLock, wait, wait.now() + kDeviceWaitLimit, [&] {
+        if (endpoint.onWaiting) {
+            endpoint.onWaiting(
+                QCoreApplication::translate("SystemPrinterLinks", "Waiting for another command or program to finish with %1...")
+                    .arg(device));
+        }
+    });
+    if (locked != LockWaitEnd::Taken) {
         ::close(fd);
         return LinkStatus::failed(
-            QCoreApplication::translate("SystemPrinterLinks", "%1 is in use by another program.").arg(device), EBUSY);
+            locked == LockWaitEnd::Stopped
+                ? QCoreApplication::translate("SystemPrinterLinks", "Stopped while waiting for %1, which another program "
+                                                                    "holds.").arg(device)
+                : QCoreApplication::translate("SystemPrinterLinks", "%1 was still in use by another program after %2 s.")
+                      .arg(device, QString::number(static_cast<double>(kDeviceWaitLimit.count()) / 1000.0)),
+            EBUSY);
     }
     if (::isatty(fd))
         return SerialLink::setUp(fd, endpoint, link);

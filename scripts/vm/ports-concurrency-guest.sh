@@ -1,0 +1,65 @@
+# shellcheck shell=sh disable=SC2154  # BIN, SETTINGS, say, dump, mark, event ...: from guest-init.sh
+# Sourced by scripts/vm/guest-init.sh, as root on the guest's real ports:
+# one command at a time on the port bus (judged by
+# scripts/vm/ports-concurrency-host.sh). Mark 15:
+#   events 1-5   a round each: two kestrunectl open commands on the model
+#                vm-concurrent (Super I/O style set-up pairs), drawer 1 as
+#                root, drawer 2 as tech 10-40 ms later; QEMU's record must
+#                show each command's writes as one block
+#   event 32/33  around a command that finds the lock held past its bound
+#                (by another process): refused, nothing written
+# The bus's lock file is the real one, /run/lock/kestrune-ports.lock: made
+# here first by a command, then as the package makes it.
+
+mark 15
+PORT_LOCK=/run/lock/kestrune-ports.lock
+# Made anew by a member of the port group (GET STATUS: one read of the
+# isa-debugcon), as on a machine where the package did not make it.
+rm -f "$PORT_LOCK"
+su -s /bin/sh tech -c "cd /home/tech && exec timeout 30 $BIN/kestrunectl --settings $USER_SETTINGS \
+    --model vm-status-open status" >/dev/null 2>&1
+say cc.lock-file "$(stat -c '%a %U:%G' "$PORT_LOCK" 2>&1)"
+# Then as the package makes it at boot (systemd-tmpfiles), which every
+# command, root's too, may write its id into.
+rm -f "$PORT_LOCK"
+touch "$PORT_LOCK"
+chown root:kestrune "$PORT_LOCK"
+chmod 0664 "$PORT_LOCK"
+round=1
+while [ $round -le 5 ]; do
+    event $round
+    timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-concurrent \
+        --trace "/tmp/cc$round.a.trace" open 1 >"/tmp/cc$round.a.out" 2>&1 &
+    a=$!
+    usleep $((10000 + (round - 1) * 7500))
+    su -s /bin/sh tech -c "cd /home/tech && exec timeout 30 $BIN/kestrunectl --settings $USER_SETTINGS \
+        --model vm-concurrent --trace /home/tech/cc$round.b.trace open 2" >"/tmp/cc$round.b.out" 2>&1 &
+    b=$!
+    wait $a
+    say "cc$round.a.exit" $?
+    wait $b
+    say "cc$round.b.exit" $?
+    dump "cc$round.a.out" "/tmp/cc$round.a.out"
+    dump "cc$round.b.out" "/tmp/cc$round.b.out"
+    round=$((round + 1))
+done
+
+# Another process holds the lock past the bound (12 s): the command waits,
+# says so once, and is refused without a write.
+event 32
+# (util-linux flock on a descriptor the shell then hands to sleep: killing
+# the holder ends the lock.)
+sh -c 'exec 9<"$1"; flock 9 && exec sleep 20' holder "$PORT_LOCK" &
+holder=$!
+usleep 300000
+t0=$(now_cs)
+timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-concurrent --trace /tmp/held.trace open 1 \
+    >/tmp/held.out 2>&1
+say held.exit $?
+t1=$(now_cs)
+event 33
+kill $holder
+wait $holder 2>/dev/null
+say held.took-cs $((t1 - t0))
+dump held.out /tmp/held.out
+dump held.trace /tmp/held.trace

@@ -1,0 +1,86 @@
+#include "drawer/PortBusTurn.h"
+
+#include <QCoreApplication>
+
+#include <system_error>
+
+namespace kestrune {
+namespace {
+
+QString byWhom(qint64 holder)
+{
+    return holder > 0 ? QCoreApplication::translate("PortBusTurn", "another command (process %1)").arg(holder)
+                      : QCoreApplication::translate("PortBusTurn", "another command");
+}
+
+QString seconds(std::chrono::milliseconds ms)
+{
+    return QString::number(static_cast<double>(ms.count()) / 1000.0);
+}
+
+} // namespace
+
+QString busWaitingText(qint64 holder)
+{
+    return holder > 0 ? QCoreApplication::translate("PortBusTurn",
+                                                    "Waiting for another command on the ports (process %1) to end...")
+                            .arg(holder)
+                      : QCoreApplication::translate("PortBusTurn", "Waiting for another command on the ports to end...");
+}
+
+std::optional<PortBusHold> takePortBus(PortBusLock& lock, Wait& wait, BusWait how, const BusWaitListener& onWaiting,
+                                       CommandResult* refusal, bool* busy)
+{
+    qint64 holder = 0;
+    LockWaitEnd end = LockWaitEnd::Taken;
+    if (how == BusWait::NoWait) {
+        switch (lock.tryTake(&holder)) {
+        case LockTry::Taken: end = LockWaitEnd::Taken; break;
+        case LockTry::Busy: end = LockWaitEnd::TimedOut; break;
+        case LockTry::Failed: end = LockWaitEnd::Failed; break;
+        }
+    } else {
+        end = lock.take(wait, wait.now() + kBusWaitLimit, [&](qint64 h) {
+            holder = h;
+            if (onWaiting)
+                onWaiting(busWaitingText(h));
+        });
+    }
+    if (busy)
+        *busy = end == LockWaitEnd::TimedOut || end == LockWaitEnd::Stopped;
+    CommandResult why;
+    switch (end) {
+    case LockWaitEnd::Taken:
+        return PortBusHold(lock);
+    case LockWaitEnd::TimedOut:
+        why = CommandResult::refused(
+            how == BusWait::NoWait
+                ? QCoreApplication::translate("PortBusTurn", "The ports are in use by %1; nothing was written.")
+                      .arg(byWhom(holder))
+                : QCoreApplication::translate("PortBusTurn",
+                                              "The ports were still in use by %1 after %2 s; nothing was written.")
+                      .arg(byWhom(holder), seconds(kBusWaitLimit)),
+            QCoreApplication::translate("PortBusTurn",
+                                        "Only one command at a time may use the ports. Try again once the other "
+                                        "command has ended."));
+        break;
+    case LockWaitEnd::Stopped:
+        why = CommandResult::refused(QCoreApplication::translate(
+            "PortBusTurn", "Stopped while waiting for another command on the ports; nothing was written."));
+        break;
+    case LockWaitEnd::Failed:
+        why = CommandResult::failed(
+            QCoreApplication::translate("PortBusTurn", "The port lock file %1 cannot be used: %2. Nothing was written.")
+                .arg(lock.lockFile(), QString::fromStdString(std::generic_category().message(lock.fileError()))),
+            QCoreApplication::translate("PortBusTurn",
+                                        "Every member of the group %1 must be able to open it; the package makes "
+                                        "it at start-up. KESTRUNE_PORT_LOCK names another lock file.")
+                .arg(QString::fromLatin1(kPortGroup)));
+        break;
+    }
+    if (refusal)
+        *refusal = why;
+    return std::nullopt;
+}
+
+} // namespace kestrune

@@ -1,0 +1,57 @@
+#include "ports/PortBusLock.h"
+
+namespace kestrune {
+
+PortBusLock::PortBusLock() = default;
+PortBusLock::~PortBusLock() = default;
+
+void PortBusLock::shareWith(const QString& lockFile)
+{
+    m_file = lockFile.isEmpty() ? nullptr : std::make_unique<PortLockFile>(lockFile);
+}
+
+QString PortBusLock::lockFile() const
+{
+    return m_file ? m_file->path() : QString();
+}
+
+int PortBusLock::fileError() const
+{
+    return m_file ? m_file->error() : 0;
+}
+
+LockTry PortBusLock::tryTake(qint64* holder)
+{
+    if (holder)
+        *holder = 0;
+    if (m_held.exchange(true, std::memory_order_acquire))
+        return LockTry::Busy;  // a command on another thread of this process
+    if (m_file) {
+        const LockTry file = m_file->tryLock(holder);
+        if (file != LockTry::Taken) {
+            // Free for this process's other threads while it waits: each
+            // then waits for the other process in its own right.
+            m_held.store(false, std::memory_order_release);
+            return file;
+        }
+    }
+    return LockTry::Taken;
+}
+
+LockWaitEnd PortBusLock::take(Wait& wait, Wait::TimePoint deadline, const std::function<void(qint64)>& onWaiting)
+{
+    qint64 holder = 0;
+    return waitForLock([&] { return tryTake(&holder); }, wait, deadline, [&] {
+        if (onWaiting)
+            onWaiting(holder);
+    });
+}
+
+void PortBusLock::release()
+{
+    if (m_file)
+        m_file->unlock();
+    m_held.store(false, std::memory_order_release);
+}
+
+} // namespace kestrune

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Two kestrunectl processes on one port bus at once, on the simulated bus
+# whose lock file KESTRUNE_PORT_LOCK names (as the real ports take
+# /run/lock/kestrune-ports.lock): the second waits for the first's pulse to
+# end, says so once (naming the first), then pulses; a holder that keeps the
+# lock past the bound (the pulse limit, 10 s, plus 2 s) gets the second
+# refused, exit 1, nothing written; a holder killed mid-pulse leaves the bus
+# free. Usage: cli_port_lock.sh KESTRUNECTL
+set -u
+
+bin=$(realpath "$1")
+work=$(mktemp -d)
+# shellcheck disable=SC2154  # jobs is assigned in the trap itself
+trap 'jobs=$(jobs -p); [[ -n $jobs ]] && kill $jobs 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work" || exit 1
+export HOME=$work/home XDG_CONFIG_HOME=$work/config LANG=C.UTF-8 KESTRUNE_PORT_LOCK=$work/ports.lock
+unset LC_ALL LC_CTYPE LC_MESSAGES LANGUAGE KESTRUNE_CODEPAGE
+mkdir -p "$HOME"
+cat >cashdrawer.ini <<'INI'
+[Long]
+GPIO=1
+initGPIO=2E,87,2E,87,2E,07,2F,07,2E,F1,2F,FF
+openaddr=3E0
+open1=A141
+close=A0C0
+status=3E2
+statusmask=80
+sleep=1500
+INI
+
+failures=0
+fail() {
+    echo "FAIL $*" >&2
+    failures=$((failures + 1))
+}
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# The writes of a trace, without times.
+writes() { awk '$2 == "write" { print $3, $4 }' "$1"; }
+pulse=$'0x002E 0x0087\n0x002E 0x0087\n0x002E 0x0007\n0x002F 0x0007\n0x002E 0x00F1\n0x002F 0x00FF\n0x03E0 0xA141\n0x03E0 0xA0C0'
+# FILE: the trace has started writing.
+wait_for_write() {
+    for _ in $(seq 200); do
+        grep -q write "$1" 2>/dev/null && return 0
+        sleep 0.01
+    done
+    return 1
+}
+
+# 1. The second waits for the first, says so once, then pulses whole.
+"$bin" --simulate --trace first.trace open 1 2>first.err &
+first=$!
+wait_for_write first.trace || fail "the first command did not start"
+sleep 0.3
+started=$(now_ms)
+"$bin" --simulate --trace second.trace open 1 2>second.err
+rc=$?
+took=$(($(now_ms) - started))
+wait "$first" || fail "the first command: exit $?"
+((rc == 0)) || fail "the second command: exit $rc"
+[[ $(cat second.err) == "Waiting for another command on the ports (process $first) to end..." ]] ||
+    fail "the second's standard error: \"$(cat second.err)\""
+[[ ! -s first.err ]] || fail "the first's standard error: \"$(cat first.err)\""
+[[ $(writes first.trace) == "$pulse" ]] || fail "the first's writes:"$'\n'"$(cat first.trace)"
+[[ $(writes second.trace) == "$pulse" ]] || fail "the second's writes:"$'\n'"$(cat second.trace)"
+# It waited for the rest of the first's 1.5 s pulse (0.3 s of which had
+# passed when it started), then pulsed for 1.5 s itself.
+((took >= 2500)) || fail "the second took $took ms, less than the rest of the first's pulse and its own"
+
+# 2. A holder that keeps the lock past the bound: refused, nothing written.
+flock "$KESTRUNE_PORT_LOCK" sleep 15 &
+holder=$!
+sleep 0.3
+started=$(now_ms)
+"$bin" --simulate --trace refused.trace open 1 2>refused.err
+rc=$?
+took=$(($(now_ms) - started))
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+((rc == 1)) || fail "held past the bound: exit $rc"
+expected=$'Waiting for another command on the ports to end...\nThe ports were still in use by another command after 12 s; nothing was written.\nOnly one command at a time may use the ports. Try again once the other command has ended.'
+[[ $(cat refused.err) == "$expected" ]] || fail "held past the bound: standard error \"$(cat refused.err)\""
+[[ -e refused.trace && ! -s refused.trace ]] || fail "held past the bound: the trace is not empty: $(cat refused.trace)"
+((took >= 12000 && took < 14500)) || fail "held past the bound: refused after $took ms, expected 12 s"
+
+# 3. A holder killed in the middle of its pulse leaves the bus free.
+rm -f killed.trace
+"$bin" --simulate --trace killed.trace open 1 2>/dev/null &
+killed=$!
+wait_for_write killed.trace || fail "the killed command did not start"
+kill -KILL "$killed"
+wait "$killed" 2>/dev/null
+started=$(now_ms)
+"$bin" --simulate --trace after.trace open 1 2>after.err
+rc=$?
+took=$(($(now_ms) - started))
+((rc == 0)) || fail "after a killed holder: exit $rc"
+[[ ! -s after.err ]] || fail "after a killed holder: standard error \"$(cat after.err)\""
+[[ $(writes after.trace) == "$pulse" ]] || fail "after a killed holder: writes"$'\n'"$(cat after.trace)"
+((took < 2500)) || fail "after a killed holder: took $took ms (waited?)"
+
+((failures == 0)) && echo "cli_port_lock: all passed"
+exit $((failures > 0))

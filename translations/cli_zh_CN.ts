@@ -103,16 +103,6 @@ its status reads open, later closed again. Items (defaults):
   never-open, never-close</translation>
     </message>
     <message>
-        <source>for this one command, let a model use a system port (DMA,
-interrupt controllers, timer, keyboard controller, CMOS,
-PCI configuration) as open port, status port or in its GPIO
-set-up; only for a board that really needs it</source>
-        <translation>仅限这一次命令：允许型号把系统端口（DMA、
-中断控制器、定时器、键盘控制器、CMOS、
-PCI 配置）用作开箱地址、状态地址或用于 GPIO
-设置；只用于确实需要的主板</translation>
-    </message>
-    <message>
         <source>Commands</source>
         <translation>命令</translation>
     </message>
@@ -273,6 +263,20 @@ created with mode 0640</source>
     <message>
         <source>unknown command &quot;%1&quot;</source>
         <translation>未知的命令“%1”</translation>
+    </message>
+    <message>
+        <source>for this one command, let a model use a system port (DMA,
+interrupt controllers, timer, keyboard controller, CMOS,
+APM/SMI, ATA disks, PCI configuration) as open port, status
+port or in its GPIO set-up; only for a board that really
+needs it. Port FFFF stays refused: a 16-bit write there
+faults the CPU</source>
+        <translation>仅限这一次命令：允许型号把系统端口（DMA、
+中断控制器、定时器、键盘控制器、CMOS、
+APM/SMI、ATA 磁盘、PCI 配置）用作开箱地址、状态地址
+或用于 GPIO 设置；只用于确实需要的主板。端口
+FFFF 仍会被拒绝：对它的 16 位写入会让 CPU
+产生故障</translation>
     </message>
 </context>
 <context>
@@ -508,6 +512,10 @@ at most 4.8 s.
 最多等待 12 秒（最长的脉冲再加 2 秒），然后执行，或被拒绝（退出状态 1）
 且不写入任何值。另一个程序占用的打印机设备也同样等待，最多 4.8 秒。
 </translation>
+    </message>
+    <message>
+        <source>%1:</source>
+        <translation>%1：</translation>
     </message>
 </context>
 <context>

@@ -103,16 +103,6 @@ its status reads open, later closed again. Items (defaults):
   never-open, never-close</translation>
     </message>
     <message>
-        <source>for this one command, let a model use a system port (DMA,
-interrupt controllers, timer, keyboard controller, CMOS,
-PCI configuration) as open port, status port or in its GPIO
-set-up; only for a board that really needs it</source>
-        <translation>僅限這一次指令：允許型號把系統連接埠（DMA、
-中斷控制器、計時器、鍵盤控制器、CMOS、
-PCI 組態）當作開箱位址、狀態位址或用於 GPIO
-設定；只用於確實需要的主機板</translation>
-    </message>
-    <message>
         <source>Commands</source>
         <translation>指令</translation>
     </message>
@@ -273,6 +263,20 @@ created with mode 0640</source>
     <message>
         <source>unknown command &quot;%1&quot;</source>
         <translation>未知的指令「%1」</translation>
+    </message>
+    <message>
+        <source>for this one command, let a model use a system port (DMA,
+interrupt controllers, timer, keyboard controller, CMOS,
+APM/SMI, ATA disks, PCI configuration) as open port, status
+port or in its GPIO set-up; only for a board that really
+needs it. Port FFFF stays refused: a 16-bit write there
+faults the CPU</source>
+        <translation>僅限這一次指令：允許型號把系統連接埠（DMA、
+中斷控制器、計時器、鍵盤控制器、CMOS、
+APM/SMI、ATA 磁碟、PCI 組態）當作開箱位址、狀態位址
+或用於 GPIO 設定；只用於確實需要的主機板。連接埠
+FFFF 仍會被拒絕：對它的 16 位元寫入會讓 CPU
+發生錯誤</translation>
     </message>
 </context>
 <context>
@@ -508,6 +512,10 @@ at most 4.8 s.
 最多等候 12 秒（最長的脈衝再加 2 秒），然後執行，或被拒絕（結束狀態 1）
 且不寫入任何值。另一個程式占用的印表機裝置也同樣等候，最多 4.8 秒。
 </translation>
+    </message>
+    <message>
+        <source>%1:</source>
+        <translation>%1：</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 
 #include "drawer/DrawerCommands.h"
 #include "drawer/printer/PrinterDrawer.h"
+#include "drawer/printer/SerialLink.h"
 #include "drawer/printer/SimulatedPrinter.h"
 #include "drawer/printer/SystemPrinterLinks.h"
 #include "drawer/printer/TracingPrinterLinks.h"
@@ -177,7 +178,8 @@ TEST_P(SerialKickTest, SendsTheKickRawAtTheSpeedAndPutsThePortBack)
 INSTANTIATE_TEST_SUITE_P(Ports, SerialKickTest, ::testing::Values(
     SerialCase{"default", 9600, "none", B9600},
     SerialCase{"fast, RTS/CTS", 115200, "rtscts", B115200},
-    SerialCase{"slow, XON/XOFF", 2400, "xonxoff", B2400}),
+    SerialCase{"slow, XON/XOFF", 2400, "xonxoff", B2400},
+    SerialCase{"the fastest", 4000000, "none", B4000000}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(SerialKick, TheModelsOwnBytesGoOutAsTheyAre)
@@ -410,17 +412,51 @@ TEST(PrinterFailure, AnUnknownNameIsToldInTime)
     EXPECT_TRUE(r.message.contains(QStringLiteral("Cannot connect to no-such-printer.invalid:9100"))) << text(r);
 }
 
-TEST(PrinterFailure, ASpeedTheTermiosCannotSayIsRefusedAndThePortPutBack)
+// What entry refuses (every speed not in the table) is refused before a
+// command opens anything; the link refuses it as well when asked directly,
+// and puts the port back.
+TEST(PrinterFailure, ASpeedNoSerialPortTakesIsRefusedAndThePortPutBack)
 {
     PtyPrinter printer;
     const termios before = printer.settingsNow();
     Rig rig(printer.device(), [](DrawerModel& m) { m.baud = 12345; });
     const CommandResult r = rig.open(1);
-    EXPECT_EQ(r.status, CommandResult::Status::Failed);
-    EXPECT_TRUE(r.message.contains(printer.device() + QStringLiteral(": baud 12345 is not a serial speed")))
-        << text(r);
+    EXPECT_EQ(r.status, CommandResult::Status::Refused);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("baud 12345 is not a serial speed"))) << text(r);
+
+    PrinterEndpoint endpoint;
+    endpoint.device = printer.device();
+    endpoint.address = *parsePrinterAddress(printer.device());
+    endpoint.baud = 12345;
+    std::unique_ptr<PrinterLink> link;
+    SystemPrinterLinks links;
+    const LinkStatus opened = links.open(endpoint, Clock::now() + 1s, link);
+    EXPECT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.error.contains(printer.device() + QStringLiteral(": baud 12345 is not a serial speed")))
+        << opened.error.toStdString();
+    EXPECT_FALSE(link);
     EXPECT_TRUE(printer.received().isEmpty());
     EXPECT_TRUE(putBack(printer.settingsNow(), before));
+}
+
+// Every speed entry accepts is one the serial link sets.
+TEST(SerialSpeeds, EverySpeedEntryAcceptsIsSetOnThePort)
+{
+    for (const std::uint32_t baud : kSerialSpeeds) {
+        PtyPrinter printer;
+        PrinterEndpoint endpoint;
+        endpoint.device = printer.device();
+        endpoint.address = *parsePrinterAddress(printer.device());
+        endpoint.baud = baud;
+        std::unique_ptr<PrinterLink> link;
+        SystemPrinterLinks links;
+        const LinkStatus opened = links.open(endpoint, Clock::now() + 1s, link);
+        ASSERT_TRUE(opened.ok()) << baud << ": " << opened.error.toStdString();
+        const termios now = printer.settingsNow();
+        EXPECT_NE(SerialLink::speedOf(baud), speed_t{B0}) << baud;
+        EXPECT_EQ(cfgetospeed(&now), SerialLink::speedOf(baud)) << baud;
+        EXPECT_EQ(cfgetispeed(&now), SerialLink::speedOf(baud)) << baud;
+    }
 }
 
 TEST(PrinterFailure, APrinterThatTakesNoBytesHoldsNothingUp)

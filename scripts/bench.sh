@@ -11,6 +11,10 @@
 #      (bench/printer_kick_bench); the same kick on a real USB printer driver
 #      (usblp), process start included, is measured in the guest of
 #      scripts/test-vm.sh (bench/vm/kick-timer.c, its check 8);
+#   3b. printer watch: `kestrunectl wait-close --interval 10` on a serial
+#      receipt printer (a pseudo-terminal that answers every status query
+#      at once, reporting open): answered status queries a second, over one
+#      link for the whole watch. Goal: 50 or more.
 #   4. start-up: kestrune --simulate to its shown main window (offscreen)
 #      beside a bare Qt dialog measured in the same run (bench/startup).
 #      Goal: kestrune within 1.3 times the bare dialog.
@@ -47,6 +51,25 @@ echo
 echo "== 3. Printer kick (command to the last kick byte on a pseudo-terminal, microseconds; 200 kicks per speed)"
 build/default/bench/printer_kick_bench --benchmark_counters_tabular=true 2>&1 | grep -v '^\*\*\*'
 echo "(On the real usblp path, command to the last kick byte at the printer gadget: scripts/test-vm.sh, check 8.)"
+
+echo
+echo "== 3b. Printer watch (wait-close --interval 10 --timeout 2 on a pseudo-terminal printer that reports open)"
+watch_dir=$(mktemp -d)
+build/default/tests/kestrune_printer_peer pty answer 16 "$watch_dir/peer.log" >"$watch_dir/peer.dev" &
+peer_pid=$!
+for _ in $(seq 100); do [[ -s $watch_dir/peer.dev ]] && break; sleep 0.05; done
+watch_dev=$(head -n 1 "$watch_dir/peer.dev")
+printf '[Watched]\nconnection=printer\ndevice=%s\nbaud=9600\n' "$watch_dev" >"$watch_dir/watch.ini"
+watch_start=$(date +%s%N)
+build/default/src/cli/kestrunectl --simulate-ports --settings "$watch_dir/watch.ini" --model Watched \
+  --trace "$watch_dir/trace.txt" wait-close --interval 10 --timeout 2 >/dev/null 2>&1 || true
+watch_ms=$((($(date +%s%N) - watch_start) / 1000000))
+kill "$peer_pid"
+wait "$peer_pid" 2>/dev/null || true
+answers=$(grep -c ' recv ' "$watch_dir/trace.txt" || true)
+rate=$((answers * 1000 / watch_ms))
+echo "$answers answered status queries in $watch_ms ms: $rate a second (goal: 50 or more)"
+rm -rf "$watch_dir"
 
 echo
 echo "== 4. Start-up to a shown main window (QT_QPA_PLATFORM=offscreen, $runs runs each, alternating)"

@@ -59,6 +59,36 @@ std::chrono::milliseconds lineTime(qsizetype n, std::uint32_t baud)
 
 } // namespace
 
+QString SerialLink::settingNotTaken(const termios& asked, const termios& got)
+{
+    const auto on = [](tcflag_t flags, tcflag_t bits) { return (flags & bits) == bits; };
+    if ((got.c_cflag & CSIZE) != (asked.c_cflag & CSIZE))
+        return QCoreApplication::translate("SerialLink", "8 data bits");
+    if ((got.c_cflag & PARENB) != (asked.c_cflag & PARENB))
+        return QCoreApplication::translate("SerialLink", "no parity");
+    if ((got.c_cflag & CSTOPB) != (asked.c_cflag & CSTOPB))
+        return QCoreApplication::translate("SerialLink", "1 stop bit");
+    if (on(got.c_cflag, CRTSCTS) != on(asked.c_cflag, CRTSCTS)) {
+        return on(asked.c_cflag, CRTSCTS) ? QCoreApplication::translate("SerialLink", "RTS/CTS flow control on")
+                                          : QCoreApplication::translate("SerialLink", "RTS/CTS flow control off");
+    }
+    const tcflag_t xonXoff = IXON | IXOFF;
+    if ((got.c_iflag & xonXoff) != (asked.c_iflag & xonXoff)) {
+        return on(asked.c_iflag, xonXoff) ? QCoreApplication::translate("SerialLink", "XON/XOFF flow control on")
+                                          : QCoreApplication::translate("SerialLink", "XON/XOFF flow control off");
+    }
+    // Raw bytes both ways: no line editing, echo, signals or output
+    // processing, and reads that return at once.
+    const tcflag_t lflags = ICANON | ECHO | ECHONL | ISIG | IEXTEN;
+    const tcflag_t iflags = IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL;
+    if ((got.c_lflag & lflags) != (asked.c_lflag & lflags) || (got.c_iflag & iflags) != (asked.c_iflag & iflags)
+        || (got.c_oflag & OPOST) != (asked.c_oflag & OPOST) || (got.c_cflag & CREAD) != (asked.c_cflag & CREAD)
+        || (got.c_cflag & CLOCAL) != (asked.c_cflag & CLOCAL) || got.c_cc[VMIN] != asked.c_cc[VMIN]
+        || got.c_cc[VTIME] != asked.c_cc[VTIME])
+        return QCoreApplication::translate("SerialLink", "raw mode (no line editing, echo or character translation)");
+    return {};
+}
+
 speed_t SerialLink::speedOf(std::uint32_t baud)
 {
     for (std::size_t i = 0; i < kSerialSpeeds.size(); ++i) {
@@ -114,13 +144,20 @@ LinkStatus SerialLink::setUp(int fd, const PrinterEndpoint& endpoint, std::uniqu
                 .arg(device, errnoText(e)),
             e, true);
     }
-    // tcsetattr succeeds when any of the settings took: check the speed.
+    // tcsetattr succeeds when any of the settings took, and an adapter may
+    // drop one it cannot do (flow control): read them back and compare.
     termios now{};
-    if (::tcgetattr(fd, &now) != 0 || ::cfgetospeed(&now) != speed) {
+    if (::tcgetattr(fd, &now) != 0 || ::cfgetospeed(&now) != speed || ::cfgetispeed(&now) != speed) {
         return LinkStatus::failed(
             QCoreApplication::translate("SerialLink", "The serial port %1 does not take the speed %2.")
                 .arg(device, QString::number(endpoint.baud)),
             EINVAL, true);
+    }
+    if (const QString missed = settingNotTaken(raw, now); !missed.isEmpty()) {
+        //: %2 is a setting: "8 data bits", "RTS/CTS flow control on", ...
+        return LinkStatus::failed(QCoreApplication::translate("SerialLink", "The serial port %1 does not take %2.")
+                                      .arg(device, missed),
+                                  EINVAL, true);
     }
     // Bytes that arrived before this command are no answer to it.
     ::tcflush(fd, TCIFLUSH);

@@ -29,6 +29,12 @@ public:
     // where the driver holds on to bytes it has handed to USB.
     ~SerialLink() override;
 
+    // The setting the port did not take, as the user knows it ("8 data
+    // bits", "RTS/CTS flow control on"), comparing what was asked with what
+    // reads back after tcsetattr (which succeeds when any setting took);
+    // empty when every one took. The speed is compared by the caller.
+    static QString settingNotTaken(const termios& asked, const termios& got);
+
     // The termios speed constant of a baud rate of kSerialSpeeds, or B0.
     static speed_t speedOf(std::uint32_t baud);
 

@@ -13,6 +13,10 @@
 #      in the guest of scripts/test-vm.sh beside a pseudo-terminal there
 #      (bench/vm/kick-timer.c; the stage itself times 20, and takes some
 #      minutes: it runs all its checks too);
+#   3b. printer watch: `kestrunectl wait-close --interval 10` on a serial
+#      receipt printer (a pseudo-terminal that answers every status query
+#      at once, reporting open): answered status queries a second, over one
+#      link for the whole watch. Goal: 50 or more.
 #   4. start-up: kestrune --simulate to its shown main window (offscreen)
 #      beside a bare Qt dialog measured in the same run (bench/startup).
 #      Goal: kestrune within 1.3 times the bare dialog.
@@ -55,6 +59,25 @@ if [ "${BENCH_VM:-0}" = 1 ]; then
 else
   echo "(On the real usblp path in QEMU, 100 kicks: BENCH_VM=1 scripts/bench.sh.)"
 fi
+
+echo
+echo "== 3b. Printer watch (wait-close --interval 10 --timeout 2 on a pseudo-terminal printer that reports open)"
+watch_dir=$(mktemp -d)
+build/default/tests/kestrune_printer_peer pty answer 16 "$watch_dir/peer.log" >"$watch_dir/peer.dev" &
+peer_pid=$!
+for _ in $(seq 100); do [[ -s $watch_dir/peer.dev ]] && break; sleep 0.05; done
+watch_dev=$(head -n 1 "$watch_dir/peer.dev")
+printf '[Watched]\nconnection=printer\ndevice=%s\nbaud=9600\n' "$watch_dev" >"$watch_dir/watch.ini"
+watch_start=$(date +%s%N)
+build/default/src/cli/kestrunectl --simulate-ports --settings "$watch_dir/watch.ini" --model Watched \
+  --trace "$watch_dir/trace.txt" wait-close --interval 10 --timeout 2 >/dev/null 2>&1 || true
+watch_ms=$((($(date +%s%N) - watch_start) / 1000000))
+kill "$peer_pid"
+wait "$peer_pid" 2>/dev/null || true
+answers=$(grep -c ' recv ' "$watch_dir/trace.txt" || true)
+rate=$((answers * 1000 / watch_ms))
+echo "$answers answered status queries in $watch_ms ms: $rate a second (goal: 50 or more)"
+rm -rf "$watch_dir"
 
 echo
 echo "== 4. Start-up to a shown main window (QT_QPA_PLATFORM=offscreen, $runs runs each, alternating)"

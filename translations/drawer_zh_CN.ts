@@ -260,6 +260,43 @@
         <source>Cannot send to %1: %2.</source>
         <translation>无法发送到 %1：%2。</translation>
     </message>
+    <message>
+        <extracomment>%2 is a setting: &quot;8 data bits&quot;, &quot;RTS/CTS flow control on&quot;, ...</extracomment>
+        <source>The serial port %1 does not take %2.</source>
+        <translation>串口 %1 不接受%2。</translation>
+    </message>
+    <message>
+        <source>8 data bits</source>
+        <translation>8 个数据位</translation>
+    </message>
+    <message>
+        <source>no parity</source>
+        <translation>无校验</translation>
+    </message>
+    <message>
+        <source>1 stop bit</source>
+        <translation>1 个停止位</translation>
+    </message>
+    <message>
+        <source>RTS/CTS flow control on</source>
+        <translation>开启 RTS/CTS 流控</translation>
+    </message>
+    <message>
+        <source>RTS/CTS flow control off</source>
+        <translation>关闭 RTS/CTS 流控</translation>
+    </message>
+    <message>
+        <source>XON/XOFF flow control on</source>
+        <translation>开启 XON/XOFF 流控</translation>
+    </message>
+    <message>
+        <source>XON/XOFF flow control off</source>
+        <translation>关闭 XON/XOFF 流控</translation>
+    </message>
+    <message>
+        <source>raw mode (no line editing, echo or character translation)</source>
+        <translation>原始模式（无行编辑、回显或字符转换）</translation>
+    </message>
 </context>
 <context>
     <name>SystemPrinterLinks</name>

@@ -260,6 +260,43 @@
         <source>Cannot send to %1: %2.</source>
         <translation>無法傳送到 %1：%2。</translation>
     </message>
+    <message>
+        <extracomment>%2 is a setting: &quot;8 data bits&quot;, &quot;RTS/CTS flow control on&quot;, ...</extracomment>
+        <source>The serial port %1 does not take %2.</source>
+        <translation>序列埠 %1 不接受%2。</translation>
+    </message>
+    <message>
+        <source>8 data bits</source>
+        <translation>8 個資料位元</translation>
+    </message>
+    <message>
+        <source>no parity</source>
+        <translation>無同位檢查</translation>
+    </message>
+    <message>
+        <source>1 stop bit</source>
+        <translation>1 個停止位元</translation>
+    </message>
+    <message>
+        <source>RTS/CTS flow control on</source>
+        <translation>開啟 RTS/CTS 流量控制</translation>
+    </message>
+    <message>
+        <source>RTS/CTS flow control off</source>
+        <translation>關閉 RTS/CTS 流量控制</translation>
+    </message>
+    <message>
+        <source>XON/XOFF flow control on</source>
+        <translation>開啟 XON/XOFF 流量控制</translation>
+    </message>
+    <message>
+        <source>XON/XOFF flow control off</source>
+        <translation>關閉 XON/XOFF 流量控制</translation>
+    </message>
+    <message>
+        <source>raw mode (no line editing, echo or character translation)</source>
+        <translation>原始模式（無行編輯、回顯或字元轉換）</translation>
+    </message>
 </context>
 <context>
     <name>SystemPrinterLinks</name>

@@ -98,6 +98,10 @@
         <source>device &quot;%1&quot; is neither a device path (/dev/...) nor tcp:HOST:PORT.</source>
         <translation>device“%1”既不是设备路径（/dev/...）也不是 tcp:HOST:PORT。</translation>
     </message>
+    <message>
+        <source>baud %1 is not a serial speed (one of %2).</source>
+        <translation>baud %1 不是串口速率（应为 %2 之一）。</translation>
+    </message>
 </context>
 <context>
     <name>PropertyFields</name>

@@ -57,6 +57,14 @@
         <source>the file keeps being replaced by another program</source>
         <translation>文件不断被其他程序替换</translation>
     </message>
+    <message>
+        <source>the settings file is locked by another program (PID %1)</source>
+        <translation>设置文件被其他程序锁定（PID %1）</translation>
+    </message>
+    <message>
+        <source>the settings file is locked by another program</source>
+        <translation>设置文件被其他程序锁定</translation>
+    </message>
 </context>
 <context>
     <name>IniDocument</name>

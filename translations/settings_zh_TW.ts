@@ -57,6 +57,14 @@
         <source>the file keeps being replaced by another program</source>
         <translation>檔案不斷被其他程式替換</translation>
     </message>
+    <message>
+        <source>the settings file is locked by another program (PID %1)</source>
+        <translation>設定檔被其他程式鎖定中（PID %1）</translation>
+    </message>
+    <message>
+        <source>the settings file is locked by another program</source>
+        <translation>設定檔被其他程式鎖定中</translation>
+    </message>
 </context>
 <context>
     <name>IniDocument</name>

@@ -45,6 +45,15 @@ DeviceChooser::DeviceChooser(QComboBox& box, QPushButton& probe, QObject* parent
     m_probe.setToolTip(tr("Sends one status query to the device in the field and says what came back."));
     connect(&m_probe, &QPushButton::clicked, this, &DeviceChooser::OnProbe);
     connect(&m_watcher, &QFutureWatcher<QString>::finished, this, &DeviceChooser::onProbeDone);
+    m_pool.setMaxThreadCount(1);
+}
+
+DeviceChooser::~DeviceChooser()
+{
+    // The probe uses the links, which go soon after the dialog when the
+    // program ends; its result is no longer wanted.
+    m_watcher.disconnect(this);
+    m_pool.waitForDone();
 }
 
 void DeviceChooser::setScan(const DeviceScan& scan)
@@ -90,8 +99,8 @@ bool DeviceChooser::OnProbe()
     m_probedDevice = target.endpoint.device;
     m_probe.setEnabled(false);
     m_probe.setText(tr("Probing..."));
-    PrinterLinkFactory* links = m_links;  // outlives the dialog (the program's port stack)
-    m_watcher.setFuture(QtConcurrent::run([links, target] {
+    PrinterLinkFactory* links = m_links;  // outlives the chooser, which waits for the probe
+    m_watcher.setFuture(QtConcurrent::run(&m_pool, [links, target] {
         return probeAnswer(*links, target.endpoint, target.query);
     }));
     return true;

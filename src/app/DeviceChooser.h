@@ -4,7 +4,10 @@
 // I/O port), so a technician picks a printer rather than guesses its path;
 // any other device or tcp:HOST:PORT can still be typed. Its Probe button
 // sends one status query to the device in the field, off the window's
-// thread, and says what came back.
+// thread, and says what came back. The probe runs on the chooser's own
+// thread pool, which the chooser waits for when it goes (the probe's own
+// deadline, a few seconds at most): closing the dialog during a probe never
+// leaves it using the links of a program that is shutting down.
 
 #include "drawer/printer/PrinterLink.h"
 #include "drawer/printer/PrinterScan.h"
@@ -12,6 +15,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <functional>
 #include <vector>
@@ -39,6 +43,7 @@ public:
     using TargetOfFields = std::function<ProbeTarget()>;
 
     DeviceChooser(QComboBox& box, QPushButton& probe, QObject* parent = nullptr);
+    ~DeviceChooser() override;
 
     // Lists what scan finds (the typed text stays as it is).
     void setScan(const DeviceScan& scan);
@@ -62,6 +67,7 @@ private:
     PrinterLinkFactory* m_links = nullptr;
     TargetOfFields m_target;
     QString m_probedDevice;
+    QThreadPool m_pool;  // one thread, the probe's
     QFutureWatcher<QString> m_watcher;
 };
 

@@ -4,6 +4,8 @@
 #include "core/DrawerTest.h"
 #include "core/OneModelCommands.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace kestrune::app {
@@ -44,6 +46,7 @@ CommandResult DrawerTestJob::start(const DrawerTestSetup& setup)
     m_stop.store(false);
     m_wait.resetCancel();
     m_running = true;
+    ++m_run;
     m_watcher.setFuture(QtConcurrent::run(&m_pool, [this, setup] { return run(setup); }));
     return CommandResult::done();
 }
@@ -59,14 +62,21 @@ CycleSummary DrawerTestJob::run(const DrawerTestSetup& setup)
     DrawerTest test(one.commands(), m_wait, steadyClock(),
                     [this] { return m_stop.load() || StopSignalDeferral::stopRequested(); });
     CycleRun cycles(test, setup.settings);
+    // Reported on the window's thread only while this run is the one going
+    // on: what comes after it has finished (or from an earlier run) is
+    // dropped.
+    const std::uint64_t run = m_run;
+    const auto current = [this, run] { return m_running && m_run == run; };
     const CycleSummary summary = cycles.run(
-        [this, &setup](const CycleResult& result) {
+        [this, &setup, current](const CycleResult& result) {
             appendToLog(cycleJson(result, setup.settings));
-            QMetaObject::invokeMethod(this, [this, result] { Q_EMIT cycleDone(result); }, Qt::QueuedConnection);
-        },
-        [this](int number, CyclePhase phase) {
             QMetaObject::invokeMethod(
-                this, [this, number, phase] { Q_EMIT phaseChanged(number, phase); }, Qt::QueuedConnection);
+                this, [this, result, current] { if (current()) Q_EMIT cycleDone(result); }, Qt::QueuedConnection);
+        },
+        [this, current](int number, CyclePhase phase) {
+            QMetaObject::invokeMethod(
+                this, [this, number, phase, current] { if (current()) Q_EMIT phaseChanged(number, phase); },
+                Qt::QueuedConnection);
         });
     appendToLog(cycleSummaryJson(summary));
     return summary;
@@ -93,6 +103,9 @@ void DrawerTestJob::waitForFinished()
     if (!m_running)
         return;
     m_watcher.waitForFinished();
+    // What the run reported before it ended comes before finished, as it
+    // would through the event loop.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     onWorkerDone();
 }
 

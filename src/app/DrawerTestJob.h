@@ -8,7 +8,7 @@
 // gets the same JSON lines as `kestrunectl cycle --log`.
 //
 // What the run does is reported on the window's thread, in order: phases and
-// cycles as they come, then finished.
+// cycles as they come, then finished; nothing of a run after its finished.
 
 #include "core/CycleRun.h"
 #include "core/EventLog.h"
@@ -22,6 +22,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <cstdint>
 #include <optional>
 
 namespace kestrune::app {
@@ -74,7 +75,8 @@ private:
     CommandResult m_logProblem;  // written by the worker only while it runs
     QThreadPool m_pool;
     QFutureWatcher<CycleSummary> m_watcher;
-    bool m_running = false;
+    bool m_running = false;  // read and written on the window's thread only
+    std::uint64_t m_run = 0;  // counts the runs started; the worker reads it at its start
 };
 
 } // namespace kestrune::app

@@ -1,6 +1,7 @@
 #include "app/ReportedOpenLine.h"
 
 #include "app/DialogTemplate.h"
+#include "drawer/printer/PrinterWatch.h"
 #include "model/PrinterSettings.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,8 @@ PreparedCommand ReportedOpenLine::prepare(const PreparedCommand& open)
     m_findings = findings;
     PreparedCommand command = open;
     command.run = [run = open.run, commands = &m_commands, wait = &m_wait, findings] {
+        // A printer is read before the kick, kicked and watched through one link.
+        const PrinterWatch oneLink;
         findings->openBefore = commands->readStatus(findings->model);
         CommandResult result = run();
         if (result.ok() && findings->printer && findings->openBefore == false)

@@ -1,12 +1,13 @@
 #include "app/StopSignalQuit.h"
 
+#include "ports/ProcessSignals.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -14,15 +15,12 @@
 namespace kestrune::app {
 namespace {
 
-constexpr std::array kQuitSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
 static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<int> g_caught{0};
 std::atomic<int> g_wakeFd{-1};  // the write end of the pipe the notifier reads
-std::array<struct sigaction, kQuitSignals.size()> g_previous{};
-std::array<bool, kQuitSignals.size()> g_installed{};
 
-// Async-signal-safe: an atomic and a write to a non-blocking pipe.
+// The process's stop action while the dialog runs (see
+// ports/ProcessSignals.h); async-signal-safe: an atomic and a write to a non-blocking pipe.
 extern "C" void quitOnSignal(int sig)
 {
     const int savedErrno = errno;
@@ -45,27 +43,14 @@ StopSignalQuit::StopSignalQuit(std::function<void()> onStop) : m_onStop(std::mov
         connect(m_notifier, &QSocketNotifier::activated, this, &StopSignalQuit::onSignal);
         g_wakeFd.store(fds[1]);
     }
-    struct sigaction sa {};
-    sa.sa_handler = quitOnSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;  // the toolkit's own reads and writes go on
-    for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
-        sigaction(kQuitSignals[i], nullptr, &g_previous[i]);
-        g_installed[i] = g_previous[i].sa_handler != SIG_IGN;
-        if (g_installed[i])
-            sigaction(kQuitSignals[i], &sa, nullptr);
-    }
-    // One that came before the handlers were in place is not lost: it ended
-    // the process. One that came since waits in the pipe for the loop.
+    setStopSignalAction(quitOnSignal);
+    // One that came before this is not lost: it ended the process. One that
+    // came since waits in the pipe for the loop.
 }
 
 StopSignalQuit::~StopSignalQuit()
 {
-    for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
-        if (g_installed[i])
-            sigaction(kQuitSignals[i], &g_previous[i], nullptr);
-        g_installed[i] = false;
-    }
+    setStopSignalAction(nullptr);
     const int writeEnd = g_wakeFd.exchange(-1);
     if (writeEnd >= 0)
         ::close(writeEnd);

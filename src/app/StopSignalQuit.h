@@ -26,7 +26,8 @@ public:
     // event loops are left: it stops what runs. Signals the process was
     // started to ignore (nohup) stay ignored.
     explicit StopSignalQuit(std::function<void()> onStop = {});
-    // Puts the previous handlers back; a signal caught stays recorded.
+    // Signals end the process by their default action again; a signal
+    // caught stays recorded.
     ~StopSignalQuit() override;
     StopSignalQuit(const StopSignalQuit&) = delete;
     StopSignalQuit& operator=(const StopSignalQuit&) = delete;

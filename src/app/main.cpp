@@ -5,6 +5,7 @@
 #include "app/StopSignalQuit.h"
 #include "core/Translations.h"
 #include "ports/IoPrivilege.h"
+#include "ports/ProcessSignals.h"
 
 #include <QCoreApplication>
 
@@ -13,6 +14,8 @@
 int main(int argc, char** argv)
 {
     using namespace kestrune;
+    // Before any thread starts, so that every thread has them.
+    kestrune::installProcessSignals();
     // The port privilege is taken before any toolkit code runs or any file is
     // read, and only when the real ports will be used; then every capability
     // is dropped, whichever back end runs.

@@ -9,6 +9,7 @@
 #include "cli/JsonOutput.h"
 #include "core/Translations.h"
 #include "ports/IoPrivilege.h"
+#include "ports/ProcessSignals.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,6 +23,8 @@
 int main(int argc, char** argv)
 {
     using namespace kestrune::cli;
+    // Before any thread starts, so that every thread has them.
+    kestrune::installProcessSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     // The command line is read with plain C++ first: the raw port privilege
     // is taken before any Qt code runs or any file is read, and only when

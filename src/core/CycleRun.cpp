@@ -1,5 +1,7 @@
 #include "core/CycleRun.h"
 
+#include "drawer/printer/PrinterWatch.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -65,6 +67,9 @@ CycleRun::CycleRun(DrawerTest& test, CycleSettings settings) : m_test(test), m_s
 
 CycleSummary CycleRun::run(const CycleObserver& onCycle, const PhaseObserver& onPhase)
 {
+    // A receipt printer stays open for the whole run: its kicks and status
+    // reads go through one link.
+    const PrinterWatch oneLink;
     const auto phase = [&](int number, CyclePhase p) {
         if (onPhase)
             onPhase(number, p);

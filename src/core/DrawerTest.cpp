@@ -1,5 +1,7 @@
 #include "core/DrawerTest.h"
 
+#include "drawer/printer/PrinterWatch.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -79,6 +81,9 @@ bool DrawerTest::waitTowards(nanoseconds deadline, std::uint32_t intervalMs)
 
 OpenCheck DrawerTest::pulseAndWatch(int drawer, const OpenCheckSettings& settings)
 {
+    // A receipt printer is read through one link from the first status
+    // read to the last, the kick included.
+    const PrinterWatch oneLink;
     OpenCheck check;
     const DrawerModel* model = m_commands.selectedModel(check.failure);
     if (!model)
@@ -141,6 +146,7 @@ OpenCheck DrawerTest::pulseAndWatch(int drawer, const OpenCheckSettings& setting
 
 CloseCheck DrawerTest::waitClosed(nanoseconds since, milliseconds timeout, std::uint32_t intervalMs)
 {
+    const PrinterWatch oneLink;
     CloseCheck check;
     const DrawerModel* model = m_commands.selectedModel(check.failure);
     if (!model)

@@ -104,6 +104,14 @@ private:
         m_out.append({severity, m_section.name, spelling(key), storedValue(key).value_or(QString()), message});
     }
 
+    // Whether a finding of this section names the key already.
+    bool alreadyTold(const QString& key) const
+    {
+        return std::any_of(m_out.cbegin(), m_out.cend(), [&](const SettingsFinding& f) {
+            return f.section == m_section.name && ini::sameName(f.key, key);
+        });
+    }
+
     void addValue(Severity severity, const QString& key, const QString& value, const QString& message)
     {
         m_out.append({severity, m_section.name, key, value, message});
@@ -288,7 +296,10 @@ private:
             if (named.contains(key))
                 break;
             named.append(key);
-            add(Severity::Error, key, p->message);
+            // A value that is no number at all has been told already; what
+            // it reads as is no speed either, but that says nothing new.
+            if (!alreadyTold(key))
+                add(Severity::Error, key, p->message);
             const ModelField* field = findModelField(key);
             if (!field)
                 break;

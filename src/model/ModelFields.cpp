@@ -43,7 +43,8 @@ constexpr std::array kFields{
                .title = QT_TRANSLATE_NOOP("ModelFields", "Connection")},
     ModelField{.key = "device", .member = &DrawerModel::device, .form = FieldForm::Text,
                .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Device")},
-    // 4000000 baud is the fastest speed a Linux serial port can be set to.
+    // 4000000 baud is the fastest speed a Linux serial port can be set to;
+    // the speeds between are those of kSerialSpeeds (the printer key check).
     ModelField{.key = "baud", .member = &DrawerModel::baud, .form = FieldForm::Unsigned,
                .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Speed (baud)"),
                .minValue = 1, .maxValue = 4000000},

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kestrune {
 namespace {
 
@@ -104,6 +106,19 @@ std::optional<PrinterAddress> parsePrinterAddress(QStringView device)
     return PrinterAddress{PrinterAddress::Kind::Tcp, {}, host.toString(), portNumber};
 }
 
+bool isSerialSpeed(std::uint32_t baud)
+{
+    return std::find(kSerialSpeeds.begin(), kSerialSpeeds.end(), baud) != kSerialSpeeds.end();
+}
+
+QString serialSpeedList()
+{
+    QStringList list;
+    for (const std::uint32_t baud : kSerialSpeeds)
+        list.append(QString::number(baud));
+    return list.join(QStringLiteral(", "));
+}
+
 std::optional<PrinterKeyProblem> printerKeyProblem(const DrawerModel& model)
 {
     if (!connectionOf(model)) {
@@ -116,6 +131,11 @@ std::optional<PrinterKeyProblem> printerKeyProblem(const DrawerModel& model)
         return PrinterKeyProblem{
             "flow", QCoreApplication::translate("PrinterSettings", "flow \"%1\" is not one of %2.")
                         .arg(model.flow, wordList(kFlowWords))};
+    }
+    if (!isSerialSpeed(model.baud)) {
+        return PrinterKeyProblem{
+            "baud", QCoreApplication::translate("PrinterSettings", "baud %1 is not a serial speed (one of %2).")
+                        .arg(QString::number(model.baud), serialSpeedList())};
     }
     const struct {
         const char* key;

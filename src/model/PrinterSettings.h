@@ -27,6 +27,17 @@ inline constexpr std::array<const char*, 3> kFlowWords{"none", "rtscts", "xonxof
 // of the printer's status byte is the drawer switch (connector pin 3).
 inline constexpr std::uint16_t kPrinterStatusMask = 0x04;
 
+// The speeds (baud) a serial printer can be set to: those the serial ports
+// of Linux take, from 1200 up. Entry refuses any other, so that a speed
+// saved is a speed the port can be set to.
+inline constexpr std::array<std::uint32_t, 22> kSerialSpeeds{
+    1200, 1800, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800,
+    500000, 576000, 921600, 1000000, 1152000, 1500000, 2000000, 2500000, 3000000, 3500000, 4000000,
+};
+bool isSerialSpeed(std::uint32_t baud);
+// "1200, 1800, ..., 4000000", for messages.
+QString serialSpeedList();
+
 // The raw printing port, for tcp:HOST without a port.
 inline constexpr std::uint16_t kRawPrintingPort = 9100;
 

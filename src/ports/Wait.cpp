@@ -1,5 +1,7 @@
 #include "ports/Wait.h"
 
+#include "ports/ProcessSignals.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
@@ -16,23 +18,6 @@
 namespace kestrune {
 namespace {
 
-constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-// Lock-free atomics may be used in a signal handler, and are read here from
-// whichever thread waits.
-static_assert(std::atomic<int>::is_always_lock_free);
-std::atomic<int> g_caughtSignal{0};
-// Atomic: a drawer test and a pulse of the window may each hold a scope on
-// threads of their own.
-std::atomic<int> g_depth{0};
-std::array<struct sigaction, kStopSignals.size()> g_previous{};
-
-// Written by the stop-signal handler, so that a wait on any thread wakes: a
-// signal goes to whichever thread does not block it, which during a pulse
-// run by the window is rarely the thread that waits. Made once, before the
-// first handler is installed, and kept for the life of the process.
-std::atomic<int> g_stopFd{-1};
-
 void wake(int fd)
 {
     const std::uint64_t one = 1;
@@ -44,16 +29,6 @@ void drain(int fd)
 {
     std::uint64_t count = 0;
     [[maybe_unused]] const ssize_t n = ::read(fd, &count, sizeof count);
-}
-
-extern "C" void rememberStopSignal(int sig)
-{
-    const int savedErrno = errno;
-    int none = 0;
-    g_caughtSignal.compare_exchange_strong(none, sig);
-    if (const int fd = g_stopFd.load(); fd >= 0)
-        wake(fd);
-    errno = savedErrno;
 }
 
 constexpr long kSpinNs = 200000;
@@ -176,7 +151,7 @@ bool MonotonicWait::waitUntil(TimePoint deadline)
                        && ::timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME, &timer, nullptr) == 0;
     if (armed) {
         std::array<pollfd, 3> fds{{{m_timerFd, POLLIN, 0}, {m_cancelFd, POLLIN, 0}, {-1, POLLIN, 0}}};
-        fds[2].fd = g_stopFd.load();  // -1 (ignored by poll) outside a deferral
+        fds[2].fd = detail::stopWakeFd();  // written when a deferral records a stop signal
         for (;;) {
             if (stopOrCancel())
                 return false;
@@ -187,7 +162,10 @@ bool MonotonicWait::waitUntil(TimePoint deadline)
                 drain(m_timerFd);
                 break;
             }
-            // A stop signal or a cancel woke the poll: the check above ends it.
+            // A stop signal or a cancel woke the poll: the check above ends
+            // it. A wake-up left from a scope that has closed is dropped.
+            if (rc > 0 && (fds[2].revents & POLLIN) && !StopSignalDeferral::stopRequested())
+                drain(fds[2].fd);
         }
     } else {
         // No timer or eventfd to be had (file descriptors exhausted): sleep in
@@ -213,45 +191,25 @@ bool MonotonicWait::waitUntil(TimePoint deadline)
 
 StopSignalDeferral::StopSignalDeferral()
 {
-    if (g_depth++ > 0)
-        return;
-    g_caughtSignal.store(0);
-    if (g_stopFd.load() < 0)
-        g_stopFd.store(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    else
-        drain(g_stopFd.load());  // a signal of an earlier scope is not this one's
-    struct sigaction sa {};
-    sa.sa_handler = rememberStopSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no SA_RESTART: a wait must see EINTR
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-        sigaction(kStopSignals[i], nullptr, &g_previous[i]);
-        // A signal the process was started to ignore (nohup, background jobs)
-        // stays ignored: it must neither cut the pulse short nor end the program.
-        if (g_previous[i].sa_handler != SIG_IGN)
-            sigaction(kStopSignals[i], &sa, nullptr);
-    }
+    detail::openDeferral();
 }
 
 StopSignalDeferral::~StopSignalDeferral()
 {
-    if (--g_depth > 0)
-        return;
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-        sigaction(kStopSignals[i], &g_previous[i], nullptr);
-    const int sig = g_caughtSignal.exchange(0);
-    if (sig != 0)
+    // The signal goes to the process's handler again, now that no scope
+    // holds it back (or to the scope another thread opened meanwhile).
+    if (const int sig = detail::closeDeferral(); sig != 0)
         std::raise(sig);
 }
 
 bool StopSignalDeferral::stopRequested()
 {
-    return g_caughtSignal.load() != 0;
+    return detail::caughtStopSignal() != 0;
 }
 
 int StopSignalDeferral::stopSignal()
 {
-    return g_caughtSignal;
+    return detail::caughtStopSignal();
 }
 
 } // namespace kestrune

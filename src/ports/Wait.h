@@ -63,13 +63,13 @@ private:
     int m_cancelFd = -1;  // an eventfd that cancel() writes to wake the wait
 };
 
-// While alive, SIGINT, SIGTERM, SIGHUP and SIGQUIT are caught instead of
-// ending the process; the destructor restores the previous handlers and then
-// raises the first signal caught, so the process ends (or the previous handler
-// runs) only after the code in scope has finished. Scopes nest, also across
-// threads (a drawer test and a pulse of the window): the handlers are the
-// process's, installed by the first scope to open and restored by the last
-// to close.
+// While alive, SIGINT, SIGTERM, SIGHUP and SIGQUIT are held back instead of
+// ending the process; when the last scope closes, the first signal caught is
+// raised again, so the process ends (or the program's stop action runs) only
+// after the code in scope has finished. Scopes nest, also across threads (a
+// drawer test and a pulse of the window): a scope is only a count, and the
+// handler that consults it is the process's own, installed once (see
+// ports/ProcessSignals.h).
 class StopSignalDeferral {
 public:
     StopSignalDeferral();

@@ -7,6 +7,7 @@
 #include "AppTestSupport.h"
 #include "DrawerFixtures.h"
 
+#include "app/DrawerTestJob.h"
 #include "app/DrawerTestWindow.h"
 #include "app/OpenTimeChart.h"
 #include "app/Templates.h"
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void printerModelRunsAlike();
     void tenSecAndMenuOpenOneWindowForTheSelectedModel();
     void secondsReadTheSameInEveryLocale();
+    void aRunsReportsComeBeforeItsEndAndNoneAfter();
 };
 
 void DrawerTestWindowTest::runsShowRowsCountersAndChart_data()
@@ -374,6 +376,30 @@ void DrawerTestWindowTest::secondsReadTheSameInEveryLocale()
     QLocale::setDefault(before);
     QCOMPARE(window.settings().closeTimeout, std::chrono::milliseconds(2500));
     QCOMPARE(window.settings().pauseMs, 2500u);
+}
+
+// The window waits for a run on its thread when it closes: what the run
+// reported before it ended is delivered before finished, and nothing of it
+// after, whether the events were waiting in the queue or not.
+void DrawerTestWindowTest::aRunsReportsComeBeforeItsEndAndNoneAfter()
+{
+    SimulatedPortAccess bus;
+    SimulatedDrawer drawer(bus, drawerBehaviour(5, 20));
+    const DrawerModel m = tillModel(10);
+    drawer.wire({m.openAddr, m.closeValue, m.statusAddr, m.statusMask});
+    app::DrawerTestJob job(drawer, nullptr);
+    QStringList seen;
+    connect(&job, &app::DrawerTestJob::cycleDone, this, [&](const CycleResult&) { seen.append(QStringLiteral("cycle")); });
+    connect(&job, &app::DrawerTestJob::finished, this,
+            [&](const CycleSummary&, const CommandResult&) { seen.append(QStringLiteral("finished")); });
+    QVERIFY(job.start({m, quickCycles(3), QString(), QString()}).ok());
+    // No event loop runs until the run is over: its reports wait in the queue.
+    job.waitForFinished();
+    QCOMPARE(seen, (QStringList{QStringLiteral("cycle"), QStringLiteral("cycle"), QStringLiteral("cycle"),
+                                QStringLiteral("finished")}));
+    QCoreApplication::processEvents();
+    QTest::qWait(50);
+    QCOMPARE(seen.size(), 4);
 }
 
 QTEST_MAIN(DrawerTestWindowTest)

@@ -21,6 +21,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <atomic>
+#include <memory>
+
 using namespace kestrune;
 using namespace kestrune::test;
 
@@ -81,6 +84,41 @@ void clickOk(app::CProp& prop)
     QTest::mouseClick(prop.controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
 }
 
+// The real links, counting the links open now (a probe in progress holds
+// one).
+class CountingLinks final : public PrinterLinkFactory {
+public:
+    LinkStatus open(const PrinterEndpoint& endpoint, Deadline deadline, std::unique_ptr<PrinterLink>& link) override
+    {
+        std::unique_ptr<PrinterLink> inner;
+        const LinkStatus status = m_real.open(endpoint, deadline, inner);
+        if (inner)
+            link = std::make_unique<Counted>(std::move(inner), m_open);
+        return status;
+    }
+    int openNow() const { return m_open.load(); }
+
+private:
+    struct Counted final : PrinterLink {
+        Counted(std::unique_ptr<PrinterLink> inner, std::atomic<int>& open) : inner(std::move(inner)), open(open)
+        {
+            ++open;
+        }
+        ~Counted() override
+        {
+            inner.reset();
+            --open;
+        }
+        LinkStatus send(const QByteArray& bytes, Deadline deadline) override { return inner->send(bytes, deadline); }
+        LinkStatus receive(std::uint8_t& byte, Deadline deadline) override { return inner->receive(byte, deadline); }
+        void dropStaleInput(Deadline deadline) override { inner->dropStaleInput(deadline); }
+        std::unique_ptr<PrinterLink> inner;
+        std::atomic<int>& open;
+    };
+    std::atomic<int> m_open{0};
+    SystemPrinterLinks m_real;
+};
+
 } // namespace
 
 class PrinterDialogTest : public QObject {
@@ -100,6 +138,7 @@ private Q_SLOTS:
     void deviceChooserOffersTheScan();
     void probeRunsOffTheWindowsThread_data();
     void probeRunsOffTheWindowsThread();
+    void closingTheDialogDuringAProbeWaitsForIt();
 };
 
 void PrinterDialogTest::sectionFollowsTheConnection_data()
@@ -444,6 +483,32 @@ void PrinterDialogTest::probeRunsOffTheWindowsThread()
     QVERIFY2(messages.texts()[0].startsWith(prefix), qPrintable(messages.texts()[0]));
     QVERIFY(probe->isEnabled());
     QCOMPARE(printer.received(), QByteArray::fromHex("100401"));  // one status query, at the model's speed
+}
+
+// The dialog closes while its probe waits for a silent printer's answer,
+// and then the links go, as when the program ends (a signal, or the window
+// closed): the probe has ended with the dialog and nothing uses the links
+// any more, nor is anything said by a dialog that is gone.
+void PrinterDialogTest::closingTheDialogDuringAProbeWaitsForIt()
+{
+    testing::PtyPrinter printer(testing::PeerBehaviour::Silent);
+    auto links = std::make_unique<CountingLinks>();
+    DrawerModel record = printerModel();
+    record.device = printer.device();
+    RecordingMessages messages;
+    auto prop = std::make_unique<app::CProp>(nullptr, app::CProp::EditMode, record, messages);
+    prop->setDeviceChooser([] { return std::vector<FoundPrinterDevice>{}; }, links.get());
+    prop->show();
+    QTest::mouseClick(prop->controls().item<QPushButton>(app::IDC_PROBE), Qt::LeftButton);
+    // The query is out: the probe now waits (a second) for the answer.
+    QVERIFY(printer.waitForBytes(3, std::chrono::milliseconds{5000}));
+    QCOMPARE(links->openNow(), 1);
+    prop->reject();
+    prop.reset();
+    QCOMPARE(links->openNow(), 0);
+    links.reset();
+    QTest::qWait(50);  // a late report would come now
+    QCOMPARE(messages.texts(), QStringList{});
 }
 
 QTEST_MAIN(PrinterDialogTest)

@@ -3,6 +3,7 @@
 // model list are compared with what they must be afterwards.
 
 #include "AppTestSupport.h"
+#include "LockingProcess.h"
 
 #include "app/CProp.h"
 #include "app/Templates.h"
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void save_data();
     void save();
     void addedModelIsPulsedWithItsOwnValues();
+    void aLockedSettingsFileIsRefusedAndTheDialogStaysOpen();
 };
 
 void SaveModelTest::save_data()
@@ -203,6 +205,43 @@ void SaveModelTest::addedModelIsPulsedWithItsOwnValues()
     QCOMPARE(records[0].value, std::uint32_t{1});
     QCOMPARE(records[1].value, std::uint32_t{3});
     QCOMPARE(rig.wait.waits, std::vector<std::uint32_t>{150});
+}
+
+// Another program keeps the file locked: the save gives up after the lock's
+// bound and says who holds it; the property dialog stays open with what was
+// typed, and a second OK after the lock is gone saves it.
+void SaveModelTest::aLockedSettingsFileIsRefusedAndTheDialogStaysOpen()
+{
+    DialogRig rig("zeta-then-alpha.ini");
+    rig.start();
+    const testing::ShortLockPatience patience(std::chrono::milliseconds{300});
+    testing::LockingProcess holder(rig.settingsPath);
+    QVERIFY(holder.locked());
+    PropertyFields typed = alphaShown();
+    typed[u"sleep"] = QStringLiteral("250");
+    bool stayedOpen = false;
+    PropertyFields kept;
+    QStringList shownWhileOpen;
+    onNextModal<app::CProp>([&](app::CProp* prop) {
+        prop->setFields(typed);
+        QTest::mouseClick(prop->controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+        stayedOpen = prop->isVisible();
+        kept = prop->fields();
+        shownWhileOpen = rig.messages.texts();
+        holder.letGo();
+        QTest::mouseClick(prop->controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+    });
+    QTest::mouseClick(rig.dlg->button(app::IDC_SETTING), Qt::LeftButton);
+    QVERIFY(stayedOpen);
+    QCOMPARE(kept, typed);
+    QCOMPARE(shownWhileOpen.size(), 1);
+    const QString reason = QStringLiteral("the settings file is locked by another program (PID %1)").arg(holder.pid());
+    QVERIFY2(shownWhileOpen.front().contains(reason) || rig.messages.shown.front().detail.contains(reason),
+             qPrintable(shownWhileOpen.front() + u'|' + rig.messages.shown.front().detail));
+    QCOMPARE(rig.fileBytes(),
+             kZeta + QByteArray("[Alpha]\nGPIO=1\nopenaddr=48F\ninitGPIO=2E,87,2E,07\nopen1=8\nclose=0\n"
+                                "status=48F\nstatusmask=10\nsleep=250\n"));
+    QCOMPARE(rig.messages.texts().size(), 1);
 }
 
 QTEST_MAIN(SaveModelTest)

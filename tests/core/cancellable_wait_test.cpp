@@ -13,6 +13,7 @@
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace kestrune;
 using Clock = std::chrono::steady_clock;
@@ -123,6 +124,55 @@ TEST(CancellableWaitDeathTest, AStopSignalOnAnotherThreadEndsTheWait)
             std::_Exit(0);
         },
         ::testing::KilledBySignal(SIGTERM), "cut short");
+}
+
+TEST(CancellableWaitDeathTest, ScopesOpenedAndClosedOnManyThreadsAtOnceLeaveNoSignalSwallowed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Threads open and close scopes at the same time, many times over; a
+    // stop signal that comes while one is open is held back and ends the
+    // process when the last one closes, and once all are closed a stop
+    // signal ends the process at once, as if there had been none.
+    EXPECT_EXIT(
+        {
+            std::vector<std::thread> threads;
+            for (int t = 0; t < 4; ++t) {
+                threads.emplace_back([] {
+                    for (int i = 0; i < 2000; ++i)
+                        StopSignalDeferral deferStop;
+                });
+            }
+            for (std::thread& t : threads)
+                t.join();
+            {
+                StopSignalDeferral deferStop;
+                ::kill(::getpid(), SIGTERM);
+                const auto start = Clock::now();
+                while (!StopSignalDeferral::stopRequested() && since(start) < milliseconds(5000))
+                    std::this_thread::sleep_for(milliseconds(1));
+                if (StopSignalDeferral::stopRequested())
+                    std::fputs("held back\n", stderr);
+            }
+            std::this_thread::sleep_for(milliseconds(500));
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "held back");
+    EXPECT_EXIT(
+        {
+            std::vector<std::thread> threads;
+            for (int t = 0; t < 4; ++t) {
+                threads.emplace_back([] {
+                    for (int i = 0; i < 2000; ++i)
+                        StopSignalDeferral deferStop;
+                });
+            }
+            for (std::thread& t : threads)
+                t.join();
+            ::kill(::getpid(), SIGTERM);
+            std::this_thread::sleep_for(milliseconds(2000));
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
 }
 
 } // namespace

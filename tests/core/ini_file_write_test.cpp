@@ -1,18 +1,28 @@
 // Writing files: atomic replace that keeps permissions and links, clear
 // failure messages, and no lost writes when several writers share a file.
 
+#include "LockingProcess.h"
 #include "ini_test_support.h"
+#include "settings/ini/FileLock.h"
 #include "settings/ini/IniFile.h"
+#include "settings/ini/LockHolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <chrono>
+#include <optional>
 #include <vector>
 
 using namespace kestrune::ini;
@@ -213,6 +223,88 @@ TEST(IniFileConcurrency, ProcessesLoseNoWrite)
     }
     expectAllKeys(path, kWriters, kKeysEach);
     EXPECT_EQ(filesIn(scratch.folder()), QStringList{u"shared.ini"_s});
+}
+
+TEST(IniFileLock, AFileLockedElsewhereIsRefusedWithinTheBoundNamingTheHolder)
+{
+    IniScratch scratch;
+    const QString path = scratch.path("cashdrawer.ini");
+    putFileBytes(path, "[A]\nk=1\n");
+    const ShortLockPatience patience(std::chrono::milliseconds{300});
+    LockingProcess holder(path);
+    ASSERT_TRUE(holder.locked());
+
+    QString error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(writeIniValue(path, u"A"_s, u"k"_s, u"2"_s, &error));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds{300});
+    EXPECT_LT(took, std::chrono::seconds{10});  // the bound, with room for a loaded machine
+    EXPECT_EQ(error, u"Cannot write %1: the settings file is locked by another program (PID %2)"_s.arg(
+                         QFileInfo(path).absoluteFilePath())
+                         .arg(holder.pid()));
+    EXPECT_EQ(fileBytes(path), QByteArray("[A]\nk=1\n"));  // nothing written
+    EXPECT_EQ(filesIn(scratch.folder()), QStringList{u"cashdrawer.ini"_s});
+}
+
+TEST(IniFileLock, ALockHeldByAnotherThreadOfThisProcessIsRefusedWithoutAPid)
+{
+    IniScratch scratch;
+    const QString path = scratch.path("cashdrawer.ini");
+    putFileBytes(path, "[A]\nk=1\n");
+    const ShortLockPatience patience(std::chrono::milliseconds{200});
+    // flock() belongs to the open file: another open of the same file, as
+    // another thread's save would make, conflicts with it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    QString error;
+    std::thread saver([&] { EXPECT_FALSE(writeIniValue(path, u"A"_s, u"k"_s, u"2"_s, &error)); });
+    saver.join();
+    ::close(fd);
+    EXPECT_TRUE(error.endsWith(u": the settings file is locked by another program"_s)) << error.toStdString();
+    EXPECT_EQ(fileBytes(path), QByteArray("[A]\nk=1\n"));
+}
+
+TEST(IniFileLock, ALockLetGoWithinTheBoundIsWaitedFor)
+{
+    IniScratch scratch;
+    const QString path = scratch.path("cashdrawer.ini");
+    putFileBytes(path, "[A]\nk=1\n");
+    const ShortLockPatience patience(std::chrono::seconds{20});
+    LockingProcess holder(path);
+    ASSERT_TRUE(holder.locked());
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds{150});
+        holder.letGo();
+    });
+    QString error;
+    EXPECT_TRUE(writeIniValue(path, u"A"_s, u"k"_s, u"2"_s, &error)) << error.toStdString();
+    releaser.join();
+    EXPECT_EQ(fileBytes(path), QByteArray("[A]\nk=2\n"));
+}
+
+TEST(IniFileLock, TheHolderIsReadFromTheKernelsLockList)
+{
+    struct stat st {};
+    st.st_dev = makedev(0x103, 0x2);
+    st.st_ino = 1234567;
+    const struct Case {
+        const char* locks;
+        std::optional<pid_t> holder;
+    } cases[] = {
+        {"1: FLOCK  ADVISORY  WRITE 4242 103:02:1234567 0 EOF\n", 4242},
+        // A waiter ("->") is not the holder; another file's lock is not ours.
+        {"1: FLOCK  ADVISORY  WRITE 4242 103:02:1234567 0 EOF\n1: -> FLOCK  ADVISORY  WRITE 77 103:02:1234567 0 EOF\n",
+         4242},
+        {"1: FLOCK  ADVISORY  WRITE 4242 103:02:7654321 0 EOF\n", std::nullopt},
+        {"1: POSIX  ADVISORY  WRITE 4242 103:02:1234567 0 EOF\n", std::nullopt},
+        // This process's own lock (another thread's save) names nobody.
+        {"1: FLOCK  ADVISORY  WRITE 99 103:02:1234567 0 EOF\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(flockHolderIn(c.locks, st, 99), c.holder) << c.locks;
 }
 
 } // namespace

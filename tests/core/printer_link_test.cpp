@@ -7,6 +7,7 @@
 
 #include "drawer/DrawerCommands.h"
 #include "drawer/printer/PrinterDrawer.h"
+#include "drawer/printer/SerialLink.h"
 #include "drawer/printer/SimulatedPrinter.h"
 #include "drawer/printer/SystemPrinterLinks.h"
 #include "drawer/printer/TracingPrinterLinks.h"
@@ -20,12 +21,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <grp.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 using namespace kestrune;
 using namespace kestrune::testing;
@@ -177,7 +183,8 @@ TEST_P(SerialKickTest, SendsTheKickRawAtTheSpeedAndPutsThePortBack)
 INSTANTIATE_TEST_SUITE_P(Ports, SerialKickTest, ::testing::Values(
     SerialCase{"default", 9600, "none", B9600},
     SerialCase{"fast, RTS/CTS", 115200, "rtscts", B115200},
-    SerialCase{"slow, XON/XOFF", 2400, "xonxoff", B2400}),
+    SerialCase{"slow, XON/XOFF", 2400, "xonxoff", B2400},
+    SerialCase{"the fastest", 4000000, "none", B4000000}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(SerialKick, TheModelsOwnBytesGoOutAsTheyAre)
@@ -284,6 +291,55 @@ TEST(NetworkKick, SendsTheKickOverOneConnection)
     ASSERT_TRUE(printer.waitForBytes(5, 2s));
     EXPECT_EQ(printer.received(), QByteArray("\x1B\x70\x00\x64\x32", 5));
     EXPECT_EQ(printer.connections(), 1);
+}
+
+// A network printer that sends its status on its own as soon as a client
+// connects, and reads only later: the kick still arrives whole, and the
+// link's close is an orderly end of the stream, not a reset (which would
+// drop what the printer has not read yet).
+TEST(NetworkKick, APrinterThatTalksFirstAndReadsLateGetsTheKickAndNoReset)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    QByteArray received;
+    bool orderlyEnd = false;
+    std::thread printer([&] {
+        const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            return;
+        const char status[] = {0x14, 0x00, 0x00, 0x0F};  // an automatic status block
+        [[maybe_unused]] const auto sent = ::send(client, status, sizeof status, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(300ms);  // busy printing: reads late
+        char buffer[64];
+        for (;;) {
+            pollfd p{client, POLLIN, 0};
+            if (::poll(&p, 1, 3000) <= 0)
+                break;
+            const auto n = ::recv(client, buffer, sizeof buffer, 0);
+            if (n > 0) {
+                received.append(buffer, n);
+                continue;
+            }
+            orderlyEnd = n == 0;  // not ECONNRESET
+            break;
+        }
+        ::close(client);
+    });
+    Rig rig(QStringLiteral("tcp:127.0.0.1:%1").arg(ntohs(address.sin_port)),
+            [](DrawerModel& m) { m.pulseOffMs = 100; });
+    const CommandResult r = rig.open(1);
+    printer.join();
+    ::close(listener);
+    EXPECT_TRUE(r.ok()) << text(r);
+    EXPECT_EQ(received, QByteArray("\x1B\x70\x00\x64\x32", 5));
+    EXPECT_TRUE(orderlyEnd);
 }
 
 TEST(NetworkKick, AHostNameIsLookedUp)
@@ -410,17 +466,86 @@ TEST(PrinterFailure, AnUnknownNameIsToldInTime)
     EXPECT_TRUE(r.message.contains(QStringLiteral("Cannot connect to no-such-printer.invalid:9100"))) << text(r);
 }
 
-TEST(PrinterFailure, ASpeedTheTermiosCannotSayIsRefusedAndThePortPutBack)
+// What entry refuses (every speed not in the table) is refused before a
+// command opens anything; the link refuses it as well when asked directly,
+// and puts the port back.
+TEST(PrinterFailure, ASpeedNoSerialPortTakesIsRefusedAndThePortPutBack)
 {
     PtyPrinter printer;
     const termios before = printer.settingsNow();
     Rig rig(printer.device(), [](DrawerModel& m) { m.baud = 12345; });
     const CommandResult r = rig.open(1);
-    EXPECT_EQ(r.status, CommandResult::Status::Failed);
-    EXPECT_TRUE(r.message.contains(printer.device() + QStringLiteral(": baud 12345 is not a serial speed")))
-        << text(r);
+    EXPECT_EQ(r.status, CommandResult::Status::Refused);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("baud 12345 is not a serial speed"))) << text(r);
+
+    PrinterEndpoint endpoint;
+    endpoint.device = printer.device();
+    endpoint.address = *parsePrinterAddress(printer.device());
+    endpoint.baud = 12345;
+    std::unique_ptr<PrinterLink> link;
+    SystemPrinterLinks links;
+    const LinkStatus opened = links.open(endpoint, Clock::now() + 1s, link);
+    EXPECT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.error.contains(printer.device() + QStringLiteral(": baud 12345 is not a serial speed")))
+        << opened.error.toStdString();
+    EXPECT_FALSE(link);
     EXPECT_TRUE(printer.received().isEmpty());
     EXPECT_TRUE(putBack(printer.settingsNow(), before));
+}
+
+// After tcsetattr every setting asked for is read back: one the port did
+// not take (an adapter that drops RTS/CTS) fails the set-up, naming it.
+TEST(SerialSettings, ASettingThePortDidNotTakeIsNamed)
+{
+    termios asked{};
+    ::cfmakeraw(&asked);
+    asked.c_cflag |= CS8 | CLOCAL | CREAD | CRTSCTS;
+    asked.c_cc[VMIN] = 0;
+    asked.c_cc[VTIME] = 0;
+    const struct Case {
+        const char* named;  // nullptr: every setting took
+        std::function<void(termios&)> change;
+    } cases[] = {
+        {nullptr, [](termios&) {}},
+        {"8 data bits", [](termios& t) { t.c_cflag = (t.c_cflag & ~CSIZE) | CS7; }},
+        {"no parity", [](termios& t) { t.c_cflag |= PARENB; }},
+        {"1 stop bit", [](termios& t) { t.c_cflag |= CSTOPB; }},
+        {"RTS/CTS flow control on", [](termios& t) { t.c_cflag &= ~CRTSCTS; }},
+        {"XON/XOFF flow control off", [](termios& t) { t.c_iflag |= IXON | IXOFF; }},
+        {"raw mode (no line editing, echo or character translation)", [](termios& t) { t.c_lflag |= ECHO; }},
+        {"raw mode (no line editing, echo or character translation)", [](termios& t) { t.c_iflag |= ICRNL; }},
+        {"raw mode (no line editing, echo or character translation)", [](termios& t) { t.c_cc[VMIN] = 1; }},
+    };
+    for (const Case& c : cases) {
+        termios got = asked;
+        c.change(got);
+        EXPECT_EQ(SerialLink::settingNotTaken(asked, got).toStdString(), std::string(c.named ? c.named : ""));
+    }
+    termios noFlow = asked;
+    noFlow.c_cflag &= ~CRTSCTS;
+    termios flowOn = noFlow;
+    flowOn.c_cflag |= CRTSCTS;
+    EXPECT_EQ(SerialLink::settingNotTaken(noFlow, flowOn), QStringLiteral("RTS/CTS flow control off"));
+}
+
+// Every speed entry accepts is one the serial link sets.
+TEST(SerialSpeeds, EverySpeedEntryAcceptsIsSetOnThePort)
+{
+    for (const std::uint32_t baud : kSerialSpeeds) {
+        PtyPrinter printer;
+        PrinterEndpoint endpoint;
+        endpoint.device = printer.device();
+        endpoint.address = *parsePrinterAddress(printer.device());
+        endpoint.baud = baud;
+        std::unique_ptr<PrinterLink> link;
+        SystemPrinterLinks links;
+        const LinkStatus opened = links.open(endpoint, Clock::now() + 1s, link);
+        ASSERT_TRUE(opened.ok()) << baud << ": " << opened.error.toStdString();
+        const termios now = printer.settingsNow();
+        EXPECT_NE(SerialLink::speedOf(baud), speed_t{B0}) << baud;
+        EXPECT_EQ(cfgetospeed(&now), SerialLink::speedOf(baud)) << baud;
+        EXPECT_EQ(cfgetispeed(&now), SerialLink::speedOf(baud)) << baud;
+    }
 }
 
 TEST(PrinterFailure, APrinterThatTakesNoBytesHoldsNothingUp)

@@ -265,6 +265,12 @@ INSTANTIATE_TEST_SUITE_P(Models, SettingsProblemTest, ::testing::Values(
     ProblemCase{"kick of a port model is checked too",
                 [](DrawerModel& m) { m.connection = u"ports"_qs; m.kick2 = u"1B 7OO"_qs; }, "kick2 \"1B 7OO\""},
     ProblemCase{"three digits", [](DrawerModel& m) { m.statusQuery = u"100 4"_qs; }, "statusquery"},
+    ProblemCase{"a speed no serial port takes", [](DrawerModel& m) { m.baud = 250000; },
+                "baud 250000 is not a serial speed (one of 1200, 1800, 2400, "},
+    ProblemCase{"the fastest speed", [](DrawerModel& m) { m.baud = 4000000; }, nullptr},
+    ProblemCase{"the slowest speed", [](DrawerModel& m) { m.baud = 1200; }, nullptr},
+    ProblemCase{"the speed of a port model is checked too",
+                [](DrawerModel& m) { m.connection = u"ports"_qs; m.baud = 9601; }, "baud 9601"},
     ProblemCase{"any case of the words", [](DrawerModel& m) { m.connection = u" Printer"_qs; m.flow = u"RtsCts"_qs; },
                 nullptr}),
     [](const auto& info) { return "case" + std::to_string(info.index); });

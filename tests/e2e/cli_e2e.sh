@@ -242,6 +242,25 @@ set)
         --settings models.ini --model Zeta set open1=2
     expect "sleep at the limit" 0 "" "" --settings models.ini set sleep=10000
     expect "no model" 1 "" "$no_model" --settings empty.ini set sleep=1
+    # Another program keeps the file locked: refused within the lock's bound
+    # (3 s), naming the holder, nothing written.
+    cp models.ini before-lock.ini
+    flock models.ini sleep 30 &
+    holder=$!
+    for _ in $(seq 100); do
+        grep -q " FLOCK .* $(stat -c %i models.ini) " /proc/locks 2>/dev/null && break
+        sleep 0.05
+    done
+    started=$(now_ms)
+    expect "a locked settings file" 1 "" \
+        $'The model "alpha" could not be saved.\nCannot write '"$work"'/models.ini: the settings file is locked by another program (PID '"$holder"')' \
+        --settings models.ini set sleep=5
+    took=$(($(now_ms) - started))
+    ((took >= 2900 && took < 20000)) || fail "a locked settings file: answered after $took ms"
+    # flock(1) holds the lock and its child sleep the open file: both go.
+    kill $(pgrep -P "$holder") "$holder"
+    wait "$holder" 2>/dev/null
+    expect_file models.ini before-lock.ini "a locked file is left alone"
     ;;
 usage)
     while IFS= read -r row; do
@@ -647,6 +666,10 @@ printer_sim)
     expect "set bytes that are not bytes" 1 "" 'kick1 "1B zz" is not a list of hexadecimal bytes*' \
         "${usb[@]}" set "kick1=1B zz"
     expect_file printers.ini before.ini "refused set leaves the file"
+    # A speed is refused when it is typed, not when the port is opened.
+    expect "set a speed no serial port takes" 1 "" 'baud 250000 is not a serial speed (one of 1200, *, 4000000).' \
+        "${usb[@]}" set baud=250000
+    expect_file printers.ini before.ini "refused speed leaves the file"
     # Port fields typed for a printer model would be left out of the file:
     # refused, never a silent success.
     expect "set a port field of a printer model" 1 "" \
@@ -694,6 +717,14 @@ printer_pty)
         "${usb[@]}" --trace - status
     expect "kick over the port" 0 "T send $dev 1B 70 01 32 FA" "" "${usb[@]}" --trace - open 2
     [[ $(peer_log answering) == "10 04 01 1B 70 01 32 FA" ]] || fail "the printer got: $(peer_log answering)"
+    # A watch keeps one link open: a status read every 10 ms is a query
+    # and its answer, not an open and close each (scripts/bench.sh measures
+    # the rate; 50 a second and more on an idle machine). Half of that
+    # here, for a loaded one.
+    expect "a watch of a printer that stays open" 3 "" "The drawer did not close within 2 s." \
+        "${usb[@]}" --trace watch.txt wait-close --interval 10 --timeout 2
+    answers=$(grep -c " recv $dev 16" watch.txt)
+    ((answers >= 50)) || fail "a watch of 2 s every 10 ms got $answers answers"
     stop_peer answering
 
     start_peer silent pty silent

@@ -56,6 +56,13 @@ void FdLink::closeFd()
     }
 }
 
+int FdLink::releaseFd()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
 long FdLink::writeSome(const char* data, std::size_t size)
 {
     return ::write(m_fd, data, size);

@@ -65,6 +65,8 @@ protected:
     LinkStatus cannotWrite(int errnum) const;
     // Closes the descriptor now (subclasses that must undo settings first).
     void closeFd();
+    // Hands the descriptor to the caller, which closes it (its own way).
+    int releaseFd();
 
 private:
     int m_fd;

@@ -2,6 +2,7 @@
 
 #include "drawer/StatusTest.h"
 #include "drawer/printer/EscPos.h"
+#include "drawer/printer/PrinterWatch.h"
 #include "model/PrinterSettings.h"
 #include "ports/Wait.h"
 
@@ -28,6 +29,51 @@ QString seconds(std::chrono::milliseconds ms)
 Deadline limitsFrom(Deadline start)
 {
     return std::max(start, PrinterClock::now() - kPrinterOpenTime);
+}
+
+// The link one command uses: the one the thread's watch keeps to the
+// printer, or one opened now (and kept by the watch, when there is one).
+struct CommandLink {
+    PrinterLink* link = nullptr;
+    std::unique_ptr<PrinterLink> owned;  // without a watch: closed with the command
+    PrinterWatch* watch = nullptr;
+    bool staleInputToDrop = false;
+
+    // A failure leaves the link in a state nobody knows (an answer may
+    // still come): the next command opens it afresh.
+    void failed()
+    {
+        if (watch)
+            watch->drop();
+        link = nullptr;
+    }
+};
+
+// dropsStaleInput: the command drops old input itself when told to (a
+// status query); a kick leaves that to the watch's first query.
+LinkStatus commandLink(PrinterLinkFactory& links, const PrinterEndpoint& endpoint, Deadline openBy,
+                       bool dropsStaleInput, CommandLink& used)
+{
+    used.watch = PrinterWatch::current();
+    if (used.watch) {
+        if (PrinterLink* kept = used.watch->link(endpoint, links)) {
+            used.link = kept;
+            used.staleInputToDrop = dropsStaleInput && used.watch->takeStaleInputDrop();
+            return LinkStatus::done();
+        }
+        used.watch->drop();  // a link to another printer, or another speed, closes first
+    }
+    std::unique_ptr<PrinterLink> opened;
+    const LinkStatus status = links.open(endpoint, openBy, opened);
+    if (!status.ok())
+        return status;
+    used.link = opened.get();
+    used.staleInputToDrop = dropsStaleInput;
+    if (used.watch)
+        used.watch->keep(endpoint, links, std::move(opened), dropsStaleInput);
+    else
+        used.owned = std::move(opened);
+    return status;
 }
 
 } // namespace
@@ -100,17 +146,22 @@ LinkStatus queryStatusByte(PrinterLinkFactory& links, const PrinterEndpoint& end
                            std::chrono::milliseconds answerTime, std::uint8_t& byte)
 {
     Deadline start = PrinterClock::now();
-    std::unique_ptr<PrinterLink> link;
-    LinkStatus status = links.open(endpoint, start + kPrinterOpenTime, link);
+    CommandLink used;
+    LinkStatus status = commandLink(links, endpoint, start + kPrinterOpenTime, true, used);
     if (!status.ok())
         return status;
     start = limitsFrom(start);
-    link->dropStaleInput(std::min(PrinterClock::now() + kStaleInputTime, start + kPrinterSendTime));
-    status = link->send(query, start + kPrinterSendTime);
-    if (!status.ok())
+    if (used.staleInputToDrop)
+        used.link->dropStaleInput(std::min(PrinterClock::now() + kStaleInputTime, start + kPrinterSendTime));
+    status = used.link->send(query, start + kPrinterSendTime);
+    if (!status.ok()) {
+        used.failed();
         return status;
+    }
     const Deadline answerBy = std::min(PrinterClock::now() + answerTime, start + kPrinterCommandTime);
-    status = link->receive(byte, answerBy);
+    status = used.link->receive(byte, answerBy);
+    if (!status.ok())
+        used.failed();
     if (status.errnum == ETIMEDOUT) {
         status.error = QCoreApplication::translate("PrinterDrawer", "%1 sent no status byte within %2 s.")
                            .arg(endpoint.device, seconds(answerTime));
@@ -146,11 +197,16 @@ CommandResult PrinterDrawer::open(const DrawerModel& model, int drawer)
     // A stop signal is held back until the kick is out or has failed, so
     // the printer never gets half a command; every step has a deadline.
     StopSignalDeferral deferStop;
-    std::unique_ptr<PrinterLink> link;
-    LinkStatus status = m_links->open(endpoint, start + kPrinterOpenTime, link);
-    if (status.ok())
-        status = link->send(escpos::kickBytes(model, drawer), limitsFrom(start) + kPrinterSendTime);
-    link.reset();  // closed (and a serial port put back) before the result is shown
+    CommandLink used;
+    LinkStatus status = commandLink(*m_links, endpoint, start + kPrinterOpenTime, false, used);
+    if (status.ok()) {
+        status = used.link->send(escpos::kickBytes(model, drawer), limitsFrom(start) + kPrinterSendTime);
+        if (!status.ok())
+            used.failed();
+    }
+    // Closed (and a serial port put back) before the result is shown, unless
+    // a watch keeps it for the status reads that follow.
+    used.owned.reset();
     if (!status.ok()) {
         return CommandResult::failed(
             QCoreApplication::translate("PrinterDrawer", "Drawer %1 was not opened. %2").arg(drawer).arg(status.error),
@@ -178,6 +234,10 @@ std::optional<bool> PrinterDrawer::status(const DrawerModel& model, CommandResul
             printerHint(endpoint, status)));
     }
     if (escpos::isRealTimeStatusQuery(query) && !escpos::isStatusByte(byte)) {
+        // Out of step with the printer, or not talking to one: a watch
+        // opens the link afresh for its next read.
+        if (PrinterWatch* watch = PrinterWatch::current())
+            watch->drop();
         return fail(CommandResult::failed(
             QCoreApplication::translate("PrinterDrawer", "The status could not be read. %1 answered 0x%2, which is "
                                                          "not a printer status byte.")

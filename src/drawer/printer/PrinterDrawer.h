@@ -36,7 +36,9 @@ QString deviceGroupHint(const QString& path);
 // above (the answer within answerTime of the query). What the printer sent
 // before the query is dropped first, so a late answer to an earlier query
 // is never taken for this one. A byte that cannot be a status byte is
-// returned all the same; the caller decides.
+// returned all the same; the caller decides. Within a PrinterWatch the link
+// stays open for the next query, and old input is dropped only before the
+// first.
 LinkStatus queryStatusByte(PrinterLinkFactory& links, const PrinterEndpoint& endpoint, const QByteArray& query,
                            std::chrono::milliseconds answerTime, std::uint8_t& byte);
 

@@ -1,39 +1,25 @@
 #include "drawer/printer/SerialLink.h"
 
-#include <QCoreApplication>
-#include <QStringList>
+#include "drawer/printer/BoundedClose.h"
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
+#include <QCoreApplication>
+
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 namespace kestrune {
 namespace {
 
-struct Speed {
-    std::uint32_t baud;
-    speed_t constant;
+// The termios constant of each speed of kSerialSpeeds, in its order.
+constexpr std::array<speed_t, kSerialSpeeds.size()> kSpeedConstants{
+    B1200, B1800, B2400, B4800, B9600, B19200, B38400, B57600, B115200, B230400, B460800,
+    B500000, B576000, B921600, B1000000, B1152000, B1500000, B2000000, B2500000, B3000000, B3500000, B4000000,
 };
-constexpr std::array<Speed, 13> kSpeeds{{
-    {1200, B1200}, {2400, B2400}, {4800, B4800}, {9600, B9600}, {19200, B19200},
-    {38400, B38400}, {57600, B57600}, {115200, B115200}, {230400, B230400},
-    {460800, B460800}, {500000, B500000}, {921600, B921600}, {1000000, B1000000},
-}};
-
-QString speedList()
-{
-    QStringList list;
-    for (const Speed& s : kSpeeds)
-        list.append(QString::number(s.baud));
-    return list.join(QStringLiteral(", "));
-}
 
 // Raw bytes both ways: no echo, no line editing, no character translation,
 // reads that return at once (the link polls).
@@ -55,132 +41,78 @@ termios rawSettings(const termios& previous, speed_t speed, SerialFlow flow)
     return t;
 }
 
-} // namespace
+// How long the close of the port may take: it waits for what the UART
+// still holds (a few bytes after a successful send), or, after a failed one,
+// for USB transfers a flush cannot recall.
+constexpr std::chrono::milliseconds kCloseBound{300};
+constexpr std::chrono::milliseconds kCloseBoundAfterFailure{100};
 
-// The outcome of one tcdrain(), shared with the thread that waits in it.
-struct SerialLink::Drain {
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    bool cancelled = false;
-    int error = 0;
-    std::thread thread;
-};
-
-namespace {
-
-// The signal that cuts a drain short: its handler does nothing, but a
-// signal caught without SA_RESTART ends the kernel's waits in tcdrain()
-// and in the last close of a tty (an ignored one would end nothing).
-int cancelSignal()
+// The time n bytes take on the line at baud (10 bits each: start, 8 data,
+// stop), rounded up to whole milliseconds.
+std::chrono::milliseconds lineTime(qsizetype n, std::uint32_t baud)
 {
-    static const int number = [] {
-        const int s = SIGRTMIN;
-        struct sigaction current {};
-        if (::sigaction(s, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-            struct sigaction caught {};
-            caught.sa_handler = [](int) {};
-            ::sigemptyset(&caught.sa_mask);
-            ::sigaction(s, &caught, nullptr);
-        }
-        return s;
-    }();
-    return number;
+    if (baud == 0)
+        return std::chrono::milliseconds{0};
+    const long long bits = static_cast<long long>(n) * 10;
+    return std::chrono::milliseconds{(bits * 1000 + baud - 1) / baud};
 }
 
 } // namespace
 
-// tcdrain() on a descriptor of its own, on a thread of its own: true when
-// it finished before the deadline (error set when it failed). A drain that
-// is still waiting at the deadline is cut short when the link closes.
-bool SerialLink::drainBy(Deadline deadline, int& error)
+QString SerialLink::settingNotTaken(const termios& asked, const termios& got)
 {
-    const int own = ::fcntl(fd(), F_DUPFD_CLOEXEC, 0);
-    if (own < 0) {
-        error = errno;
-        return true;
+    const auto on = [](tcflag_t flags, tcflag_t bits) { return (flags & bits) == bits; };
+    if ((got.c_cflag & CSIZE) != (asked.c_cflag & CSIZE))
+        return QCoreApplication::translate("SerialLink", "8 data bits");
+    if ((got.c_cflag & PARENB) != (asked.c_cflag & PARENB))
+        return QCoreApplication::translate("SerialLink", "no parity");
+    if ((got.c_cflag & CSTOPB) != (asked.c_cflag & CSTOPB))
+        return QCoreApplication::translate("SerialLink", "1 stop bit");
+    if (on(got.c_cflag, CRTSCTS) != on(asked.c_cflag, CRTSCTS)) {
+        return on(asked.c_cflag, CRTSCTS) ? QCoreApplication::translate("SerialLink", "RTS/CTS flow control on")
+                                          : QCoreApplication::translate("SerialLink", "RTS/CTS flow control off");
     }
-    const int cancelBy = cancelSignal();
-    auto drain = std::make_shared<Drain>();
-    drain->thread = std::thread([drain, own, cancelBy] {
-        sigset_t cancel;
-        ::sigemptyset(&cancel);
-        ::sigaddset(&cancel, cancelBy);
-        ::pthread_sigmask(SIG_UNBLOCK, &cancel, nullptr);
-        int result = 0;
-        while (::tcdrain(own) != 0) {
-            if (errno != EINTR) {
-                result = errno;
-                break;
-            }
-            std::lock_guard lock(drain->mutex);
-            if (drain->cancelled)
-                break;
-        }
-        // The last close of a tty waits (up to half a minute) for output
-        // the driver still holds, which a flush does not reach on every
-        // driver (cdc-acm's USB transfers in flight): a signal cuts it short.
-        ::close(own);
-        std::lock_guard lock(drain->mutex);
-        drain->done = true;
-        drain->error = result;
-        drain->finished.notify_all();
-    });
-    m_drain = drain;
-    std::unique_lock lock(drain->mutex);
-    if (!drain->finished.wait_until(lock, deadline, [&] { return drain->done; }))
-        return false;
-    error = drain->error;
-    return true;
-}
-
-// Ends a drain still waiting: signalled until it has given up and closed
-// its descriptor, a second at most (then it is left to the process's end).
-void SerialLink::endDrain()
-{
-    if (!m_drain)
-        return;
-    const std::shared_ptr<Drain> drain = std::move(m_drain);
-    std::unique_lock lock(drain->mutex);
-    drain->cancelled = true;
-    for (int tries = 0; !drain->done && tries < 50; ++tries) {
-        ::pthread_kill(drain->thread.native_handle(), cancelSignal());
-        drain->finished.wait_for(lock, std::chrono::milliseconds{20});
+    const tcflag_t xonXoff = IXON | IXOFF;
+    if ((got.c_iflag & xonXoff) != (asked.c_iflag & xonXoff)) {
+        return on(asked.c_iflag, xonXoff) ? QCoreApplication::translate("SerialLink", "XON/XOFF flow control on")
+                                          : QCoreApplication::translate("SerialLink", "XON/XOFF flow control off");
     }
-    const bool done = drain->done;
-    lock.unlock();
-    if (done)
-        drain->thread.join();
-    else
-        drain->thread.detach();
+    // Raw bytes both ways: no line editing, echo, signals or output
+    // processing, and reads that return at once.
+    const tcflag_t lflags = ICANON | ECHO | ECHONL | ISIG | IEXTEN;
+    const tcflag_t iflags = IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL;
+    if ((got.c_lflag & lflags) != (asked.c_lflag & lflags) || (got.c_iflag & iflags) != (asked.c_iflag & iflags)
+        || (got.c_oflag & OPOST) != (asked.c_oflag & OPOST) || (got.c_cflag & CREAD) != (asked.c_cflag & CREAD)
+        || (got.c_cflag & CLOCAL) != (asked.c_cflag & CLOCAL) || got.c_cc[VMIN] != asked.c_cc[VMIN]
+        || got.c_cc[VTIME] != asked.c_cc[VTIME])
+        return QCoreApplication::translate("SerialLink", "raw mode (no line editing, echo or character translation)");
+    return {};
 }
 
 speed_t SerialLink::speedOf(std::uint32_t baud)
 {
-    for (const Speed& s : kSpeeds) {
-        if (s.baud == baud)
-            return s.constant;
+    for (std::size_t i = 0; i < kSerialSpeeds.size(); ++i) {
+        if (kSerialSpeeds[i] == baud)
+            return kSpeedConstants[i];
     }
     return B0;
 }
 
-SerialLink::SerialLink(int fd, const QString& device, const termios& previous)
-    : FdLink(fd, device), m_previous(previous)
+SerialLink::SerialLink(int fd, const QString& device, const termios& previous, std::uint32_t baud)
+    : FdLink(fd, device), m_previous(previous), m_baud(baud)
 {
 }
 
 SerialLink::~SerialLink()
 {
-    // Output still queued (a send that timed out) is dropped, so neither
-    // the restore nor the close waits on it.
+    // Output still queued (a send that failed) is dropped, so neither the
+    // restore nor the close waits on it.
     if (m_outputPending)
         ::tcflush(fd(), TCOFLUSH);
     termios restored = m_previous;
     restored.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
     ::tcsetattr(fd(), TCSANOW, &restored);
-    // The drain's descriptor closes last, where a signal can cut its wait.
-    closeFd();
-    endDrain();
+    closeWithin(releaseFd(), m_outputPending ? kCloseBoundAfterFailure : kCloseBound);
 }
 
 LinkStatus SerialLink::setUp(int fd, const PrinterEndpoint& endpoint, std::unique_ptr<PrinterLink>& link)
@@ -196,12 +128,12 @@ LinkStatus SerialLink::setUp(int fd, const PrinterEndpoint& endpoint, std::uniqu
             e, true);
     }
     // From here the link owns fd and restores the settings when it goes.
-    std::unique_ptr<SerialLink> serial(new SerialLink(fd, device, previous));
+    std::unique_ptr<SerialLink> serial(new SerialLink(fd, device, previous, endpoint.baud));
     const speed_t speed = speedOf(endpoint.baud);
     if (speed == B0) {
         return LinkStatus::failed(QCoreApplication::translate("SerialLink",
                                                               "%1: baud %2 is not a serial speed (one of %3).")
-                                      .arg(device, QString::number(endpoint.baud), speedList()),
+                                      .arg(device, QString::number(endpoint.baud), serialSpeedList()),
                                   EINVAL, true);
     }
     const termios raw = rawSettings(previous, speed, endpoint.flow);
@@ -212,13 +144,20 @@ LinkStatus SerialLink::setUp(int fd, const PrinterEndpoint& endpoint, std::uniqu
                 .arg(device, errnoText(e)),
             e, true);
     }
-    // tcsetattr succeeds when any of the settings took: check the speed.
+    // tcsetattr succeeds when any of the settings took, and an adapter may
+    // drop one it cannot do (flow control): read them back and compare.
     termios now{};
-    if (::tcgetattr(fd, &now) != 0 || ::cfgetospeed(&now) != speed) {
+    if (::tcgetattr(fd, &now) != 0 || ::cfgetospeed(&now) != speed || ::cfgetispeed(&now) != speed) {
         return LinkStatus::failed(
             QCoreApplication::translate("SerialLink", "The serial port %1 does not take the speed %2.")
                 .arg(device, QString::number(endpoint.baud)),
             EINVAL, true);
+    }
+    if (const QString missed = settingNotTaken(raw, now); !missed.isEmpty()) {
+        //: %2 is a setting: "8 data bits", "RTS/CTS flow control on", ...
+        return LinkStatus::failed(QCoreApplication::translate("SerialLink", "The serial port %1 does not take %2.")
+                                      .arg(device, missed),
+                                  EINVAL, true);
     }
     // Bytes that arrived before this command are no answer to it.
     ::tcflush(fd, TCIFLUSH);
@@ -231,22 +170,41 @@ QString SerialLink::stuckText() const
     return QCoreApplication::translate("SerialLink", "is flow control holding them back, or the printer offline?");
 }
 
-LinkStatus SerialLink::afterWrite(Deadline deadline)
+LinkStatus SerialLink::send(const QByteArray& bytes, Deadline deadline)
 {
     m_outputPending = true;
-    endDrain();
-    int error = 0;
-    if (!drainBy(deadline, error))
-        return notTaken();
-    if (error != 0) {
-        if (error == EIO) {
-            //: %1 is the device, %2 how it went away: "hung up".
-            const QString text = QCoreApplication::translate("SerialLink", "%1 %2 before the bytes were sent.");
-            return fail(text.arg(device(), hangUpText()), EPIPE);
+    m_lastWrite = bytes.size();
+    return FdLink::send(bytes, deadline);
+}
+
+LinkStatus SerialLink::afterWrite(Deadline deadline)
+{
+    auto pause = std::chrono::milliseconds{1};
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(fd(), TIOCOUTQ, &queued) != 0) {
+            const int error = errno;
+            if (error == EIO) {
+                //: %1 is the device, %2 how it went away: "hung up".
+                const QString text = QCoreApplication::translate("SerialLink", "%1 %2 before the bytes were sent.");
+                return fail(text.arg(device(), hangUpText()), EPIPE);
+            }
+            return fail(
+                QCoreApplication::translate("SerialLink", "Cannot send to %1: %2.").arg(device(), errnoText(error)),
+                error);
         }
-        return fail(QCoreApplication::translate("SerialLink", "Cannot send to %1: %2.").arg(device(), errnoText(error)),
-                    error);
+        if (queued == 0)
+            break;
+        const auto now = PrinterClock::now();
+        if (now >= deadline)
+            return notTaken();
+        std::this_thread::sleep_for(std::min<PrinterClock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds{8});
     }
+    // What the UART holds after the queue is empty: its buffer (16 bytes on
+    // a 16550, more on USB adapters) at most, the last bytes of this send.
+    const auto onLine = lineTime(std::min<qsizetype>(m_lastWrite, 64), m_baud);
+    std::this_thread::sleep_until(std::min(PrinterClock::now() + onLine, deadline));
     m_outputPending = false;
     return LinkStatus::done();
 }

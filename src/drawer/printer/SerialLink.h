@@ -8,6 +8,10 @@
 // the printer, which prints it, in the instant between open and the raw
 // settings or between putting the settings back and close. Echo off after
 // the first use leaves no such instant.
+//
+// Everything happens on the thread that uses the link, the close included:
+// no thread of its own, and no signal whose handler depends on how the
+// program was started.
 
 #include "drawer/printer/FdLink.h"
 
@@ -20,19 +24,32 @@ public:
     // fd: an open, non-blocking tty. On failure the port's settings are
     // already restored and fd closed.
     static LinkStatus setUp(int fd, const PrinterEndpoint& endpoint, std::unique_ptr<PrinterLink>& link);
+    // Output not sent (a send that failed or ran out of time) is dropped,
+    // the settings are put back and the port closed, within a bound even
+    // where the driver holds on to bytes it has handed to USB.
     ~SerialLink() override;
 
-    // The termios speed constant of a baud rate, or B0 when it has none.
+    // The setting the port did not take, as the user knows it ("8 data
+    // bits", "RTS/CTS flow control on"), comparing what was asked with what
+    // reads back after tcsetattr (which succeeds when any setting took);
+    // empty when every one took. The speed is compared by the caller.
+    static QString settingNotTaken(const termios& asked, const termios& got);
+
+    // The termios speed constant of a baud rate of kSerialSpeeds, or B0.
     static speed_t speedOf(std::uint32_t baud);
+
+    // Output counts as pending from before the first byte is written until
+    // the port has sent it, so that a write that runs out of time is
+    // flushed before the close as well.
+    LinkStatus send(const QByteArray& bytes, Deadline deadline) override;
 
 protected:
     // The bytes must have left the port before the link closes: closing a
     // tty with output pending can block for half a minute, and a USB serial
-    // adapter drops what it has not sent. tcdrain() has no timeout, so it
-    // runs on a thread of its own and the send stops waiting at the
-    // deadline; closing the link then ends that thread with a signal, in
-    // tcdrain() and in the last close, which would otherwise wait up to
-    // half a minute for bytes a flush does not reach (cdc-acm's).
+    // adapter drops what it has not sent. The port's output queue (TIOCOUTQ)
+    // is watched until it is empty or the deadline passes; then the time
+    // the last bytes take on the line at the port's speed (what the UART's
+    // own buffer may still hold) is waited out.
     LinkStatus afterWrite(Deadline deadline) override;
     QString stuckText() const override;
     bool isSerialLine() const override { return true; }
@@ -41,15 +58,12 @@ protected:
     std::chrono::milliseconds staleInputQuiet() const override { return std::chrono::milliseconds{50}; }
 
 private:
-    struct Drain;
-
-    SerialLink(int fd, const QString& device, const termios& previous);
-    bool drainBy(Deadline deadline, int& error);
-    void endDrain();
+    SerialLink(int fd, const QString& device, const termios& previous, std::uint32_t baud);
 
     termios m_previous;
+    std::uint32_t m_baud;
     bool m_outputPending = false;
-    std::shared_ptr<Drain> m_drain;  // the last drain, until it has ended
+    qsizetype m_lastWrite = 0;  // bytes of the last send
 };
 
 } // namespace kestrune

@@ -9,61 +9,92 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <linux/sockios.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <condition_variable>
-#include <mutex>
+#include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
 
 namespace kestrune {
 namespace {
 
-// The outcome of one name lookup, shared with the thread that does it: the
-// lookup itself has no timeout, so a lookup that takes too long is left to
-// finish on its own while the command reports the failure.
+// How long a closing link reads what the printer still sends.
+constexpr std::chrono::milliseconds kCloseDrainTime{200};
+
+// One name lookup, through the C library's asynchronous lookup
+// (getaddrinfo_a), which the command waits for up to its deadline. The
+// library's own helper finishes a lookup that takes longer; the request
+// stays alive until then, held by the notification that runs at its end.
 struct Lookup {
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    int result = EAI_AGAIN;
-    addrinfo* addresses = nullptr;
+    std::string name;
+    std::string service;
+    addrinfo hints{};
+    gaicb request{};
     ~Lookup()
     {
-        if (addresses)
-            ::freeaddrinfo(addresses);
+        if (request.ar_result)
+            ::freeaddrinfo(request.ar_result);
     }
 };
 
-std::shared_ptr<Lookup> lookUp(const QString& host, std::uint16_t port, Deadline deadline)
+extern "C" void lookupFinished(sigval value)
 {
-    auto lookup = std::make_shared<Lookup>();
-    const std::string name = host.toStdString();
-    const std::string service = std::to_string(port);
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
+    delete static_cast<std::shared_ptr<Lookup>*>(value.sival_ptr);
+}
+
+// The addresses of host, or the failure: EAI_AGAIN with *timedOut set when
+// the lookup did not end by the deadline.
+int lookUp(const QString& host, std::uint16_t port, Deadline deadline, std::shared_ptr<Lookup>& lookup,
+           bool* timedOut)
+{
+    *timedOut = false;
+    lookup = std::make_shared<Lookup>();
+    lookup->name = host.toStdString();
+    lookup->service = std::to_string(port);
+    lookup->hints.ai_family = AF_UNSPEC;
+    lookup->hints.ai_socktype = SOCK_STREAM;
     // An address needs no lookup.
-    if (::getaddrinfo(name.c_str(), service.c_str(), &hints, &lookup->addresses) == 0) {
-        lookup->done = true;
-        lookup->result = 0;
-        return lookup;
+    lookup->hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(lookup->name.c_str(), lookup->service.c_str(), &lookup->hints, &found) == 0) {
+        lookup->request.ar_result = found;
+        return 0;
     }
-    lookup->addresses = nullptr;
     // No AI_ADDRCONFIG: on a machine with only a loopback address it would
     // make "localhost" unknown.
-    hints.ai_flags = AI_NUMERICSERV;
-    std::thread([lookup, name, service, hints] {
-        addrinfo* found = nullptr;
-        const int result = ::getaddrinfo(name.c_str(), service.c_str(), &hints, &found);
-        std::lock_guard lock(lookup->mutex);
-        lookup->result = result;
-        lookup->addresses = found;
-        lookup->done = true;
-        lookup->finished.notify_all();
-    }).detach();
-    std::unique_lock lock(lookup->mutex);
-    lookup->finished.wait_until(lock, deadline, [&] { return lookup->done; });
-    return lookup;
+    lookup->hints.ai_flags = AI_NUMERICSERV;
+    lookup->request.ar_name = lookup->name.c_str();
+    lookup->request.ar_service = lookup->service.c_str();
+    lookup->request.ar_request = &lookup->hints;
+    sigevent done{};
+    done.sigev_notify = SIGEV_THREAD;
+    done.sigev_notify_function = lookupFinished;
+    auto* keep = new std::shared_ptr<Lookup>(lookup);
+    done.sigev_value.sival_ptr = keep;
+    gaicb* requests[] = {&lookup->request};
+    if (const int rc = ::getaddrinfo_a(GAI_NOWAIT, requests, 1, &done); rc != 0) {
+        delete keep;
+        return rc;
+    }
+    for (;;) {
+        const int state = ::gai_error(&lookup->request);
+        if (state != EAI_INPROGRESS)
+            return state;
+        const auto left = std::chrono::ceil<std::chrono::nanoseconds>(deadline - PrinterClock::now());
+        if (left.count() <= 0) {
+            *timedOut = true;
+            return EAI_AGAIN;
+        }
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+        const timespec timeout{static_cast<time_t>(seconds.count()), static_cast<long>((left - seconds).count())};
+        const gaicb* waiting[] = {&lookup->request};
+        ::gai_suspend(waiting, 1, &timeout);
+    }
 }
 
 // Connects a non-blocking socket to one address before the deadline; the
@@ -107,24 +138,31 @@ LinkStatus TcpLink::connectTo(const PrinterEndpoint& endpoint, Deadline deadline
     const PrinterAddress& a = endpoint.address;
     const QString peer = a.host.contains(u':') ? QStringLiteral("[%1]:%2").arg(a.host).arg(a.port)
                                                 : QStringLiteral("%1:%2").arg(a.host).arg(a.port);
-    const std::shared_ptr<Lookup> lookup = lookUp(a.host, a.port, deadline);
-    {
-        std::lock_guard lock(lookup->mutex);
-        if (!lookup->done) {
-            return LinkStatus::failed(
-                QCoreApplication::translate("TcpLink", "Cannot connect to %1: the name %2 was not found in time.")
-                    .arg(peer, a.host),
-                ETIMEDOUT);
-        }
-        if (lookup->result != 0) {
-            return LinkStatus::failed(QCoreApplication::translate("TcpLink", "Cannot connect to %1: %2.")
-                                          .arg(peer, QString::fromLocal8Bit(::gai_strerror(lookup->result))),
-                                      EHOSTUNREACH);
-        }
+    std::shared_ptr<Lookup> lookup;
+    bool timedOut = false;
+    const int found = lookUp(a.host, a.port, deadline, lookup, &timedOut);
+    if (timedOut) {
+        return LinkStatus::failed(
+            QCoreApplication::translate("TcpLink", "Cannot connect to %1: the name %2 was not found in time.")
+                .arg(peer, a.host),
+            ETIMEDOUT);
     }
+    if (found != 0) {
+        return LinkStatus::failed(QCoreApplication::translate("TcpLink", "Cannot connect to %1: %2.")
+                                      .arg(peer, QString::fromLocal8Bit(::gai_strerror(found))),
+                                  EHOSTUNREACH);
+    }
+    int count = 0;
+    for (const addrinfo* ai = lookup->request.ar_result; ai; ai = ai->ai_next)
+        ++count;
     int error = ETIMEDOUT;
-    for (const addrinfo* ai = lookup->addresses; ai && PrinterClock::now() < deadline; ai = ai->ai_next) {
-        const int fd = connectOne(*ai, deadline);
+    // Each address gets its share of the time left, the last one all of it:
+    // one that never answers must not leave the next none.
+    for (const addrinfo* ai = lookup->request.ar_result; ai && PrinterClock::now() < deadline; ai = ai->ai_next) {
+        const auto now = PrinterClock::now();
+        const Deadline share = count > 1 ? now + (deadline - now) / count : deadline;
+        --count;
+        const int fd = connectOne(*ai, share);
         if (fd >= 0) {
             const int on = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -144,6 +182,44 @@ LinkStatus TcpLink::connectTo(const PrinterEndpoint& endpoint, Deadline deadline
 QString TcpLink::hangUpText() const
 {
     return QCoreApplication::translate("TcpLink", "closed the connection");
+}
+
+TcpLink::~TcpLink()
+{
+    // A close with unread input (a printer's automatic status) sends a
+    // reset, which may drop what the printer has not yet taken: say that
+    // nothing more comes, read what comes until the printer closes too or
+    // a short time has passed, then close.
+    ::shutdown(fd(), SHUT_WR);
+    const Deadline until = PrinterClock::now() + kCloseDrainTime;
+    char buffer[256];
+    for (int reads = 0; reads < 64; ++reads) {
+        const int events = pollUntil(fd(), POLLIN, until);
+        if (events <= 0)
+            break;
+        const long n = ::recv(fd(), buffer, sizeof buffer, 0);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+            break;  // the end of the stream, or the connection gone
+    }
+}
+
+LinkStatus TcpLink::afterWrite(Deadline deadline)
+{
+    // The bytes are in the socket's buffer; sent means the printer's stack
+    // has acknowledged them (SIOCOUTQ: bytes not yet acknowledged).
+    auto pause = std::chrono::milliseconds{1};
+    for (;;) {
+        int unacknowledged = 0;
+        if (::ioctl(fd(), SIOCOUTQ, &unacknowledged) != 0)
+            return cannotWrite(errno);
+        if (unacknowledged == 0)
+            return LinkStatus::done();
+        const auto now = PrinterClock::now();
+        if (now >= deadline)
+            return notTaken();
+        std::this_thread::sleep_for(std::min<PrinterClock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds{8});
+    }
 }
 
 long TcpLink::writeSome(const char* data, std::size_t size)

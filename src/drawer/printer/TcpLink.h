@@ -1,7 +1,9 @@
 #pragma once
 // A network printer on its raw printing port: a TCP connection made with a
-// deadline (the name lookup included), bytes sent at once (no Nagle delay),
-// and no SIGPIPE when the peer has gone.
+// deadline (the name lookup included, the time shared among the addresses a
+// name gives), bytes sent at once (no Nagle delay) and counted as sent once
+// the printer has acknowledged them, no SIGPIPE when the peer has gone, and
+// a close that sends no reset.
 
 #include "drawer/printer/FdLink.h"
 
@@ -12,7 +14,10 @@ public:
     static LinkStatus connectTo(const PrinterEndpoint& endpoint, Deadline deadline,
                                 std::unique_ptr<PrinterLink>& link);
 
+    ~TcpLink() override;
+
 protected:
+    LinkStatus afterWrite(Deadline deadline) override;
     long writeSome(const char* data, std::size_t size) override;
     QString hangUpText() const override;  // "closed the connection"
 

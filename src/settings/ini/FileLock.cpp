@@ -1,12 +1,16 @@
 #include "settings/ini/FileLock.h"
 
 #include "settings/ini/FilePaths.h"
+#include "settings/ini/LockHolder.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 
 namespace kestrune::ini {
 
@@ -16,13 +20,50 @@ namespace {
 // a row would mean something is replacing it without end.
 constexpr int kMaxAttempts = 1000;
 
-int lockExclusive(int fd)
+using Clock = std::chrono::steady_clock;
+
+std::atomic<std::chrono::milliseconds::rep> g_lockPatienceMs{kDefaultLockPatience.count()};
+
+// flock() itself waits without a bound, so the lock is tried without
+// waiting, again and again until the deadline: at first often (another save
+// holds it for a few milliseconds), then every 20 ms. EWOULDBLOCK when the
+// deadline passed with the lock still held elsewhere.
+int lockExclusive(int fd, Clock::time_point deadline)
 {
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR)
+    auto pause = std::chrono::milliseconds{1};
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
             return errno;
+        const auto now = Clock::now();
+        if (now >= deadline)
+            return EWOULDBLOCK;
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds{20});
     }
-    return 0;
+}
+
+// "the settings file is locked by another program (PID 4242)".
+QString lockedText(int fd)
+{
+    struct stat st {};
+    std::optional<pid_t> holder;
+    if (::fstat(fd, &st) == 0)
+        holder = flockHolder(st);
+    if (holder) {
+        return QCoreApplication::translate("FileLock", "the settings file is locked by another program (PID %1)")
+            .arg(*holder);
+    }
+    return QCoreApplication::translate("FileLock", "the settings file is locked by another program");
+}
+
+// The reason for a failed lockExclusive.
+QString lockFailureText(int fd, int err)
+{
+    return err == EWOULDBLOCK ? lockedText(fd) : errorText(err);
 }
 
 bool sameFile(const struct stat& a, const struct stat& b)
@@ -32,8 +73,19 @@ bool sameFile(const struct stat& a, const struct stat& b)
 
 } // namespace
 
+void setLockPatience(std::chrono::milliseconds patience)
+{
+    g_lockPatienceMs.store(patience.count());
+}
+
+std::chrono::milliseconds lockPatience()
+{
+    return std::chrono::milliseconds{g_lockPatienceMs.load()};
+}
+
 QString FileLock::acquire(const QByteArray& path)
 {
+    const Clock::time_point deadline = Clock::now() + lockPatience();
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         m_file = FileDescriptor();
         m_folder = FileDescriptor();
@@ -54,8 +106,8 @@ QString FileLock::acquire(const QByteArray& path)
                                          O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             if (!folder.isOpen())
                 return errno == ENOTDIR ? errorText(errno) : folderErrorText(folderOf(m_target), errno);
-            if (const int err = lockExclusive(folder.get()); err != 0)
-                return errorText(err);
+            if (const int err = lockExclusive(folder.get(), deadline); err != 0)
+                return lockFailureText(folder.get(), err);
             struct stat st {};
             if (::lstat(m_target.constData(), &st) == 0)
                 continue; // another writer created it meanwhile
@@ -72,8 +124,8 @@ QString FileLock::acquire(const QByteArray& path)
             return errorText(EISDIR);
         if (!S_ISREG(st.st_mode))
             return QCoreApplication::translate("FileLock", "not a regular file");
-        if (const int err = lockExclusive(file.get()); err != 0)
-            return errorText(err);
+        if (const int err = lockExclusive(file.get(), deadline); err != 0)
+            return lockFailureText(file.get(), err);
 
         struct stat now {};
         if (::lstat(m_target.constData(), &now) != 0) {

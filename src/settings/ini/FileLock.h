@@ -7,6 +7,10 @@
 // no longer there; it then checks that the path still names the locked file
 // and otherwise starts again with the new one. A file that does not exist yet
 // is guarded by a lock on its folder instead.
+//
+// The wait has a bound: a lock held elsewhere for longer than
+// lockPatience() (another program that keeps the file locked) is a failure
+// that says so, with the holder's process ID when the kernel lists it.
 
 #include "settings/ini/PosixIo.h"
 
@@ -15,12 +19,22 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+
 namespace kestrune::ini {
+
+// How long a save waits for the lock of a file another writer holds.
+inline constexpr std::chrono::milliseconds kDefaultLockPatience{3000};
+// Process-wide; tests shorten it.
+void setLockPatience(std::chrono::milliseconds patience);
+std::chrono::milliseconds lockPatience();
 
 class FileLock {
 public:
-    // Resolves links in path and locks the file they lead to. Returns an
-    // empty string when locked, otherwise the reason it could not be.
+    // Resolves links in path and locks the file they lead to, waiting
+    // lockPatience() at most. Returns an empty string when locked, otherwise
+    // the reason it could not be ("the settings file is locked by another
+    // program (PID 4242)").
     QString acquire(const QByteArray& path);
 
     // The file the path finally names (links followed).

@@ -126,6 +126,20 @@ TEST(CancellableWaitDeathTest, AStopSignalOnAnotherThreadEndsTheWait)
         ::testing::KilledBySignal(SIGTERM), "cut short");
 }
 
+// Four threads open and close 2000 scopes each, racing on the handlers.
+void openAndCloseScopesOnManyThreads()
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < 2000; ++i)
+                StopSignalDeferral deferStop;
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+}
+
 TEST(CancellableWaitDeathTest, ScopesOpenedAndClosedOnManyThreadsAtOnceLeaveNoSignalSwallowed)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -135,15 +149,7 @@ TEST(CancellableWaitDeathTest, ScopesOpenedAndClosedOnManyThreadsAtOnceLeaveNoSi
     // signal ends the process at once, as if there had been none.
     EXPECT_EXIT(
         {
-            std::vector<std::thread> threads;
-            for (int t = 0; t < 4; ++t) {
-                threads.emplace_back([] {
-                    for (int i = 0; i < 2000; ++i)
-                        StopSignalDeferral deferStop;
-                });
-            }
-            for (std::thread& t : threads)
-                t.join();
+            openAndCloseScopesOnManyThreads();
             {
                 StopSignalDeferral deferStop;
                 ::kill(::getpid(), SIGTERM);
@@ -159,15 +165,7 @@ TEST(CancellableWaitDeathTest, ScopesOpenedAndClosedOnManyThreadsAtOnceLeaveNoSi
         ::testing::KilledBySignal(SIGTERM), "held back");
     EXPECT_EXIT(
         {
-            std::vector<std::thread> threads;
-            for (int t = 0; t < 4; ++t) {
-                threads.emplace_back([] {
-                    for (int i = 0; i < 2000; ++i)
-                        StopSignalDeferral deferStop;
-                });
-            }
-            for (std::thread& t : threads)
-                t.join();
+            openAndCloseScopesOnManyThreads();
             ::kill(::getpid(), SIGTERM);
             std::this_thread::sleep_for(milliseconds(2000));
             std::_Exit(0);

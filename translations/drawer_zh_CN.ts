@@ -80,6 +80,11 @@
         <extracomment>%1 is the device, %2 how it went away: &quot;hung up&quot;, &quot;closed the connection&quot;.</extracomment>
         <translation>%1 未应答就%2。</translation>
     </message>
+    <message>
+        <source>%1 %2 before taking all the bytes.</source>
+        <extracomment>%1 is the device, %2 how it went away: &quot;hung up&quot;, &quot;closed the connection&quot;.</extracomment>
+        <translation>%1 未收下全部字节就%2。</translation>
+    </message>
 </context>
 <context>
     <name>PortBusTurn</name>
@@ -261,8 +266,8 @@
         <translation>无法发送到 %1：%2。</translation>
     </message>
     <message>
-        <extracomment>%2 is a setting: &quot;8 data bits&quot;, &quot;RTS/CTS flow control on&quot;, ...</extracomment>
         <source>The serial port %1 does not take %2.</source>
+        <extracomment>%2 is a setting: &quot;8 data bits&quot;, &quot;RTS/CTS flow control on&quot;, ...</extracomment>
         <translation>串口 %1 不接受%2。</translation>
     </message>
     <message>

@@ -440,8 +440,10 @@ INSTANTIATE_TEST_SUITE_P(Printers, PrinterFailureTest, ::testing::Values(
                 {"@ sent no status byte within 1 s."}, "this its address", 900ms},
     FailureCase{"network printer never reads", tcp(PeerBehaviour::NeverRead), peerDevice, true,
                 {"@ sent no status byte within 1 s."}, nullptr, 900ms},
+    // As on the serial line: the reset may meet the query's delivery or
+    // the wait for the answer.
     FailureCase{"network printer hangs up", tcp(PeerBehaviour::CloseEarly), peerDevice, true,
-                {"@ closed the connection without answering."}, nullptr, 0ms},
+                {"@ closed the connection "}, nullptr, 0ms},
     FailureCase{"network printer answers garbage", tcp(PeerBehaviour::Garbage), peerDevice, true,
                 {"@ answered 0x41"}, nullptr, 0ms}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
@@ -455,6 +457,37 @@ TEST(PrinterFailure, ANetworkPeerThatNeverAnswersTheHandshake)
         EXPECT_EQ(r.status, CommandResult::Status::Failed);
         EXPECT_TRUE(r.message.contains(QStringLiteral(": no answer in time."))) << text(r);
         EXPECT_GE(rig.elapsed, 1s);  // it waited for the connection, not less
+    }
+}
+
+// Opens the real link, then waits until the printer has closed its end, so
+// that the bytes meet a reset.
+class OpenAfterThePeerHasGone final : public PrinterLinkFactory {
+public:
+    LinkStatus open(const PrinterEndpoint& endpoint, Deadline deadline,
+                    std::unique_ptr<PrinterLink>& link) override
+    {
+        const LinkStatus status = m_real.open(endpoint, deadline, link);
+        std::this_thread::sleep_for(200ms);
+        return status;
+    }
+
+private:
+    SystemPrinterLinks m_real;
+};
+
+TEST(PrinterFailure, ANetworkPrinterThatHasGoneIsToldAtOnceNotAtTheDeadline)
+{
+    LoopbackPrinter printer(PeerBehaviour::CloseEarly);
+    for (const bool status : {false, true}) {
+        Rig rig(printer.device());
+        OpenAfterThePeerHasGone links;
+        rig.commands.setPrinterLinks(&links);
+        const CommandResult r = status ? rig.status() : rig.open(1);
+        EXPECT_EQ(r.status, CommandResult::Status::Failed);
+        EXPECT_TRUE(r.message.contains(printer.device() + QStringLiteral(" closed the connection before taking all the bytes.")))
+            << text(r);
+        EXPECT_LT(rig.elapsed, 800ms) << text(r);  // the kick's and the query's deadlines are longer
     }
 }
 

@@ -91,6 +91,13 @@ LinkStatus FdLink::cannotWrite(int errnum) const
                 errnum);
 }
 
+LinkStatus FdLink::goneBeforeTaking() const
+{
+    //: %1 is the device, %2 how it went away: "hung up", "closed the connection".
+    const QString text = QCoreApplication::translate("FdLink", "%1 %2 before taking all the bytes.");
+    return fail(text.arg(m_device, hangUpText()), EPIPE);
+}
+
 LinkStatus FdLink::send(const QByteArray& bytes, Deadline deadline)
 {
     qsizetype done = 0;

@@ -63,6 +63,8 @@ protected:
     LinkStatus notTaken() const;
     // "Cannot write to DEVICE: ERRNO TEXT."
     LinkStatus cannotWrite(int errnum) const;
+    // "DEVICE closed the connection before taking all the bytes."
+    LinkStatus goneBeforeTaking() const;
     // Closes the descriptor now (subclasses that must undo settings first).
     void closeFd();
     // Hands the descriptor to the caller, which closes it (its own way).

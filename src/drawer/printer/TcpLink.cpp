@@ -26,6 +26,16 @@ namespace {
 // How long a closing link reads what the printer still sends.
 constexpr std::chrono::milliseconds kCloseDrainTime{200};
 
+// Whether the connection has ended (reset, or closed on both sides).
+bool connectionGone(int fd)
+{
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+        return false;  // cannot tell: the deadline still bounds the wait
+    return info.tcpi_state == TCP_CLOSE;
+}
+
 // One name lookup, through the C library's asynchronous lookup
 // (getaddrinfo_a), which the command waits for up to its deadline. The
 // library's own helper finishes a lookup that takes longer; the request
@@ -214,6 +224,11 @@ LinkStatus TcpLink::afterWrite(Deadline deadline)
             return cannotWrite(errno);
         if (unacknowledged == 0)
             return LinkStatus::done();
+        // A printer that has closed its end answers the bytes with a reset:
+        // they stay counted as unacknowledged for good, so waiting longer
+        // would only turn a hang-up into a timeout.
+        if (connectionGone(fd()))
+            return goneBeforeTaking();
         const auto now = PrinterClock::now();
         if (now >= deadline)
             return notTaken();

@@ -202,7 +202,9 @@ void CProp::FillFromModel()
 
 PropertyFields CProp::fields() const
 {
-    PropertyFields f;
+    // Fields without a control here (a serial drawer's lines) keep what the
+    // record shows, so OK never resets them.
+    PropertyFields f = kestrune::FillFromModel(m_record);
     f.name = m_editName->text();
     for (const FieldControl& c : m_fieldControls) {
         if (c.check)
@@ -244,7 +246,7 @@ void CProp::OnConnectionChanged()
         m_controls.item(id)->setEnabled(printer);
     }
     for (const FieldControl& c : m_fieldControls) {
-        if (!findModelField(c.key)->portsOnly)
+        if (!portsOnly(*findModelField(c.key)))
             continue;
         const int id = controlIdOf(c.key);
         m_controls.setShown(id, !printer);

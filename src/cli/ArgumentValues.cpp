@@ -1,5 +1,6 @@
 #include "cli/ArgumentValues.h"
 
+#include "drawer/printer/ModemLines.h"
 #include "model/AsciiText.h"
 #include "model/ModelFields.h"
 
@@ -94,6 +95,14 @@ std::optional<std::uint8_t> parsePrinterAnswer(std::string_view text)
     if (!value)
         return std::nullopt;
     return static_cast<std::uint8_t>(*value);
+}
+
+std::optional<std::uint8_t> parseSerialLines(std::string_view text)
+{
+    const auto eq = text.find('=');
+    if (eq == std::string_view::npos || lowerCase(text.substr(0, eq)) != "serial")
+        return std::nullopt;
+    return parseInputLines(text.substr(eq + 1));
 }
 
 std::optional<InputByte> parseInputByte(std::string_view text)

@@ -28,6 +28,9 @@ std::optional<double> parseSeconds(const std::string& text, double max = std::nu
 std::optional<InputByte> parseInputByte(std::string_view text);
 // --input printer=BYTE: the simulated printers' status answer.
 std::optional<std::uint8_t> parsePrinterAnswer(std::string_view text);
+// --input serial=LINES: the modem input lines of simulated serial drawers
+// that read high (a ModemLineSet); nullopt when the text is not that.
+std::optional<std::uint8_t> parseSerialLines(std::string_view text);
 
 // A FIELD=TEXT argument of add or set, checked against the model field
 // table; nullopt with *error saying why (in text's words) when the field or a

@@ -164,7 +164,9 @@ private:
                          say(QT_TRANSLATE_NOOP("CliArguments",
                                                "simulated bus: reads of PORT return BYTE (hexadecimal;\n"
                                                "repeatable). --input printer=BYTE: simulated printers answer\n"
-                                               "a status query with BYTE (default 16)")))
+                                               "a status query with BYTE (default 16). --input serial=LINES:\n"
+                                               "the modem lines of simulated serial drawers that read high\n"
+                                               "(ri, dsr, cts, dcd separated by commas; default none)")))
             ->type_name("PORT=BYTE")
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         addFlag(m_app, "--json", m_given.json,
@@ -304,12 +306,15 @@ private:
         for (const std::string& text : m_given.inputs) {
             if (const auto answer = parsePrinterAnswer(text)) {
                 options.printerAnswer = *answer;
+            } else if (const auto lines = parseSerialLines(text)) {
+                options.serialLines = *lines;
             } else if (const auto input = parseInputByte(text)) {
                 options.inputs.push_back(*input);
             } else {
                 return fillIn(say(QT_TRANSLATE_NOOP("CliArguments",
                                                     "--input takes PORT=BYTE or printer=BYTE in hexadecimal (port up "
-                                                    "to FFFF, byte up to FF), got \"%1\"")),
+                                                    "to FFFF, byte up to FF), or serial=LINES (ri, dsr, cts, dcd "
+                                                    "separated by commas, or none), got \"%1\"")),
                               {text});
             }
         }
@@ -325,6 +330,8 @@ private:
             return say(QT_TRANSLATE_NOOP("CliArguments", "--simulate-drawer puts a drawer on the simulated bus: it needs --simulate"));
         if (options.printerAnswer && !options.simulate)
             return say(QT_TRANSLATE_NOOP("CliArguments", "--input printer=BYTE sets the simulated printers' answer: it needs --simulate"));
+        if (options.serialLines && !options.simulate)
+            return say(QT_TRANSLATE_NOOP("CliArguments", "--input serial=LINES sets the lines of simulated serial drawers: it needs --simulate"));
         return std::nullopt;
     }
 

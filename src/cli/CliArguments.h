@@ -58,6 +58,7 @@ struct CliOptions {
     std::optional<std::string> trace;      // "-": standard output
     std::vector<InputByte> inputs;
     std::optional<std::uint8_t> printerAnswer;  // --input printer=BYTE
+    std::optional<std::uint8_t> serialLines;    // --input serial=LINES: a ModemLineSet
     std::optional<std::string> model;
     bool json = false;                     // one JSON object a line on standard output
     std::optional<DrawerBehaviour> simulatedDrawer;  // a drawer on the simulated bus

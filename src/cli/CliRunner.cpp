@@ -48,6 +48,8 @@ public:
             m_stack.simulateDrawer(*options.simulatedDrawer);
         if (SimulatedPrinter* printer = m_stack.simulatedPrinter(); printer && options.printerAnswer)
             printer->setAnswer(*options.printerAnswer);
+        if (SimulatedPrinter* printer = m_stack.simulatedPrinter(); printer && options.serialLines)
+            printer->setInputLines(*options.serialLines);
     }
 
     // With --json, a command that failed without saying so in JSON ends

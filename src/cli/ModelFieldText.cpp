@@ -22,7 +22,7 @@ QStringList showLines(const DrawerModel& model)
     for (const ModelField& field : modelFields()) {
         // The printer keys only where a save writes them: a port model
         // shows what it always did.
-        if (field.use == FieldUse::Printer && !fieldApplies(field, model))
+        if (field.use == FieldUse::Optional && !fieldApplies(field, model))
             continue;
         lines.append(fieldKey(field) + QLatin1Char('=') + savedText(field, model));
     }
@@ -46,17 +46,27 @@ PropertyFields editModeFields(const DrawerModel& model, const std::vector<FieldT
 
 QString unsavedFieldsRefusal(const DrawerModel& stored, const std::vector<FieldText>& typed)
 {
-    if (!isPrinterModel(stored))
+    if (!needsNoPorts(stored))
         return {};
     QStringList fields;
+    bool portFieldsOnly = true;
     for (const FieldText& t : typed) {
         const ModelField* field = findModelField(QLatin1String(t.key));
-        if (field && field->portsOnly)
+        if (field && !servesKind(*field, stored)) {
             fields.append(QCoreApplication::translate("ModelFieldText", "%1 (%2)")
                               .arg(fieldTitle(*field), fieldKey(*field)));
+            portFieldsOnly = portFieldsOnly && portsOnly(*field);
+        }
     }
     if (fields.isEmpty())
         return {};
+    if (isSerialModel(stored) || !portFieldsOnly) {
+        return QCoreApplication::translate("ModelFieldText",
+                                           "%1: not used by the model \"%2\" (connection=%3). Nothing was saved. "
+                                           "To change the kind of drawer, give another connection as well.")
+            .arg(fields.join(QCoreApplication::translate("ModelFieldText", ", ")), stored.name,
+                 stored.connection.trimmed());
+    }
     return QCoreApplication::translate("ModelFieldText",
                                        "%1: not used by the printer model \"%2\", whose drawer opens by the kick "
                                        "it sends to the printer. Nothing was saved. To drive ports instead, give "

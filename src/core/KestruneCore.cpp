@@ -61,7 +61,7 @@ qsizetype KestruneCore::loadSections(bool printersOnly)
     int slot = 0;
     for (const QString& name : std::as_const(names)) {
         DrawerModel model = readModel(m_ini, name);
-        if (printersOnly && !isPrinterModel(model))
+        if (printersOnly && !needsNoPorts(model))
             continue;
         m_list.addItem(name);
         m_table.setLoaded(slot++, name, std::move(model));

@@ -146,7 +146,7 @@ private:
             checkDecimal(key, value);
             break;
         case FieldForm::Unsigned:
-            if (isPrinterModel(m_model))
+            if (needsNoPorts(m_model))
                 checkUnsigned(field, value);
             break;
         case FieldForm::Flag:

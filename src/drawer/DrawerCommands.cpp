@@ -1,6 +1,7 @@
 #include "drawer/DrawerCommands.h"
 
 #include "drawer/StatusTest.h"
+#include "drawer/printer/SerialDrawer.h"
 #include "model/NumberText.h"
 #include "model/PrinterSettings.h"
 #include "model/PulseLimit.h"
@@ -100,6 +101,7 @@ std::vector<PortWrite> gpioSetupWrites(const QStringList& entries)
 DrawerCommands::DrawerCommands(ModelTable& table, ModelList& list, PortAccess& ports, Wait& wait)
     : m_table(table), m_list(list), m_ports(ports), m_wait(wait)
 {
+    m_printer.setWait(&m_wait);
 }
 
 int DrawerCommands::FindSelectedModel() const
@@ -225,6 +227,10 @@ PreparedCommand DrawerCommands::prepareOpenDrawer(int drawer)
 
 CommandResult DrawerCommands::portRefusal(const DrawerModel& model, bool pulse) const
 {
+    // A serial drawer without a status line has no switch to read, as a
+    // port model with status port 0 has none.
+    if (!pulse && isSerialModel(model) && !serialDrawerLinesOf(model).status)
+        return serialDrawerWithoutSwitch(model);
     if (const auto p = modelPortProblem(model, pulse ? PortUse::Pulse : PortUse::Status, m_allowSystemPorts))
         return CommandResult::refused(p->message, p->detail);
     return CommandResult::done();

@@ -27,7 +27,7 @@ struct DrawerModel {
     // A drawer on a receipt printer's kick-out connector (connection
     // "printer") opens by a command sent to the printer instead of port
     // writes. Every one of these keys is optional in the file.
-    QString connection = QStringLiteral("ports");  // "ports" or "printer"
+    QString connection = QStringLiteral("ports");  // "ports", "printer" or "serial"
     QString device;                  // /dev/... or tcp:HOST:PORT
     std::uint32_t baud = 9600;       // serial speed; 8 data bits, no parity, 1 stop bit
     QString flow = QStringLiteral("none");  // "none", "rtscts" or "xonxoff"
@@ -36,6 +36,14 @@ struct DrawerModel {
     QString kick2;
     QString statusQuery;             // hex bytes that ask for status; empty: DLE EOT 1
     std::int32_t statusInvert = 0;   // non-zero: the status test's answer is swapped
+
+    // A drawer on a serial port of its own (connection "serial") uses
+    // device, baud, kick1, kick2, statusinvert and sleep too; see
+    // SerialDrawerSettings.
+    QString trigger = QStringLiteral("data");     // "data", "dtr" or "rts"
+    QString power = QStringLiteral("none");       // "none", "dtr" or "rts"
+    std::uint32_t warmupMs = 0;                   // after opening and power, before the kick
+    QString statusLine = QStringLiteral("none");  // "none", "ri", "dsr", "cts" or "dcd"
 
     bool operator==(const DrawerModel&) const = default;
 };

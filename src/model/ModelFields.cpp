@@ -5,6 +5,7 @@
 #include "model/NumberText.h"
 #include "model/PrinterSettings.h"
 #include "model/PulseLimit.h"
+#include "model/SerialDrawerSettings.h"
 
 #include <QCoreApplication>
 
@@ -15,54 +16,69 @@ namespace kestrune {
 namespace {
 
 constexpr std::array kFields{
-    ModelField{.key = "GPIO", .member = &DrawerModel::useGpio, .form = FieldForm::Flag, .portsOnly = true,
+    ModelField{.key = "GPIO", .member = &DrawerModel::useGpio, .form = FieldForm::Flag, .kinds = kPortsKind,
                .title = QT_TRANSLATE_NOOP("ModelFields", "GPIO")},
     ModelField{.key = "openaddr", .member = &DrawerModel::openAddr, .form = FieldForm::Hex16,
-               .portsOnly = true, .title = QT_TRANSLATE_NOOP("ModelFields", "Open Address")},
+               .kinds = kPortsKind, .title = QT_TRANSLATE_NOOP("ModelFields", "Open Address")},
     ModelField{.key = "open1", .member = &DrawerModel::open1Value, .form = FieldForm::Hex16,
-               .portsOnly = true, .title = QT_TRANSLATE_NOOP("ModelFields", "CashDrawer1 Value")},
+               .kinds = kPortsKind, .title = QT_TRANSLATE_NOOP("ModelFields", "CashDrawer1 Value")},
     ModelField{.key = "close", .member = &DrawerModel::closeValue, .form = FieldForm::Hex16,
-               .portsOnly = true, .title = QT_TRANSLATE_NOOP("ModelFields", "Close Value")},
+               .kinds = kPortsKind, .title = QT_TRANSLATE_NOOP("ModelFields", "Close Value")},
     ModelField{.key = "status", .member = &DrawerModel::statusAddr, .form = FieldForm::Hex16,
-               .portsOnly = true, .title = QT_TRANSLATE_NOOP("ModelFields", "Status Address")},
+               .kinds = kPortsKind, .title = QT_TRANSLATE_NOOP("ModelFields", "Status Address")},
     // The mask and the pulse length serve printer models too (the status
     // byte's drawer bit, the default kick's on-time).
     ModelField{.key = "statusmask", .member = &DrawerModel::statusMask, .form = FieldForm::Hex16,
-               .printerDefault = "4", .title = QT_TRANSLATE_NOOP("ModelFields", "Status Mask")},
+               .printerDefault = "4", .kinds = kPortsKind | kPrinterKind, .title = QT_TRANSLATE_NOOP("ModelFields", "Status Mask")},
     ModelField{.key = "sleep", .member = &DrawerModel::sleepMs, .form = FieldForm::Decimal,
                .title = QT_TRANSLATE_NOOP("ModelFields", "Sleep"), .maxValue = kMaxPulseMs},
     ModelField{.key = "open2", .member = &DrawerModel::open2Value, .form = FieldForm::Hex16,
-               .use = FieldUse::WithoutGpio, .fallbackKey = "open1", .portsOnly = true,
+               .use = FieldUse::WithoutGpio, .fallbackKey = "open1", .kinds = kPortsKind,
                .title = QT_TRANSLATE_NOOP("ModelFields", "CashDrawer2 Value")},
     ModelField{.key = "initGPIO", .member = &DrawerModel::gpioInit, .form = FieldForm::HexList,
-               .use = FieldUse::WithGpio, .portsOnly = true,
+               .use = FieldUse::WithGpio, .kinds = kPortsKind,
                .title = QT_TRANSLATE_NOOP("ModelFields", "GPIO initial.")},
-    // Receipt-printer drawers; none of these keys is needed for a port model.
+    // Receipt-printer and serial drawers; none of these keys is needed for a
+    // port model.
     ModelField{.key = "connection", .member = &DrawerModel::connection, .form = FieldForm::Choice,
-               .use = FieldUse::Printer, .choices = kConnectionWords,
+               .use = FieldUse::Optional, .choices = kConnectionWords,
                .title = QT_TRANSLATE_NOOP("ModelFields", "Connection")},
     ModelField{.key = "device", .member = &DrawerModel::device, .form = FieldForm::Text,
-               .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Device")},
+               .use = FieldUse::Optional, .title = QT_TRANSLATE_NOOP("ModelFields", "Device")},
     // 4000000 baud is the fastest speed a Linux serial port can be set to;
     // the speeds between are those of kSerialSpeeds (the printer key check).
     ModelField{.key = "baud", .member = &DrawerModel::baud, .form = FieldForm::Unsigned,
-               .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Speed (baud)"),
+               .use = FieldUse::Optional, .title = QT_TRANSLATE_NOOP("ModelFields", "Speed (baud)"),
                .minValue = 1, .maxValue = 4000000},
     ModelField{.key = "flow", .member = &DrawerModel::flow, .form = FieldForm::Choice,
-               .use = FieldUse::Printer, .choices = kFlowWords,
-               .title = QT_TRANSLATE_NOOP("ModelFields", "Flow control")},
+               .use = FieldUse::Optional, .choices = kFlowWords,
+               .kinds = kPortsKind | kPrinterKind, .title = QT_TRANSLATE_NOOP("ModelFields", "Flow control")},
     ModelField{.key = "pulseoff", .member = &DrawerModel::pulseOffMs, .form = FieldForm::Unsigned,
-               .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Pulse off"),
+               .use = FieldUse::Optional, .kinds = kPortsKind | kPrinterKind, .title = QT_TRANSLATE_NOOP("ModelFields", "Pulse off"),
                .maxValue = kMaxPulseMs},
     ModelField{.key = "kick1", .member = &DrawerModel::kick1, .form = FieldForm::HexBytes,
-               .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Kick 1 bytes")},
+               .use = FieldUse::Optional, .title = QT_TRANSLATE_NOOP("ModelFields", "Kick 1 bytes")},
     ModelField{.key = "kick2", .member = &DrawerModel::kick2, .form = FieldForm::HexBytes,
-               .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Kick 2 bytes")},
+               .use = FieldUse::Optional, .title = QT_TRANSLATE_NOOP("ModelFields", "Kick 2 bytes")},
     ModelField{.key = "statusquery", .member = &DrawerModel::statusQuery, .form = FieldForm::HexBytes,
-               .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Status query")},
+               .use = FieldUse::Optional, .kinds = kPortsKind | kPrinterKind, .title = QT_TRANSLATE_NOOP("ModelFields", "Status query")},
     // Swaps the status answer of any model, port or printer.
     ModelField{.key = "statusinvert", .member = &DrawerModel::statusInvert, .form = FieldForm::Flag,
-               .use = FieldUse::Printer, .title = QT_TRANSLATE_NOOP("ModelFields", "Invert status")},
+               .use = FieldUse::Optional, .title = QT_TRANSLATE_NOOP("ModelFields", "Invert status")},
+    // Serial drawers: what opens the drawer, the line that powers its
+    // interface and the line its switch reads on.
+    ModelField{.key = "trigger", .member = &DrawerModel::trigger, .form = FieldForm::Choice,
+               .use = FieldUse::Optional, .choices = kTriggerWords, .kinds = kPortsKind | kSerialKind,
+               .title = QT_TRANSLATE_NOOP("ModelFields", "Trigger")},
+    ModelField{.key = "power", .member = &DrawerModel::power, .form = FieldForm::Choice,
+               .use = FieldUse::Optional, .choices = kPowerWords, .kinds = kPortsKind | kSerialKind,
+               .title = QT_TRANSLATE_NOOP("ModelFields", "Power line")},
+    ModelField{.key = "warmup", .member = &DrawerModel::warmupMs, .form = FieldForm::Unsigned,
+               .use = FieldUse::Optional, .kinds = kPortsKind | kSerialKind,
+               .title = QT_TRANSLATE_NOOP("ModelFields", "Warm-up (ms)"), .maxValue = kMaxWarmupMs},
+    ModelField{.key = "statusline", .member = &DrawerModel::statusLine, .form = FieldForm::Choice,
+               .use = FieldUse::Optional, .choices = kStatusLineWords, .kinds = kPortsKind | kSerialKind,
+               .title = QT_TRANSLATE_NOOP("ModelFields", "Status line")},
 };
 
 template <typename T>
@@ -162,9 +178,26 @@ const ModelField& fallbackField(const ModelField& field)
     return field;
 }
 
+std::uint8_t kindOf(const DrawerModel& model)
+{
+    if (isPrinterModel(model))
+        return kPrinterKind;
+    return isSerialModel(model) ? kSerialKind : kPortsKind;
+}
+
+bool portsOnly(const ModelField& field)
+{
+    return field.kinds == kPortsKind;
+}
+
+bool servesKind(const ModelField& field, const DrawerModel& model)
+{
+    return (field.kinds & kindOf(model)) != 0;
+}
+
 bool fieldApplies(const ModelField& field, const DrawerModel& model)
 {
-    return !(field.portsOnly && isPrinterModel(model)) && fieldUseApplies(field, model);
+    return servesKind(field, model) && fieldUseApplies(field, model);
 }
 
 bool fieldUseApplies(const ModelField& field, const DrawerModel& model)
@@ -173,8 +206,8 @@ bool fieldUseApplies(const ModelField& field, const DrawerModel& model)
     case FieldUse::Always: return true;
     case FieldUse::WithGpio: return model.useGpio != 0;
     case FieldUse::WithoutGpio: return model.useGpio == 0;
-    case FieldUse::Printer:
-        return isPrinterModel(model) || savedText(field, model) != savedText(field, defaultModel());
+    case FieldUse::Optional:
+        return kindOf(model) != kPortsKind || savedText(field, model) != savedText(field, defaultModel());
     }
     return true;
 }

@@ -29,16 +29,25 @@ enum class FieldForm {
     HexBytes, // hexadecimal bytes separated by blanks or commas; empty: the default bytes
 };
 
+// The connection kinds a field serves, as bits of ModelField::kinds.
+enum FieldKinds : std::uint8_t {
+    kPortsKind = 1,    // connection=ports (and a word that is none of the kinds)
+    kPrinterKind = 2,  // connection=printer
+    kSerialKind = 4,   // connection=serial
+    kEveryKind = kPortsKind | kPrinterKind | kSerialKind,
+};
+
 // Which models a field belongs to, by their GPIO flag.
 enum class FieldUse {
     Always,
     WithGpio,     // read, written and shown only for a GPIO model
     WithoutGpio,  // written and shown only without GPIO, but read for every
                   // model: a GPIO model's second drawer still opens with it
-    Printer,      // a receipt-printer key: read when present (absent: the
-                  // default), written and shown for a printer model, and for
-                  // any other model only when it is not the default. A model
-                  // without these keys is saved exactly as before them.
+    Optional,     // a key of the printer and serial kinds: read when present
+                  // (absent: the default), written and shown for a model of
+                  // a kind it serves, and for a port model only when it is
+                  // not the default. A model without these keys is saved
+                  // exactly as before them.
 };
 
 using FieldMember = std::variant<std::int32_t DrawerModel::*, std::uint16_t DrawerModel::*,
@@ -58,8 +67,10 @@ struct ModelField {
     // A key absent from the file of a printer model reads as this text
     // (the status mask); nullptr: as for any other model.
     const char* printerDefault = nullptr;
-    // Only a port model uses it: a printer model neither shows nor writes it.
-    bool portsOnly = false;
+    // The kinds of model that use it: a printer or serial model neither
+    // shows nor writes a field of another kind, and kestrunectl refuses one
+    // typed for it.
+    std::uint8_t kinds = kEveryKind;
     // What the property dialog calls the field, for messages; in English
     // (fieldTitle gives it in the user's language).
     const char* title = "";
@@ -83,11 +94,18 @@ QString fieldTitle(const ModelField& field);
 // The row named by field.fallbackKey (the field itself when it has none).
 const ModelField& fallbackField(const ModelField& field);
 
+// The kind bit (kPortsKind, ...) of the model's connection.
+std::uint8_t kindOf(const DrawerModel& model);
+// Whether only a port model uses the field.
+bool portsOnly(const ModelField& field);
+// Whether the field serves the model's kind.
+bool servesKind(const ModelField& field, const DrawerModel& model);
+
 // Whether a save writes the field for this model and the dialog shows it:
-// fieldUseApplies, and no port-only field for a printer model.
+// fieldUseApplies, and the field serves the model's kind.
 bool fieldApplies(const ModelField& field, const DrawerModel& model);
-// The field's use (its GPIO rule; a printer key: printer model or not the
-// default) without regard to port-only fields.
+// The field's use (its GPIO rule; an optional key: a model of a kind it
+// serves, or not the default) without regard to the model's kind.
 bool fieldUseApplies(const ModelField& field, const DrawerModel& model);
 // Whether the start-up load reads the field for this model.
 bool fieldIsRead(const ModelField& field, const DrawerModel& model);

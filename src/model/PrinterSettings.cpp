@@ -2,6 +2,7 @@
 
 #include "model/AsciiText.h"
 #include "model/ByteText.h"
+#include "model/SerialDrawerSettings.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -59,6 +60,16 @@ bool usesPrinter(const DrawerModel& model)
 bool isPrinterModel(const DrawerModel& model)
 {
     return connectionOf(model) == Connection::Printer;
+}
+
+bool isSerialModel(const DrawerModel& model)
+{
+    return connectionOf(model) == Connection::Serial;
+}
+
+bool needsNoPorts(const DrawerModel& model)
+{
+    return isPrinterModel(model) || isSerialModel(model);
 }
 
 std::optional<SerialFlow> flowOf(const DrawerModel& model)
@@ -123,9 +134,8 @@ std::optional<PrinterKeyProblem> printerKeyProblem(const DrawerModel& model)
 {
     if (!connectionOf(model)) {
         return PrinterKeyProblem{
-            "connection", QCoreApplication::translate("PrinterSettings",
-                                                      "connection \"%1\" is neither \"ports\" nor \"printer\".")
-                              .arg(model.connection)};
+            "connection", QCoreApplication::translate("PrinterSettings", "connection \"%1\" is not one of %2.")
+                              .arg(model.connection, wordList(kConnectionWords))};
     }
     if (!flowOf(model)) {
         return PrinterKeyProblem{
@@ -150,6 +160,8 @@ std::optional<PrinterKeyProblem> printerKeyProblem(const DrawerModel& model)
                            .arg(QLatin1String(k.key), k.text)};
         }
     }
+    if (const std::optional<SerialKeyProblem> serial = serialKeyProblem(model))
+        return PrinterKeyProblem{serial->key, serial->message};
     if (!isPrinterModel(model))
         return std::nullopt;
     if (model.device.trimmed().isEmpty()) {

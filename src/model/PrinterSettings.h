@@ -15,12 +15,12 @@
 
 namespace kestrune {
 
-enum class Connection { Ports, Printer };
+enum class Connection { Ports, Printer, Serial };
 enum class SerialFlow { None, RtsCts, XonXoff };
 
 // The words of the two choice keys, the default first, in the order of
 // their enumerations above.
-inline constexpr std::array<const char*, 2> kConnectionWords{"ports", "printer"};
+inline constexpr std::array<const char*, 3> kConnectionWords{"ports", "printer", "serial"};
 inline constexpr std::array<const char*, 3> kFlowWords{"none", "rtscts", "xonxoff"};
 
 // The status mask of a printer model whose file has no statusmask key: bit 2
@@ -44,10 +44,14 @@ inline constexpr std::uint16_t kRawPrintingPort = 9100;
 // The model's connection, by its word in any case ("" reads as ports);
 // nullopt for a word that is neither.
 std::optional<Connection> connectionOf(const DrawerModel& model);
-// Whether the commands go to a printer rather than to ports: true for
-// "printer" and for an unknown word, which must never drive ports.
+// Whether the commands go to a device rather than to ports: true for
+// "printer", "serial" and an unknown word, which must never drive ports.
 bool usesPrinter(const DrawerModel& model);
 bool isPrinterModel(const DrawerModel& model);
+// A drawer on a serial port of its own (connection "serial").
+bool isSerialModel(const DrawerModel& model);
+// A model that needs no port access: on a printer or a serial port.
+bool needsNoPorts(const DrawerModel& model);
 std::optional<SerialFlow> flowOf(const DrawerModel& model);
 
 // Where a printer is reached: a character device or a TCP peer.
@@ -64,9 +68,10 @@ struct PrinterAddress {
 // 9100 when left out) or an absolute device path. nullopt otherwise.
 std::optional<PrinterAddress> parsePrinterAddress(QStringView device);
 
-// Why the model's printer keys cannot be used, naming the key, or empty.
-// Every model: the connection and flow words and the byte keys must be
-// valid. A printer model also needs a device.
+// Why the model's printer keys (and serial-drawer keys, SerialDrawerSettings)
+// cannot be used, naming the key, or empty. Every model: the connection and
+// flow words and the byte keys must be valid. A printer model also needs a
+// device.
 QString printerSettingsProblem(const DrawerModel& model);
 // The same, with the key at fault.
 struct PrinterKeyProblem {

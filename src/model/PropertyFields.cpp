@@ -67,7 +67,7 @@ FieldRefusal entryRefusal(const DrawerModel& record, const PropertyFields& field
     const PropertyFields shown = FillFromModel(record);
     for (const ModelField& field : modelFields()) {
         const QString& key = fieldKey(field);
-        const bool stored = field.use == FieldUse::Printer || fieldApplies(field, flagged);
+        const bool stored = field.use == FieldUse::Optional || fieldApplies(field, flagged);
         if (!stored || fields[key] == shown[key])
             continue;
         if (const QString refusal = typedValueRefusal(field, fields[key]); !refusal.isEmpty())
@@ -94,12 +94,12 @@ void StoreFields(DrawerModel& model, const PropertyFields& fields)
         if (field.form == FieldForm::Flag)
             storeShownText(field, model, fields.flag(fieldKey(field)) ? QStringLiteral("1") : QString());
     }
-    // The printer fields are always stored: whether they apply depends on
+    // The optional fields are always stored: whether they apply depends on
     // the connection, which is one of them. The port-only fields of a
-    // printer model are stored too (empty ones keep their values): a save
+    // printer or serial model are stored too (empty ones keep their values): a save
     // leaves them out, and a switch back to ports finds them.
     for (const ModelField& field : modelFields()) {
-        if (field.form != FieldForm::Flag && (field.use == FieldUse::Printer || fieldUseApplies(field, model)))
+        if (field.form != FieldForm::Flag && (field.use == FieldUse::Optional || fieldUseApplies(field, model)))
             storeShownText(field, model, fields[fieldKey(field)]);
     }
     // A model that becomes a printer model with the status mask left

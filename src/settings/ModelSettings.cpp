@@ -23,8 +23,8 @@ DrawerModel readModel(const CIni& ini, const QString& name)
             ini.ReadList(name, key, listValue(field, m));
         } else if (field.fallbackKey && ini.ReadValue(name, key, marker) == marker) {
             copyFieldValue(m, field, fallbackField(field));
-        } else if (field.use == FieldUse::Printer) {
-            // An absent printer key keeps its default.
+        } else if (field.use == FieldUse::Optional) {
+            // An absent optional key keeps its default.
             const QString value = ini.ReadValue(name, key, marker);
             if (value != marker)
                 storeNumberSetting(field, m, value);
@@ -65,21 +65,23 @@ DrawerModel readAsPrinterModel(const CIni& ini, const QString& name)
 bool writeModel(CIni& ini, const DrawerModel& model)
 {
     // A port model's own keys are all written, as they always were. Every
-    // other key (all of a printer model's, and the printer keys of a port
-    // model) is written only where the file would otherwise read back
-    // something else: a key left at what its absence reads as is not added,
-    // and a model saved unchanged leaves its section as it was.
+    // other key (all of a printer or serial model's, and the optional keys
+    // of a port model) is written only where the file would otherwise read
+    // back something else: a key left at what its absence reads as is not
+    // added, and a model saved unchanged leaves its section as it was. A
+    // printer or serial model never writes a key of another kind.
     const bool printer = isPrinterModel(model);
+    const bool device = needsNoPorts(model);
     const DrawerModel onFile = printer ? readAsPrinterModel(ini, model.name) : readModel(ini, model.name);
     CIni::KeyValues keys;
     for (const ModelField& field : modelFields()) {
-        if (field.portsOnly && printer)
+        if (device && !servesKind(field, model))
             continue;
-        const bool printerKey = field.use == FieldUse::Printer;
-        if (!printerKey && !fieldUseApplies(field, model))
+        const bool optionalKey = field.use == FieldUse::Optional;
+        if (!optionalKey && !fieldUseApplies(field, model))
             continue;  // the GPIO rule: initGPIO or open2
         const QString text = savedText(field, model);
-        const bool ownPortKey = !printer && !printerKey;
+        const bool ownPortKey = !device && !optionalKey;
         if (ownPortKey || text != savedText(field, onFile))
             keys.append({fieldKey(field), text});
     }

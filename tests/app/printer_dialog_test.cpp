@@ -277,15 +277,15 @@ void PrinterDialogTest::okStoresAPrinterModel()
 void PrinterDialogTest::anUnknownConnectionWordStays()
 {
     DrawerModel record = printerModel();
-    record.connection = QStringLiteral("serial");
+    record.connection = QStringLiteral("parallel");
     const DrawerModel before = record;
     RecordingMessages messages;
     app::CProp prop(nullptr, app::CProp::EditMode, record, messages);
-    QCOMPARE(list(prop, app::IDC_CONNECTION)->currentText(), QStringLiteral("serial"));
+    QCOMPARE(list(prop, app::IDC_CONNECTION)->currentText(), QStringLiteral("parallel"));
     prop.show();
     clickOk(prop);
     // Not stored over: OK says what is wrong with it, as a load would.
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("connection \"serial\" is neither \"ports\" nor \"printer\".")});
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("connection \"parallel\" is not one of ports, printer, serial.")});
     QCOMPARE(record, before);
 }
 

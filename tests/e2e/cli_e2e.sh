@@ -697,7 +697,7 @@ printer_sim)
         "" --settings printers.ini --model Plain show
     expect "inverted port status" 0 "Status: Close (model \"Plain\")" "" --settings printers.ini --model Plain --input 379=40 status
 
-    for row in "set connection=serial" "set flow=dtr" "--input printer=100 status" "--input printer status" \
+    for row in "set connection=parallel" "set flow=dtr" "--input printer=100 status" "--input printer status" \
         "scan extra"; do
         read -ra args <<<"$row"
         expect "usage: $row" 2 "" "$usage" --settings printers.ini "${args[@]}"

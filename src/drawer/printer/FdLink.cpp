@@ -164,6 +164,16 @@ LinkStatus FdLink::receive(std::uint8_t& byte, Deadline deadline)
     }
 }
 
+LinkStatus FdLink::setModemLine(ModemLine, bool)
+{
+    return noModemLines(m_device, ENOTTY);
+}
+
+LinkStatus FdLink::readModemLines(ModemLineSet&)
+{
+    return noModemLines(m_device, ENOTTY);
+}
+
 void FdLink::dropStaleInput(Deadline deadline)
 {
     flushInput();

@@ -34,6 +34,9 @@ public:
     // staleInputQuiet() of the last byte (a driver that starts reading at
     // open hands over the printer's old bytes a moment later).
     void dropStaleInput(Deadline deadline) override;
+    // No modem lines: a serial port (SerialLink) has them.
+    LinkStatus setModemLine(ModemLine line, bool high) override;
+    LinkStatus readModemLines(ModemLineSet& high) override;
 
 protected:
     int fd() const { return m_fd; }

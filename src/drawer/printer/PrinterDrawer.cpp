@@ -1,7 +1,9 @@
 #include "drawer/printer/PrinterDrawer.h"
 
 #include "drawer/StatusTest.h"
+#include "drawer/printer/CommandLink.h"
 #include "drawer/printer/EscPos.h"
+#include "drawer/printer/SerialDrawer.h"
 #include "drawer/printer/PrinterWatch.h"
 #include "model/PrinterSettings.h"
 #include "ports/Wait.h"
@@ -21,59 +23,6 @@ namespace {
 QString seconds(std::chrono::milliseconds ms)
 {
     return QString::number(static_cast<double>(ms.count()) / 1000.0);
-}
-
-// The moment a command's later time limits count from once its link is
-// open: its start, unless the open waited for a device another command held
-// (SystemPrinterLinks), which must not eat into the time of the steps after.
-Deadline limitsFrom(Deadline start)
-{
-    return std::max(start, PrinterClock::now() - kPrinterOpenTime);
-}
-
-// The link one command uses: the one the thread's watch keeps to the
-// printer, or one opened now (and kept by the watch, when there is one).
-struct CommandLink {
-    PrinterLink* link = nullptr;
-    std::unique_ptr<PrinterLink> owned;  // without a watch: closed with the command
-    PrinterWatch* watch = nullptr;
-    bool staleInputToDrop = false;
-
-    // A failure leaves the link in a state nobody knows (an answer may
-    // still come): the next command opens it afresh.
-    void failed()
-    {
-        if (watch)
-            watch->drop();
-        link = nullptr;
-    }
-};
-
-// dropsStaleInput: the command drops old input itself when told to (a
-// status query); a kick leaves that to the watch's first query.
-LinkStatus commandLink(PrinterLinkFactory& links, const PrinterEndpoint& endpoint, Deadline openBy,
-                       bool dropsStaleInput, CommandLink& used)
-{
-    used.watch = PrinterWatch::current();
-    if (used.watch) {
-        if (PrinterLink* kept = used.watch->link(endpoint, links)) {
-            used.link = kept;
-            used.staleInputToDrop = dropsStaleInput && used.watch->takeStaleInputDrop();
-            return LinkStatus::done();
-        }
-        used.watch->drop();  // a link to another printer, or another speed, closes first
-    }
-    std::unique_ptr<PrinterLink> opened;
-    const LinkStatus status = links.open(endpoint, openBy, opened);
-    if (!status.ok())
-        return status;
-    used.link = opened.get();
-    used.staleInputToDrop = dropsStaleInput;
-    if (used.watch)
-        used.watch->keep(endpoint, links, std::move(opened), dropsStaleInput);
-    else
-        used.owned = std::move(opened);
-    return status;
 }
 
 } // namespace
@@ -138,7 +87,11 @@ PrinterEndpoint endpointOf(const DrawerModel& model)
     e.device = model.device.trimmed();
     e.address = parsePrinterAddress(model.device).value_or(PrinterAddress{});
     e.baud = model.baud;
-    e.flow = flowOf(model).value_or(SerialFlow::None);
+    if (isSerialModel(model)) {
+        e.serialDrawer = serialDrawerLinesOf(model);  // no flow control: RTS is the drawer's
+    } else {
+        e.flow = flowOf(model).value_or(SerialFlow::None);
+    }
     return e;
 }
 
@@ -169,6 +122,12 @@ LinkStatus queryStatusByte(PrinterLinkFactory& links, const PrinterEndpoint& end
     return status;
 }
 
+Wait& PrinterDrawer::wait()
+{
+    static thread_local MonotonicWait own;
+    return m_wait ? *m_wait : own;
+}
+
 PrinterEndpoint PrinterDrawer::endpointFor(const DrawerModel& model) const
 {
     PrinterEndpoint endpoint = endpointOf(model);
@@ -178,10 +137,15 @@ PrinterEndpoint PrinterDrawer::endpointFor(const DrawerModel& model) const
 
 std::optional<CommandResult> PrinterDrawer::refusal(const DrawerModel& model) const
 {
-    if (const QString problem = printerSettingsProblem(model); !problem.isEmpty())
+    if (const QString problem = printerSettingsProblem(model); !problem.isEmpty()) {
+        if (isSerialModel(model))
+            return CommandResult::refused(
+                QCoreApplication::translate("PrinterDrawer", "The serial drawer settings of \"%1\" cannot be used: %2")
+                    .arg(model.name, problem));
         return CommandResult::refused(
             QCoreApplication::translate("PrinterDrawer", "The printer settings of \"%1\" cannot be used: %2")
                 .arg(model.name, problem));
+    }
     if (!m_links)
         return CommandResult::failed(
             QCoreApplication::translate("PrinterDrawer", "Receipt printers cannot be reached from here."));
@@ -193,6 +157,8 @@ CommandResult PrinterDrawer::open(const DrawerModel& model, int drawer)
     if (std::optional<CommandResult> refused = refusal(model))
         return *refused;
     const PrinterEndpoint endpoint = endpointFor(model);
+    if (isSerialModel(model))
+        return SerialDrawer(*m_links, endpoint, wait()).open(model, drawer);
     const Deadline start = PrinterClock::now();
     // A stop signal is held back until the kick is out or has failed, so
     // the printer never gets half a command; every step has a deadline.
@@ -225,6 +191,8 @@ std::optional<bool> PrinterDrawer::status(const DrawerModel& model, CommandResul
     if (std::optional<CommandResult> refused = refusal(model))
         return fail(*refused);
     const PrinterEndpoint endpoint = endpointFor(model);
+    if (isSerialModel(model))
+        return SerialDrawer(*m_links, endpoint, wait()).status(model, failure);
     const QByteArray query = escpos::statusQueryBytes(model);
     std::uint8_t byte = 0;
     const LinkStatus status = queryStatusByte(*m_links, endpoint, query, kPrinterAnswerTime, byte);

@@ -1,5 +1,6 @@
 #pragma once
-// The drawer commands of a model on a receipt printer: OPEN sends the kick
+// The drawer commands of a model on a receipt printer (and, through
+// SerialDrawer, of one on a serial port of its own): OPEN sends the kick
 // bytes (the printer times the pulse: no set-up writes, no close write), GET
 // STATUS sends the status query and reads one byte. Each command ends within
 // kPrinterCommandTime whatever the printer does; a failure says which device
@@ -8,6 +9,7 @@
 #include "drawer/printer/PrinterLink.h"
 #include "model/CommandResult.h"
 #include "model/DrawerModel.h"
+#include "ports/Wait.h"
 
 #include <chrono>
 #include <optional>
@@ -51,6 +53,9 @@ public:
     // Told once, with the sentence to show, when a command has to wait for
     // a device another command or program holds.
     void setWaitListener(std::function<void(const QString& text)> listener) { m_onWaiting = std::move(listener); }
+    // The wait of a serial drawer's line pulse and warm-up (a stop signal
+    // or a cancel ends it early). Not owned; without one, the clock's own.
+    void setWait(Wait* wait) { m_wait = wait; }
 
     // Drawer 1 or 2: done, refused (the model's printer settings are not
     // usable) or failed (the printer), naming the device and the reason.
@@ -65,8 +70,11 @@ private:
 
     PrinterEndpoint endpointFor(const DrawerModel& model) const;
 
+    Wait& wait();
+
     PrinterLinkFactory* m_links = nullptr;
     std::function<void(const QString&)> m_onWaiting;
+    Wait* m_wait = nullptr;
 };
 
 } // namespace kestrune

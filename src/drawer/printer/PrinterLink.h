@@ -4,6 +4,7 @@
 // implement these. Every operation has a deadline: none waits for ever, and
 // a failure comes back as a sentence that names the device and the reason.
 
+#include "drawer/printer/ModemLines.h"
 #include "model/PrinterSettings.h"
 
 #include <QByteArray>
@@ -25,6 +26,8 @@ struct PrinterEndpoint {
     PrinterAddress address;
     std::uint32_t baud = 9600; // serial ports only
     SerialFlow flow = SerialFlow::None;
+    // A drawer on a serial port of its own: its modem lines. nullopt: a printer.
+    std::optional<SerialDrawerLines> serialDrawer;
     // Told once, with the sentence to show, when the open has to wait for
     // another command or program that holds the device.
     std::function<void(const QString& text)> onWaiting;
@@ -57,7 +60,18 @@ public:
     // an earlier query), so that the next byte read answers the next query.
     // Returns by the deadline at the latest.
     virtual void dropStaleInput(Deadline deadline) = 0;
+
+    // The modem lines of a serial port: sets an output line (DTR, RTS) high
+    // or low, and reads which lines are high. A link whose device has no
+    // modem lines (a pseudo-terminal, a USB printer, a network printer)
+    // fails with ENOTTY, naming the device. A line a link raised is dropped
+    // again when the link closes.
+    virtual LinkStatus setModemLine(ModemLine line, bool high);
+    virtual LinkStatus readModemLines(ModemLineSet& high);
 };
+
+// "DEVICE has no modem lines (REASON)." for a link that cannot set or read them.
+LinkStatus noModemLines(const QString& device, int errnum);
 
 class PrinterLinkFactory {
 public:

@@ -7,7 +7,8 @@ thread_local PrinterWatch* t_current = nullptr;
 
 bool sameEndpoint(const PrinterEndpoint& a, const PrinterEndpoint& b)
 {
-    return a.device == b.device && a.address == b.address && a.baud == b.baud && a.flow == b.flow;
+    return a.device == b.device && a.address == b.address && a.baud == b.baud && a.flow == b.flow
+           && a.serialDrawer == b.serialDrawer;
 }
 
 } // namespace

@@ -57,6 +57,14 @@ std::chrono::milliseconds lineTime(qsizetype n, std::uint32_t baud)
     return std::chrono::milliseconds{(bits * 1000 + baud - 1) / baud};
 }
 
+// The TIOCM_* bit of each line, in the order of ModemLine.
+constexpr std::array<int, 6> kTiocmBits{TIOCM_DTR, TIOCM_RTS, TIOCM_RNG, TIOCM_DSR, TIOCM_CTS, TIOCM_CAR};
+
+int tiocmBit(ModemLine line)
+{
+    return kTiocmBits[static_cast<std::size_t>(line)];
+}
+
 } // namespace
 
 QString SerialLink::settingNotTaken(const termios& asked, const termios& got)
@@ -109,6 +117,14 @@ SerialLink::~SerialLink()
     // restore nor the close waits on it.
     if (m_outputPending)
         ::tcflush(fd(), TCOFLUSH);
+    if (m_raised != 0) {
+        int bits = 0;
+        for (std::size_t i = 0; i < kTiocmBits.size(); ++i) {
+            if (m_raised & lineBit(static_cast<ModemLine>(i)))
+                bits |= kTiocmBits[i];
+        }
+        ::ioctl(fd(), TIOCMBIC, &bits);
+    }
     termios restored = m_previous;
     restored.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
     ::tcsetattr(fd(), TCSANOW, &restored);
@@ -206,6 +222,44 @@ LinkStatus SerialLink::afterWrite(Deadline deadline)
     const auto onLine = lineTime(std::min<qsizetype>(m_lastWrite, 64), m_baud);
     std::this_thread::sleep_until(std::min(PrinterClock::now() + onLine, deadline));
     m_outputPending = false;
+    return LinkStatus::done();
+}
+
+LinkStatus SerialLink::setModemLine(ModemLine line, bool high)
+{
+    const int bits = tiocmBit(line);
+    if (::ioctl(fd(), high ? TIOCMBIS : TIOCMBIC, &bits) != 0) {
+        const int error = errno;
+        if (error == ENOTTY || error == EINVAL)
+            return noModemLines(device(), error);
+        //: %1 is a line ("rts"), %2 the device, %3 the system's reason.
+        return fail(QCoreApplication::translate("SerialLink", "Cannot set %1 of %2: %3.")
+                        .arg(QLatin1String(modemLineName(line)), device(), errnoText(error)),
+                    error);
+    }
+    if (high)
+        m_raised |= lineBit(line);
+    else
+        m_raised &= static_cast<ModemLineSet>(~lineBit(line));
+    return LinkStatus::done();
+}
+
+LinkStatus SerialLink::readModemLines(ModemLineSet& high)
+{
+    int bits = 0;
+    if (::ioctl(fd(), TIOCMGET, &bits) != 0) {
+        const int error = errno;
+        if (error == ENOTTY || error == EINVAL)
+            return noModemLines(device(), error);
+        return fail(QCoreApplication::translate("SerialLink", "Cannot read the modem lines of %1: %2.")
+                        .arg(device(), errnoText(error)),
+                    error);
+    }
+    high = 0;
+    for (std::size_t i = 0; i < kTiocmBits.size(); ++i) {
+        if (bits & kTiocmBits[i])
+            high |= lineBit(static_cast<ModemLine>(i));
+    }
     return LinkStatus::done();
 }
 

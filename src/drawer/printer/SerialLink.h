@@ -43,6 +43,12 @@ public:
     // flushed before the close as well.
     LinkStatus send(const QByteArray& bytes, Deadline deadline) override;
 
+    // TIOCMBIS/TIOCMBIC and TIOCMGET. A line raised here is dropped before
+    // the port's settings are put back at close (without HUPCL the kernel
+    // would leave it up).
+    LinkStatus setModemLine(ModemLine line, bool high) override;
+    LinkStatus readModemLines(ModemLineSet& high) override;
+
 protected:
     // The bytes must have left the port before the link closes: closing a
     // tty with output pending can block for half a minute, and a USB serial
@@ -64,6 +70,7 @@ private:
     std::uint32_t m_baud;
     bool m_outputPending = false;
     qsizetype m_lastWrite = 0;  // bytes of the last send
+    ModemLineSet m_raised = 0;  // output lines this link raised and has not dropped
 };
 
 } // namespace kestrune

@@ -33,6 +33,34 @@ public:
     // Dropped bytes are no answer to anything: they go untraced.
     void dropStaleInput(Deadline deadline) override { m_inner->dropStaleInput(deadline); }
 
+    LinkStatus setModemLine(ModemLine line, bool high) override
+    {
+        LinkStatus status = m_inner->setModemLine(line, high);
+        if (status.ok()) {
+            m_raised = high ? (m_raised | lineBit(line)) : (m_raised & static_cast<ModemLineSet>(~lineBit(line)));
+            m_links.publish(PrinterTrafficRecord::lineSet(m_device, line, high, m_links.trace().sinceStart()));
+        }
+        return status;
+    }
+
+    LinkStatus readModemLines(ModemLineSet& high) override
+    {
+        LinkStatus status = m_inner->readModemLines(high);
+        if (status.ok())
+            m_links.publish(PrinterTrafficRecord::linesRead(m_device, high, m_links.trace().sinceStart()));
+        return status;
+    }
+
+    // The lines the link beneath drops as it closes are dropped (and
+    // traced) here first.
+    ~TracingLink() override
+    {
+        for (const ModemLine line : {ModemLine::Dtr, ModemLine::Rts}) {
+            if (m_raised & lineBit(line))
+                setModemLine(line, false);
+        }
+    }
+
 private:
     void record(PrinterTrafficRecord::Kind kind, const QByteArray& bytes)
     {
@@ -42,6 +70,7 @@ private:
     std::unique_ptr<PrinterLink> m_inner;
     QString m_device;
     TracingPrinterLinks& m_links;
+    ModemLineSet m_raised = 0;
 };
 
 } // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// The drawer commands of a model on a serial port of its own (connection
+// "serial"), over the same links as receipt printers (real, simulated,
+// traced) and the same one-link-per-watch rule (PrinterWatch):
+//
+//   open    trigger "data": the kick bytes at the port's speed (kick1, BEL
+//           when empty; kick2, or no drawer 2 when empty). trigger "dtr" or
+//           "rts": that line raised for Sleep ms, then dropped; the drop
+//           comes on every way out, and first when a stop signal or a
+//           cancel of the wait ends the pulse early.
+//   status  the status line read (TIOCMGET), swapped by statusinvert.
+//
+// When a command opens the port, the trigger line is dropped at once (the
+// kernel raises DTR and RTS when a tty opens) and the power line raised; the
+// link drops the power line again when it closes, at the end of the command
+// or of the watch that keeps it. An open that raised the power line waits
+// the model's warm-up before the kick.
+
+#include "drawer/printer/PrinterLink.h"
+#include "model/CommandResult.h"
+#include "model/DrawerModel.h"
+#include "ports/Wait.h"
+
+#include <optional>
+
+namespace kestrune {
+
+// The bytes that open drawer 1 or 2 of a data-triggered serial drawer, or
+// nullopt when that drawer is not wired (drawer 2 without kick2).
+std::optional<QByteArray> serialKickBytes(const DrawerModel& model, int drawer);
+
+class SerialDrawer {
+public:
+    // endpoint: the model's (endpointOf, with its serial-drawer lines).
+    SerialDrawer(PrinterLinkFactory& links, const PrinterEndpoint& endpoint, Wait& wait)
+        : m_links(links), m_endpoint(endpoint), m_wait(wait)
+    {
+    }
+
+    CommandResult open(const DrawerModel& model, int drawer);
+    std::optional<bool> status(const DrawerModel& model, CommandResult* failure);
+
+private:
+    // Holds a line up for ms on the wait's clock, then drops it.
+    LinkStatus pulseLine(PrinterLink& link, ModemLine line, std::uint32_t ms);
+
+    PrinterLinkFactory& m_links;
+    const PrinterEndpoint& m_endpoint;
+    Wait& m_wait;
+};
+
+// The refusal of a status read of a model whose statusline is none, as a
+// port model with status port 0 is refused.
+CommandResult serialDrawerWithoutSwitch(const DrawerModel& model);
+
+// What to do about a device without modem lines, for a model that needs them.
+QString modemLinesHint();
+
+} // namespace kestrune

@@ -15,6 +15,10 @@
         <source>None</source>
         <translation>无</translation>
     </message>
+    <message>
+        <source>Serial drawer</source>
+        <translation>串口钱箱</translation>
+    </message>
 </context>
 <context>
     <name>DrawerTestWindow</name>

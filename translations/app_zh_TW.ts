@@ -15,6 +15,10 @@
         <source>None</source>
         <translation>無</translation>
     </message>
+    <message>
+        <source>Serial drawer</source>
+        <translation>序列埠錢箱</translation>
+    </message>
 </context>
 <context>
     <name>DrawerTestWindow</name>

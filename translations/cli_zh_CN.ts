@@ -73,14 +73,6 @@ name)</source>
 （“-”：标准输出）</translation>
     </message>
     <message>
-        <source>simulated bus: reads of PORT return BYTE (hexadecimal;
-repeatable). --input printer=BYTE: simulated printers answer
-a status query with BYTE (default 16)</source>
-        <translation>模拟总线：读取 PORT 时返回 BYTE（十六进制；
-可重复）。--input printer=BYTE：模拟打印机以 BYTE
-应答状态查询（默认 16）</translation>
-    </message>
-    <message>
         <source>list, show, status, wait-close, open --verify, cycle, check
 and scan print JSON objects, one a line; errors too, as
 {&quot;error&quot;: ..., &quot;exit&quot;: N}</source>
@@ -201,10 +193,6 @@ created with mode 0640</source>
         <translation>--trace 需要文件名</translation>
     </message>
     <message>
-        <source>--input takes PORT=BYTE or printer=BYTE in hexadecimal (port up to FFFF, byte up to FF), got &quot;%1&quot;</source>
-        <translation>--input 接受十六进制的 PORT=BYTE 或 printer=BYTE（端口最大 FFFF，字节最大 FF），收到“%1”</translation>
-    </message>
-    <message>
         <source>--input sets bytes of the simulated bus: it needs --simulate</source>
         <translation>--input 设置模拟总线的字节：需要 --simulate</translation>
     </message>
@@ -277,6 +265,26 @@ APM/SMI、ATA 磁盘、PCI 配置）用作开箱地址、状态地址
 或用于 GPIO 设置；只用于确实需要的主板。端口
 FFFF 仍会被拒绝：对它的 16 位写入会让 CPU
 产生故障</translation>
+    </message>
+    <message>
+        <source>simulated bus: reads of PORT return BYTE (hexadecimal;
+repeatable). --input printer=BYTE: simulated printers answer
+a status query with BYTE (default 16). --input serial=LINES:
+the modem lines of simulated serial drawers that read high
+(ri, dsr, cts, dcd separated by commas; default none)</source>
+        <translation>模拟总线：读取 PORT 时返回 BYTE（十六进制；
+可重复）。--input printer=BYTE：模拟打印机以 BYTE
+回应状态查询（默认 16）。--input serial=LINES：
+模拟串口钱箱读为高电平的调制解调器信号线
+（ri、dsr、cts、dcd，以逗号分隔；默认 none）</translation>
+    </message>
+    <message>
+        <source>--input takes PORT=BYTE or printer=BYTE in hexadecimal (port up to FFFF, byte up to FF), or serial=LINES (ri, dsr, cts, dcd separated by commas, or none), got &quot;%1&quot;</source>
+        <translation>--input 接受十六进制的 PORT=BYTE 或 printer=BYTE（端口最大 FFFF，字节最大 FF），或 serial=LINES（ri、dsr、cts、dcd，以逗号分隔，或 none），收到“%1”</translation>
+    </message>
+    <message>
+        <source>--input serial=LINES sets the lines of simulated serial drawers: it needs --simulate</source>
+        <translation>--input serial=LINES 设置模拟串口钱箱的信号线：需要 --simulate</translation>
     </message>
 </context>
 <context>
@@ -573,6 +581,10 @@ at most 4.8 s.
     <message>
         <source>, </source>
         <translation>、</translation>
+    </message>
+    <message>
+        <source>%1: not used by the model &quot;%2&quot; (connection=%3). Nothing was saved. To change the kind of drawer, give another connection as well.</source>
+        <translation>%1：型号“%2”（connection=%3）不使用。未保存任何内容。若要改变钱箱的种类，请同时指定另一个 connection。</translation>
     </message>
 </context>
 <context>

@@ -73,14 +73,6 @@ name)</source>
 （「-」：標準輸出）</translation>
     </message>
     <message>
-        <source>simulated bus: reads of PORT return BYTE (hexadecimal;
-repeatable). --input printer=BYTE: simulated printers answer
-a status query with BYTE (default 16)</source>
-        <translation>模擬匯流排：讀取 PORT 時傳回 BYTE（十六進位；
-可重複）。--input printer=BYTE：模擬印表機以 BYTE
-回應狀態查詢（預設 16）</translation>
-    </message>
-    <message>
         <source>list, show, status, wait-close, open --verify, cycle, check
 and scan print JSON objects, one a line; errors too, as
 {&quot;error&quot;: ..., &quot;exit&quot;: N}</source>
@@ -201,10 +193,6 @@ created with mode 0640</source>
         <translation>--trace 需要檔案名稱</translation>
     </message>
     <message>
-        <source>--input takes PORT=BYTE or printer=BYTE in hexadecimal (port up to FFFF, byte up to FF), got &quot;%1&quot;</source>
-        <translation>--input 接受十六進位的 PORT=BYTE 或 printer=BYTE（連接埠最大 FFFF，位元組最大 FF），收到「%1」</translation>
-    </message>
-    <message>
         <source>--input sets bytes of the simulated bus: it needs --simulate</source>
         <translation>--input 設定模擬匯流排的位元組：需要 --simulate</translation>
     </message>
@@ -277,6 +265,26 @@ APM/SMI、ATA 磁碟、PCI 組態）當作開箱位址、狀態位址
 或用於 GPIO 設定；只用於確實需要的主機板。連接埠
 FFFF 仍會被拒絕：對它的 16 位元寫入會讓 CPU
 發生錯誤</translation>
+    </message>
+    <message>
+        <source>simulated bus: reads of PORT return BYTE (hexadecimal;
+repeatable). --input printer=BYTE: simulated printers answer
+a status query with BYTE (default 16). --input serial=LINES:
+the modem lines of simulated serial drawers that read high
+(ri, dsr, cts, dcd separated by commas; default none)</source>
+        <translation>模擬匯流排：讀取 PORT 時傳回 BYTE（十六進位；
+可重複）。--input printer=BYTE：模擬印表機以 BYTE
+回應狀態查詢（預設 16）。--input serial=LINES：
+模擬序列埠錢箱讀為高電位的數據機訊號線
+（ri、dsr、cts、dcd，以逗號分隔；預設 none）</translation>
+    </message>
+    <message>
+        <source>--input takes PORT=BYTE or printer=BYTE in hexadecimal (port up to FFFF, byte up to FF), or serial=LINES (ri, dsr, cts, dcd separated by commas, or none), got &quot;%1&quot;</source>
+        <translation>--input 接受十六進位的 PORT=BYTE 或 printer=BYTE（連接埠最大 FFFF，位元組最大 FF），或 serial=LINES（ri、dsr、cts、dcd，以逗號分隔，或 none），收到「%1」</translation>
+    </message>
+    <message>
+        <source>--input serial=LINES sets the lines of simulated serial drawers: it needs --simulate</source>
+        <translation>--input serial=LINES 設定模擬序列埠錢箱的訊號線：需要 --simulate</translation>
     </message>
 </context>
 <context>
@@ -573,6 +581,10 @@ at most 4.8 s.
     <message>
         <source>, </source>
         <translation>、</translation>
+    </message>
+    <message>
+        <source>%1: not used by the model &quot;%2&quot; (connection=%3). Nothing was saved. To change the kind of drawer, give another connection as well.</source>
+        <translation>%1：型號「%2」（connection=%3）不使用。未儲存任何內容。若要改變錢箱的種類，請一併指定另一個 connection。</translation>
     </message>
 </context>
 <context>

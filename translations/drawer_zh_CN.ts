@@ -203,6 +203,22 @@
         <source>A printer of another command set may need its own statusquery bytes.</source>
         <translation>使用其他指令集的打印机可能需要自己的 statusquery 字节。</translation>
     </message>
+    <message>
+        <source>The serial drawer settings of &quot;%1&quot; cannot be used: %2</source>
+        <translation>无法使用“%1”的串口钱箱设置：%2</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterLink</name>
+    <message>
+        <source>%1 has no modem lines (%2).</source>
+        <extracomment>%2 is the system&apos;s reason, such as &quot;Inappropriate ioctl for device&quot;.</extracomment>
+        <translation>%1 没有调制解调器信号线（%2）。</translation>
+    </message>
+    <message>
+        <source>The device</source>
+        <translation>该设备</translation>
+    </message>
 </context>
 <context>
     <name>PrinterProbe</name>
@@ -232,6 +248,37 @@
     <message>
         <source>serial port</source>
         <translation>串口</translation>
+    </message>
+</context>
+<context>
+    <name>SerialDrawer</name>
+    <message>
+        <source>A line trigger (trigger=dtr or rts), power and a status line need a serial port with modem lines (RS-232 or a USB serial adapter). A pseudo-terminal has none: on it only trigger=data with power=none and statusline=none works.</source>
+        <translation>信号线触发（trigger=dtr 或 rts）、供电与状态信号线需要带调制解调器信号线的串口（RS-232 或 USB 串口转换器）。伪终端没有这些信号线：在其上只能使用 trigger=data 并配合 power=none 与 statusline=none。</translation>
+    </message>
+    <message>
+        <source>Drawer 2 of &quot;%1&quot; is not wired: it has no kick2 bytes.</source>
+        <translation>“%1”的钱箱 2 未接线：它没有 kick2 字节。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent. Give the bytes that open drawer 2 with Setting (or kestrunectl set kick2=BYTES).</source>
+        <translation>未发送任何内容。请用“设置”（或 kestrunectl set kick2=BYTES）指定打开钱箱 2 的字节。</translation>
+    </message>
+    <message>
+        <source>The drawer of &quot;%1&quot; opens by its %2 line: it has no drawer 2.</source>
+        <translation>“%1”的钱箱由其 %2 信号线打开：它没有钱箱 2。</translation>
+    </message>
+    <message>
+        <source>Drawer %1 was not opened: stopped during the warm-up.</source>
+        <translation>钱箱 %1 未打开：在预热期间已停止。</translation>
+    </message>
+    <message>
+        <source>The model &quot;%1&quot; has no drawer switch set up: its statusline is none.</source>
+        <translation>型号“%1”未设置钱箱开关：其 statusline 为 none。</translation>
+    </message>
+    <message>
+        <source>Nothing was read from the port. Enter the modem line the drawer switch is wired to with Setting (or kestrunectl set statusline=ri).</source>
+        <translation>未从串口读取任何内容。请用“设置”（或 kestrunectl set statusline=ri）输入钱箱开关所接的调制解调器信号线。</translation>
     </message>
 </context>
 <context>
@@ -301,6 +348,15 @@
     <message>
         <source>raw mode (no line editing, echo or character translation)</source>
         <translation>原始模式（无行编辑、回显或字符转换）</translation>
+    </message>
+    <message>
+        <source>Cannot set %1 of %2: %3.</source>
+        <extracomment>%1 is a line (&quot;rts&quot;), %2 the device, %3 the system&apos;s reason.</extracomment>
+        <translation>无法设置 %2 的 %1：%3。</translation>
+    </message>
+    <message>
+        <source>Cannot read the modem lines of %1: %2.</source>
+        <translation>无法读取 %1 的调制解调器信号线：%2。</translation>
     </message>
 </context>
 <context>

@@ -203,6 +203,22 @@
         <source>A printer of another command set may need its own statusquery bytes.</source>
         <translation>使用其他指令集的印表機可能需要自己的 statusquery 位元組。</translation>
     </message>
+    <message>
+        <source>The serial drawer settings of &quot;%1&quot; cannot be used: %2</source>
+        <translation>無法使用「%1」的序列埠錢箱設定：%2</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterLink</name>
+    <message>
+        <source>%1 has no modem lines (%2).</source>
+        <extracomment>%2 is the system&apos;s reason, such as &quot;Inappropriate ioctl for device&quot;.</extracomment>
+        <translation>%1 沒有數據機訊號線（%2）。</translation>
+    </message>
+    <message>
+        <source>The device</source>
+        <translation>該裝置</translation>
+    </message>
 </context>
 <context>
     <name>PrinterProbe</name>
@@ -232,6 +248,37 @@
     <message>
         <source>serial port</source>
         <translation>序列埠</translation>
+    </message>
+</context>
+<context>
+    <name>SerialDrawer</name>
+    <message>
+        <source>A line trigger (trigger=dtr or rts), power and a status line need a serial port with modem lines (RS-232 or a USB serial adapter). A pseudo-terminal has none: on it only trigger=data with power=none and statusline=none works.</source>
+        <translation>訊號線觸發（trigger=dtr 或 rts）、供電與狀態訊號線需要具備數據機訊號線的序列埠（RS-232 或 USB 序列轉接器）。虛擬終端機沒有這些訊號線：在其上只能使用 trigger=data 搭配 power=none 與 statusline=none。</translation>
+    </message>
+    <message>
+        <source>Drawer 2 of &quot;%1&quot; is not wired: it has no kick2 bytes.</source>
+        <translation>「%1」的錢箱 2 未接線：它沒有 kick2 位元組。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent. Give the bytes that open drawer 2 with Setting (or kestrunectl set kick2=BYTES).</source>
+        <translation>未傳送任何內容。請以「設定」（或 kestrunectl set kick2=BYTES）指定開啟錢箱 2 的位元組。</translation>
+    </message>
+    <message>
+        <source>The drawer of &quot;%1&quot; opens by its %2 line: it has no drawer 2.</source>
+        <translation>「%1」的錢箱由其 %2 訊號線開啟：它沒有錢箱 2。</translation>
+    </message>
+    <message>
+        <source>Drawer %1 was not opened: stopped during the warm-up.</source>
+        <translation>錢箱 %1 未開啟：在暖機期間已停止。</translation>
+    </message>
+    <message>
+        <source>The model &quot;%1&quot; has no drawer switch set up: its statusline is none.</source>
+        <translation>型號「%1」未設定錢箱開關：其 statusline 為 none。</translation>
+    </message>
+    <message>
+        <source>Nothing was read from the port. Enter the modem line the drawer switch is wired to with Setting (or kestrunectl set statusline=ri).</source>
+        <translation>未從序列埠讀取任何內容。請以「設定」（或 kestrunectl set statusline=ri）輸入錢箱開關所接的數據機訊號線。</translation>
     </message>
 </context>
 <context>
@@ -301,6 +348,15 @@
     <message>
         <source>raw mode (no line editing, echo or character translation)</source>
         <translation>原始模式（無行編輯、回顯或字元轉換）</translation>
+    </message>
+    <message>
+        <source>Cannot set %1 of %2: %3.</source>
+        <extracomment>%1 is a line (&quot;rts&quot;), %2 the device, %3 the system&apos;s reason.</extracomment>
+        <translation>無法設定 %2 的 %1：%3。</translation>
+    </message>
+    <message>
+        <source>Cannot read the modem lines of %1: %2.</source>
+        <translation>無法讀取 %1 的數據機訊號線：%2。</translation>
     </message>
 </context>
 <context>

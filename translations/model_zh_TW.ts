@@ -75,13 +75,25 @@
         <source>Invert status</source>
         <translation>狀態反相</translation>
     </message>
+    <message>
+        <source>Trigger</source>
+        <translation>觸發方式</translation>
+    </message>
+    <message>
+        <source>Power line</source>
+        <translation>供電訊號線</translation>
+    </message>
+    <message>
+        <source>Warm-up (ms)</source>
+        <translation>暖機時間（毫秒）</translation>
+    </message>
+    <message>
+        <source>Status line</source>
+        <translation>狀態訊號線</translation>
+    </message>
 </context>
 <context>
     <name>PrinterSettings</name>
-    <message>
-        <source>connection &quot;%1&quot; is neither &quot;ports&quot; nor &quot;printer&quot;.</source>
-        <translation>connection「%1」既不是「ports」也不是「printer」。</translation>
-    </message>
     <message>
         <source>flow &quot;%1&quot; is not one of %2.</source>
         <translation>flow「%1」不是 %2 之一。</translation>
@@ -101,6 +113,10 @@
     <message>
         <source>baud %1 is not a serial speed (one of %2).</source>
         <translation>baud %1 不是序列埠速率（應為 %2 之一）。</translation>
+    </message>
+    <message>
+        <source>connection &quot;%1&quot; is not one of %2.</source>
+        <translation>connection「%1」不是 %2 之一。</translation>
     </message>
 </context>
 <context>
@@ -131,6 +147,29 @@
     <message>
         <source>Nothing was written to the ports. Set Sleep to a value from 0 to %1 with Setting (or kestrunectl set sleep=MS).</source>
         <translation>未寫入任何連接埠。請用「設定」（或 kestrunectl set sleep=MS）把脈衝時間（Sleep）設為 0 到 %1 之間的值。</translation>
+    </message>
+</context>
+<context>
+    <name>SerialDrawerSettings</name>
+    <message>
+        <source>%1 &quot;%2&quot; is not one of %3.</source>
+        <translation>%1「%2」不是 %3 之一。</translation>
+    </message>
+    <message>
+        <source>warmup %1 ms is longer than %2 ms.</source>
+        <translation>warmup %1 毫秒超過 %2 毫秒。</translation>
+    </message>
+    <message>
+        <source>A serial drawer needs a device: a serial port such as /dev/ttyS0, /dev/ttyUSB0 or /dev/ttyACM0.</source>
+        <translation>序列埠錢箱需要一個裝置：序列埠，例如 /dev/ttyS0、/dev/ttyUSB0 或 /dev/ttyACM0。</translation>
+    </message>
+    <message>
+        <source>device &quot;%1&quot; is not a serial port path (/dev/...).</source>
+        <translation>device「%1」不是序列埠路徑（/dev/...）。</translation>
+    </message>
+    <message>
+        <source>power %1 is also the trigger line: a line held up for power cannot be pulsed.</source>
+        <translation>power %1 同時也是觸發訊號線：為供電而保持拉高的訊號線無法產生脈衝。</translation>
     </message>
 </context>
 <context>

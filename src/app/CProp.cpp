@@ -54,6 +54,7 @@ struct ChoiceText {
 constexpr ChoiceText kChoiceTexts[] = {
     {u"ports", QT_TRANSLATE_NOOP("CProp", "Port I/O")},
     {u"printer", QT_TRANSLATE_NOOP("CProp", "Receipt printer")},
+    {u"serial", QT_TRANSLATE_NOOP("CProp", "Serial drawer")},
     {u"none", QT_TRANSLATE_NOOP("CProp", "None")},
     {u"rtscts", "RTS/CTS"},
     {u"xonxoff", "XON/XOFF"},

@@ -925,6 +925,92 @@ sys.exit(bad)
 PY
     envs=()
     ;;
+serial_sim)
+    # Drawers on a serial port, simulated: every line change and byte in the
+    # trace, the status from the simulated lines; no port is touched.
+    till=(--settings serial.ini --model Till)
+    expect "add a serial drawer" 0 "" "*does not exist yet; add creates it." \
+        --settings serial.ini add Till connection=serial device=/dev/ttyS1 baud=1200 "kick1=40 40 40 40 40" statusline=ri
+    [[ $(cat serial.ini) == $'[Till]\nconnection=serial\ndevice=/dev/ttyS1\nbaud=1200\nkick1=40 40 40 40 40\nstatusline=ri' ]] ||
+        fail "the added model: $(cat serial.ini)"
+    cp serial.ini added.ini
+    expect "show: its own keys" 0 \
+        $'[Till]\nGPIO=0\nopenaddr=0\nopen1=0\nclose=0\nstatus=0\nstatusmask=0\nsleep=0\nopen2=0\ninitGPIO=\nconnection=serial\ndevice=/dev/ttyS1\nbaud=1200\nkick1=40 40 40 40 40\nkick2=\nstatusinvert=0\ntrigger=data\npower=none\nwarmup=0\nstatusline=ri' \
+        "" "${till[@]}" show
+    expect "check: clean" 0 "$work/serial.ini: 1 model, 0 errors, 0 warnings" "" --settings serial.ini check
+    expect "ri high: open" 0 $'T lines ri /dev/ttyS1\nStatus: Open (model "Till")' "" "${till[@]}" --input serial=ri --trace - status
+    expect "other lines high: closed" 0 'Status: Close (model "Till")' "" "${till[@]}" --input serial=dsr,CTS status
+    expect "status as JSON" 0 '{"model":"Till","open":true}' "" "${till[@]}" --input serial=ri --json status
+    expect "the data kick" 0 "T send /dev/ttyS1 40 40 40 40 40" "" "${till[@]}" --trace - open 1
+    expect "drawer 2 not wired" 1 "" $'Drawer 2 of "Till" is not wired: it has no kick2 bytes.\n*' "${till[@]}" open 2
+    run "${till[@]}" --simulate-drawer open-ms=0 open 1 --verify
+    [[ $rc == 0 && $out == "Opened after "*" ms" ]] || fail "verify: exit $rc, $out"
+    expect "wait-close" 0 "Status: Close" "" "${till[@]}" wait-close --timeout 1
+    run "${till[@]}" --simulate-drawer open-ms=0,close-after=100 cycle 1 --count 2 --pause 10
+    [[ $rc == 0 && $out == *"2 cycles: 2 opened, 0 failed to open"* ]] || fail "cycle: exit $rc, $out"
+    expect_file serial.ini added.ini "the commands leave the file"
+    expect "statusinvert" 0 "" "" "${till[@]}" set statusinvert=1
+    expect "ri high, inverted: closed" 0 'Status: Close (model "Till")' "" "${till[@]}" --input serial=ri status
+    expect "ri low, inverted: open" 0 'Status: Open (model "Till")' "" "${till[@]}" status
+
+    # A line trigger: RTS up for Sleep, down first at open (the kernel
+    # raises it when the port opens).
+    expect "trigger=rts" 0 "" "" "${till[@]}" set trigger=rts sleep=200 statusinvert=0
+    expect "the line pulse" 0 $'T rts 0 /dev/ttyS1\nT rts 1 /dev/ttyS1\nT rts 0 /dev/ttyS1' "" \
+        "${till[@]}" --trace - open 1
+    run "${till[@]}" --trace pulse.txt open 1
+    apart=$(awk '$2 == "rts" { t[n++] = $1 } END { printf "%d", (t[2] - t[1]) * 1000 }' pulse.txt)
+    ((apart >= 200 && apart < 1000)) || fail "rts up and down $apart ms apart, expected 200: $(cat pulse.txt)"
+    expect "a line trigger has no drawer 2" 1 "" 'The drawer of "Till" opens by its rts line: it has no drawer 2.' \
+        "${till[@]}" open 2
+    expect "power and trigger on one line" 1 "" 'power dtr is also the trigger line*' \
+        "${till[@]}" set trigger=dtr power=dtr
+
+    # Keys of the other kinds are refused for it, and the other way round.
+    cp serial.ini before.ini
+    expect "port and printer keys of a serial model" 1 "" \
+        'Open Address (openaddr), Flow control (flow): not used by the model "Till" (connection=serial). Nothing was saved.*' \
+        "${till[@]}" set openaddr=48F flow=rtscts
+    expect "a serial key of a printer model" 1 "" '*Status line (statusline): not used by the model "Receipt"*' \
+        --settings serial.ini add Receipt connection=printer device=/dev/usb/lp0 statusline=ri
+    expect "a network device" 1 "" '*device "tcp:10.0.0.5" is not a serial port path*' \
+        "${till[@]}" set device=tcp:10.0.0.5
+    expect_file serial.ini before.ini "refused keys leave the file"
+    expect "no status line" 0 "" "" "${till[@]}" set statusline=none
+    expect "no status line: status refused" 1 "" $'The model "Till" has no drawer switch set up: its statusline is none.\n*' \
+        "${till[@]}" status
+
+    for row in "--input serial=dtr status" "--input serial=ri,,cts status" "set trigger=cts" "set statusline=pin9"; do
+        read -ra args <<<"$row"
+        expect "usage: $row" 2 "" "$usage" "${till[@]}" "${args[@]}"
+    done
+    simulate=--simulate-ports
+    expect "usage: serial input without simulated devices" 2 "" "$usage" "${till[@]}" --input serial=ri status
+    ;;
+serial_pty)
+    # A pseudo-terminal as the serial port: it takes a data kick, and has no
+    # modem lines, which a model that needs them is told at once.
+    simulate=--simulate-ports
+    start_peer port pty silent
+    dev=$(head -n 1 port.dev)
+    pty=(--settings serial.ini --model Pty)
+    expect "add" 0 "" "*" --settings serial.ini add Pty connection=serial "device=$dev" baud=1200 "kick1=40 40 40 40 40"
+    expect "the data kick reaches the port" 0 "T send $dev 40 40 40 40 40" "" "${pty[@]}" --trace - open 1
+    [[ $(peer_log port) == "40 40 40 40 40" ]] || fail "the port got: $(peer_log port)"
+    for row in "statusline=ri|status|The status could not be read." "trigger=rts|open 1|Drawer 1 was not opened." \
+        "power=dtr|open 1|Drawer 1 was not opened."; do
+        IFS='|' read -r key command said <<<"$row"
+        expect "set $key" 0 "" "" "${pty[@]}" set trigger=data power=none statusline=none "$key"
+        read -ra args <<<"$command"
+        start=$(now_ms)
+        expect "$key on a pty" 1 "" "$said $dev has no modem lines (Inappropriate ioctl for device)."$'\n*pseudo-terminal*' \
+            "${pty[@]}" "${args[@]}"
+        elapsed=$(($(now_ms) - start))
+        ((elapsed < 3000)) || fail "$key on a pty refused after $elapsed ms"
+    done
+    [[ $(peer_log port) == "40 40 40 40 40" ]] || fail "nothing more may reach the port: $(peer_log port)"
+    stop_peer port
+    ;;
 *)
     fail "unknown group"
     ;;

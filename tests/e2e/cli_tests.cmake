@@ -3,7 +3,7 @@
 # printer groups reach a pseudo-terminal or a loopback port held by
 # kestrune_printer_peer.
 set(KESTRUNECTL_E2E_GROUPS list show open_trace status add set usage command_line strict wait_close signal
-    verify cycle json log cycle_signal codepage config_folder printer_sim printer_pty printer_tcp scan language locale)
+    verify cycle json log cycle_signal codepage config_folder printer_sim printer_pty printer_tcp serial_sim serial_pty scan language locale)
 foreach(group IN LISTS KESTRUNECTL_E2E_GROUPS)
   add_test(NAME cli_${group}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cli_e2e.sh ${group}

@@ -525,6 +525,20 @@ at most 4.8 s.
         <source>%1:</source>
         <translation>%1：</translation>
     </message>
+    <message>
+        <source>Drawers on a serial port: connection serial, device (/dev/ttyS0, ...), baud,
+       trigger (data: send kick1/kick2, 07 and none by default; dtr, rts:
+       hold that line for sleep ms), power (none, dtr, rts: a line held up
+       while the port is open), warmup (ms after power, before the kick),
+       statusline (none, ri, dsr, cts, dcd: high while the drawer is open),
+       statusinvert</source>
+        <translation>接在串口上的钱箱：connection serial、device（/dev/ttyS0, ...）、baud、
+       trigger（data：发送 kick1/kick2，默认为 07 和无；dtr、rts：
+       将该信号线保持 sleep 毫秒）、power（none、dtr、rts：串口打开期间
+       保持拉高的信号线）、warmup（供电后、开箱前等待的毫秒数）、
+       statusline（none、ri、dsr、cts、dcd：钱箱打开时为高电平）、
+       statusinvert</translation>
+    </message>
 </context>
 <context>
     <name>DrawerCheckCommands</name>

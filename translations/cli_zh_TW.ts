@@ -525,6 +525,20 @@ at most 4.8 s.
         <source>%1:</source>
         <translation>%1：</translation>
     </message>
+    <message>
+        <source>Drawers on a serial port: connection serial, device (/dev/ttyS0, ...), baud,
+       trigger (data: send kick1/kick2, 07 and none by default; dtr, rts:
+       hold that line for sleep ms), power (none, dtr, rts: a line held up
+       while the port is open), warmup (ms after power, before the kick),
+       statusline (none, ri, dsr, cts, dcd: high while the drawer is open),
+       statusinvert</source>
+        <translation>接在序列埠上的錢箱：connection serial、device（/dev/ttyS0, ...）、baud、
+       trigger（data：傳送 kick1/kick2，預設為 07 與無；dtr、rts：
+       將該訊號線保持 sleep 毫秒）、power（none、dtr、rts：序列埠開啟期間
+       保持拉高的訊號線）、warmup（供電後、開箱前等待的毫秒數）、
+       statusline（none、ri、dsr、cts、dcd：錢箱開啟時為高電位）、
+       statusinvert</translation>
+    </message>
 </context>
 <context>
     <name>DrawerCheckCommands</name>

@@ -61,7 +61,7 @@ const CommandHelp* helpOf(const CLI::App* app)
 
 // The end of kestrunectl --help, a translatable text per paragraph; a
 // blank line before the settings file and before the exit status.
-constexpr std::array<const char*, 11> kFooterParagraphs{
+constexpr std::array<const char*, 12> kFooterParagraphs{
     QT_TRANSLATE_NOOP("CommandLineHelp",
                       "The general options may also follow COMMAND; \"--\" ends the options, so a model\n"
                       "NAME that starts with \"-\" goes after it. kestrunectl COMMAND --help shows the\n"
@@ -80,6 +80,13 @@ constexpr std::array<const char*, 11> kFooterParagraphs{
                       "       tcp:HOST:PORT), baud, flow (none, rtscts, xonxoff), pulseoff (ms),\n"
                       "       kick1, kick2, statusquery (hex bytes such as \"1B 70 00 19 FA\"; empty:\n"
                       "       the default bytes), statusinvert (0/1; port models too)"),
+    QT_TRANSLATE_NOOP("CommandLineHelp",
+                      "Drawers on a serial port: connection serial, device (/dev/ttyS0, ...), baud,\n"
+                      "       trigger (data: send kick1/kick2, 07 and none by default; dtr, rts:\n"
+                      "       hold that line for sleep ms), power (none, dtr, rts: a line held up\n"
+                      "       while the port is open), warmup (ms after power, before the kick),\n"
+                      "       statusline (none, ri, dsr, cts, dcd: high while the drawer is open),\n"
+                      "       statusinvert"),
     QT_TRANSLATE_NOOP("CommandLineHelp",
                       "add starts like the dialog's add mode: the GPIO box and statusinvert clear,\n"
                       "connection \"ports\", flow \"none\", device and byte fields empty."),

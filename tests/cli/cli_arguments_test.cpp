@@ -3,7 +3,9 @@
 // names that start with '-', and the usage errors, including those said as
 // JSON.
 
+#include "cli/ArgumentValues.h"
 #include "cli/CliArguments.h"
+#include "drawer/printer/ModemLines.h"
 
 #include <gtest/gtest.h>
 
@@ -224,9 +226,35 @@ TEST(CommandArguments, GeneralOptionsBeforeOrAfterTheCommand)
                                       "--input", "3F8=1"});
     EXPECT_EQ(inputs.inputs, (std::vector<InputByte>{{0x3F9, 0x30}, {0x3F8, 0x01}}));
     EXPECT_EQ(inputs.printerAnswer, 0x12);
+    EXPECT_EQ(parsed({"--simulate", "status", "--input", "serial=ri"}).serialLines, lineBit(ModemLine::Ri));
 
     EXPECT_FALSE(parsed({"set", "sleep=5"}).allowSystemPorts);
     EXPECT_TRUE(parsed({"show", "--encoding"}).showEncoding);
 }
+
+// --input serial=LINES: the modem input lines that read high.
+struct SerialLinesCase {
+    const char* text;
+    std::optional<std::uint8_t> lines;  // nullopt: not serial=LINES
+};
+
+class SerialLinesInput : public ::testing::TestWithParam<SerialLinesCase> {};
+
+TEST_P(SerialLinesInput, NamesTheInputLines)
+{
+    EXPECT_EQ(parseSerialLines(GetParam().text), GetParam().lines) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SerialLinesInput, ::testing::Values(
+    SerialLinesCase{"serial=ri", lineBit(ModemLine::Ri)},
+    SerialLinesCase{"SERIAL=dsr, CTS", static_cast<std::uint8_t>(lineBit(ModemLine::Dsr) | lineBit(ModemLine::Cts))},
+    SerialLinesCase{"serial=ri,dsr,cts,dcd",
+                    static_cast<std::uint8_t>(lineBit(ModemLine::Ri) | lineBit(ModemLine::Dsr) | lineBit(ModemLine::Cts)
+                                              | lineBit(ModemLine::Dcd))},
+    SerialLinesCase{"serial=none", 0}, SerialLinesCase{"serial=", 0},
+    SerialLinesCase{"serial=dtr", std::nullopt},  // an output, not a line that reads
+    SerialLinesCase{"serial=ri,,cts", std::nullopt}, SerialLinesCase{"serial=ring", std::nullopt},
+    SerialLinesCase{"printer=12", std::nullopt}, SerialLinesCase{"3F9=30", std::nullopt}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 } // namespace

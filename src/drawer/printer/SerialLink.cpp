@@ -60,12 +60,12 @@ std::chrono::milliseconds lineTime(qsizetype n, std::uint32_t baud)
 // The TIOCM_* bit of each line, in the order of ModemLine.
 constexpr std::array<int, 6> kTiocmBits{TIOCM_DTR, TIOCM_RTS, TIOCM_RNG, TIOCM_DSR, TIOCM_CTS, TIOCM_CAR};
 
-int tiocmBit(ModemLine line)
+} // namespace
+
+int SerialLink::tiocmBit(ModemLine line)
 {
     return kTiocmBits[static_cast<std::size_t>(line)];
 }
-
-} // namespace
 
 QString SerialLink::settingNotTaken(const termios& asked, const termios& got)
 {

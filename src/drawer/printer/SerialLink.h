@@ -35,6 +35,9 @@ public:
     // empty when every one took. The speed is compared by the caller.
     static QString settingNotTaken(const termios& asked, const termios& got);
 
+    // The TIOCM_* bit of a modem line.
+    static int tiocmBit(ModemLine line);
+
     // The termios speed constant of a baud rate of kSerialSpeeds, or B0.
     static speed_t speedOf(std::uint32_t baud);
 

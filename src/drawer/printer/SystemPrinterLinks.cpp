@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,14 @@ LinkStatus openDevice(const PrinterEndpoint& endpoint, std::unique_ptr<PrinterLi
                                         "%1 is not a printer device or serial port (not a character device).")
                 .arg(device),
             ENODEV);
+    }
+    // Every open of a tty raises DTR and RTS: a drawer that fires on one of
+    // them gets it dropped again at once, before the lock is waited for and
+    // the port set up (the command's own set-up then reports a port without
+    // modem lines).
+    if (endpoint.serialDrawer && endpoint.serialDrawer->trigger && ::isatty(fd)) {
+        const int bit = SerialLink::tiocmBit(*endpoint.serialDrawer->trigger);
+        ::ioctl(fd, TIOCMBIC, &bit);
     }
     // Another program talking to the same printer would mix its bytes with
     // ours; the lock goes with the descriptor. One that holds it is waited

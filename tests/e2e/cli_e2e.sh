@@ -621,6 +621,25 @@ signal)
             fail "SIG$sig: trace was"$'\n'"$(cat trace.txt)"
         awk 'END { exit !($1 < 1.5) }' trace.txt || fail "SIG$sig: pulse not cut short: $(cat trace.txt)"
     done
+    # The same for a serial drawer's line pulse: the line drops first.
+    printf '[Line]\nconnection=serial\ndevice=/dev/ttyS0\ntrigger=rts\nsleep=5000\n' >line.ini
+    for sig in INT TERM; do
+        rm -f trace.txt
+        env --default-signal=INT,TERM "$bin" --simulate --settings line.ini --trace trace.txt open 1 &
+        pid=$!
+        for _ in $(seq 100); do
+            grep -q "rts 1" trace.txt 2>/dev/null && break
+            sleep 0.05
+        done
+        sleep 0.3
+        kill -"$sig" "$pid"
+        wait "$pid"
+        rc=$?
+        ((rc != 0)) || fail "SIG$sig, line pulse: exit 0"
+        [[ $(mask <trace.txt) == $'T rts 0 /dev/ttyS0\nT rts 1 /dev/ttyS0\nT rts 0 /dev/ttyS0' ]] ||
+            fail "SIG$sig, line pulse: trace was"$'\n'"$(cat trace.txt)"
+        awk 'END { exit !($1 < 2.5) }' trace.txt || fail "SIG$sig: line pulse not cut short: $(cat trace.txt)"
+    done
     ;;
 verify | cycle | json | log | cycle_signal)
     # shellcheck source=tests/e2e/cli_e2e_checks.sh

@@ -280,6 +280,10 @@
         <source>Nothing was read from the port. Enter the modem line the drawer switch is wired to with Setting (or kestrunectl set statusline=ri).</source>
         <translation>未从串口读取任何内容。请用“设置”（或 kestrunectl set statusline=ri）输入钱箱开关所接的调制解调器信号线。</translation>
     </message>
+    <message>
+        <source>The status was not read: stopped during the warm-up.</source>
+        <translation>未读取状态：在预热期间已停止。</translation>
+    </message>
 </context>
 <context>
     <name>SerialLink</name>

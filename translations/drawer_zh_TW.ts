@@ -280,6 +280,10 @@
         <source>Nothing was read from the port. Enter the modem line the drawer switch is wired to with Setting (or kestrunectl set statusline=ri).</source>
         <translation>未從序列埠讀取任何內容。請以「設定」（或 kestrunectl set statusline=ri）輸入錢箱開關所接的數據機訊號線。</translation>
     </message>
+    <message>
+        <source>The status was not read: stopped during the warm-up.</source>
+        <translation>未讀取狀態：在暖機期間已停止。</translation>
+    </message>
 </context>
 <context>
     <name>SerialLink</name>

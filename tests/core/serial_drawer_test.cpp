@@ -234,6 +234,27 @@ TEST(SerialDrawer, AWatchKeepsOnePoweredLink)
                                        u"lines dtr /dev/ttyS1"_qs, u"dtr 0 /dev/ttyS1"_qs}));
 }
 
+// cycle and open --verify read the status before the kick, in one watch:
+// the port they open powers the interface, whose warm-up is waited once,
+// before the status read, and not skipped for the kick that follows.
+TEST(SerialDrawer, AWatchWarmsThePoweredInterfaceUpOnce)
+{
+    SerialRig rig(serialModel([](DrawerModel& m) {
+        m.power = u"dtr"_qs;
+        m.warmupMs = 1500;
+        m.statusLine = u"ri"_qs;
+    }));
+    {
+        PrinterWatch watch;
+        ASSERT_TRUE(rig.commands.OnGetStatus().ok());
+        ASSERT_TRUE(rig.commands.OnOpenDrawer1().ok());
+        ASSERT_TRUE(rig.commands.OnGetStatus().ok());
+    }
+    EXPECT_EQ(rig.wait.waits, std::vector<std::uint32_t>{1500});
+    EXPECT_EQ(rig.rows(), (QStringList{u"dtr 1 /dev/ttyS1"_qs, u"lines dtr /dev/ttyS1"_qs, u"send /dev/ttyS1 07"_qs,
+                                       u"lines dtr /dev/ttyS1"_qs, u"dtr 0 /dev/ttyS1"_qs}));
+}
+
 struct DrawerCase {
     const char* title;
     std::function<void(DrawerModel&)> change;

@@ -83,6 +83,22 @@ std::optional<QByteArray> serialKickBytes(const DrawerModel& model, int drawer)
     return QByteArray(1, kDefaultSerialKick);
 }
 
+LinkStatus SerialDrawer::takeLink(const DrawerModel& model, CommandLink& used, bool& stopped)
+{
+    stopped = false;
+    LinkStatus status = commandLink(m_links, m_endpoint, PrinterClock::now() + kPrinterOpenTime, false, used);
+    if (!status.ok() || !used.fresh)
+        return status;
+    const SerialDrawerLines lines = m_endpoint.serialDrawer.value_or(SerialDrawerLines{});
+    status = setUpLines(*used.link, lines);
+    // Whatever the command, the interface gets its warm-up once it is
+    // powered: a watch that reads the status first keeps the port for the
+    // kick that follows.
+    if (status.ok() && lines.power && model.warmupMs > 0)
+        stopped = !m_wait.waitMs(model.warmupMs);
+    return status;
+}
+
 LinkStatus SerialDrawer::pulseLine(PrinterLink& link, ModemLine line, std::uint32_t ms)
 {
     if (LinkStatus s = link.setModemLine(line, true); !s.ok())
@@ -119,26 +135,20 @@ CommandResult SerialDrawer::open(const DrawerModel& model, int drawer)
     if (lines.trigger && !pulseWithinLimit(model.sleepMs))
         return CommandResult::refused(pulseRefusedText(model), pulseRefusedDetail());
 
-    const Deadline start = PrinterClock::now();
     // A stop signal is held back until the kick is out (or the line down
     // again), so the drawer never gets half a command.
     StopSignalDeferral deferStop;
     CommandLink used;
-    LinkStatus status = commandLink(m_links, m_endpoint, start + kPrinterOpenTime, false, used);
-    bool warmedUp = true;
-    if (status.ok() && used.fresh) {
-        status = setUpLines(*used.link, lines);
-        if (status.ok() && lines.power && model.warmupMs > 0)
-            warmedUp = m_wait.waitMs(model.warmupMs);
-    }
-    if (status.ok() && !warmedUp) {
+    bool stopped = false;
+    LinkStatus status = takeLink(model, used, stopped);
+    if (status.ok() && stopped) {
         used.owned.reset();
         return CommandResult::failed(
             QCoreApplication::translate("SerialDrawer", "Drawer %1 was not opened: stopped during the warm-up.")
                 .arg(drawer));
     }
     if (status.ok()) {
-        status = bytes ? used.link->send(*bytes, limitsFrom(start) + kPrinterSendTime)
+        status = bytes ? used.link->send(*bytes, PrinterClock::now() + kPrinterSendTime)
                        : pulseLine(*used.link, *lines.trigger, model.sleepMs);
     }
     if (!status.ok())
@@ -165,9 +175,12 @@ std::optional<bool> SerialDrawer::status(const DrawerModel& model, CommandResult
     if (!lines.status)
         return fail(serialDrawerWithoutSwitch(model));
     CommandLink used;
-    LinkStatus status = commandLink(m_links, m_endpoint, PrinterClock::now() + kPrinterOpenTime, false, used);
-    if (status.ok() && used.fresh)
-        status = setUpLines(*used.link, lines);
+    bool stopped = false;
+    LinkStatus status = takeLink(model, used, stopped);
+    if (status.ok() && stopped) {
+        return fail(CommandResult::failed(
+            QCoreApplication::translate("SerialDrawer", "The status was not read: stopped during the warm-up.")));
+    }
     ModemLineSet high = 0;
     if (status.ok())
         status = used.link->readModemLines(high);

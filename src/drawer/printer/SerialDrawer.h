@@ -14,7 +14,7 @@
 // kernel raises DTR and RTS when a tty opens) and the power line raised; the
 // link drops the power line again when it closes, at the end of the command
 // or of the watch that keeps it. An open that raised the power line waits
-// the model's warm-up before the kick.
+// the model's warm-up before anything else.
 
 #include "drawer/printer/PrinterLink.h"
 #include "model/CommandResult.h"
@@ -24,6 +24,8 @@
 #include <optional>
 
 namespace kestrune {
+
+struct CommandLink;
 
 // The bytes that open drawer 1 or 2 of a data-triggered serial drawer, or
 // nullopt when that drawer is not wired (drawer 2 without kick2).
@@ -41,6 +43,10 @@ public:
     std::optional<bool> status(const DrawerModel& model, CommandResult* failure);
 
 private:
+    // The watch's link, or one opened now: its trigger line dropped, its
+    // power line raised and, with power, the warm-up waited (stopped: a
+    // stop signal or a cancel ended the warm-up).
+    LinkStatus takeLink(const DrawerModel& model, CommandLink& used, bool& stopped);
     // Holds a line up for ms on the wait's clock, then drops it.
     LinkStatus pulseLine(PrinterLink& link, ModemLine line, std::uint32_t ms);
 

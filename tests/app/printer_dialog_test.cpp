@@ -131,6 +131,7 @@ private Q_SLOTS:
     void okRefusesUnusableSettings();
     void okStoresAPrinterModel();
     void anUnknownConnectionWordStays();
+    void aSerialDrawerKeepsItsLinesThroughOk();
     void portMonitorShowsPrinterTraffic();
     void aSilentPrinterLeavesTheWindowAnswering();
     void savedAsTheFileNeedsIt_data();
@@ -287,6 +288,34 @@ void PrinterDialogTest::anUnknownConnectionWordStays()
     // Not stored over: OK says what is wrong with it, as a load would.
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("connection \"parallel\" is not one of ports, printer, serial.")});
     QCOMPARE(record, before);
+}
+
+void PrinterDialogTest::aSerialDrawerKeepsItsLinesThroughOk()
+{
+    // The dialog has no fields of its own for a serial drawer's lines yet:
+    // OK must keep them as they are, never reset them to their defaults.
+    DrawerModel record;
+    record.name = QStringLiteral("Line");
+    record.connection = QStringLiteral("serial");
+    record.device = QStringLiteral("/dev/ttyS0");
+    record.trigger = QStringLiteral("rts");
+    record.sleepMs = 200;
+    record.power = QStringLiteral("dtr");
+    record.warmupMs = 1500;
+    record.statusLine = QStringLiteral("cts");
+    const DrawerModel before = record;
+    RecordingMessages messages;
+    app::CProp prop(nullptr, app::CProp::EditMode, record, messages);
+    QCOMPARE(list(prop, app::IDC_CONNECTION)->currentText(), QStringLiteral("Serial drawer"));
+    prop.show();
+    clickOk(prop);
+    QCOMPARE(messages.texts(), QStringList{});
+    QCOMPARE(record.trigger, before.trigger);
+    QCOMPARE(record.power, before.power);
+    QCOMPARE(record.warmupMs, before.warmupMs);
+    QCOMPARE(record.statusLine, before.statusLine);
+    QCOMPARE(record.device, before.device);
+    QCOMPARE(record.sleepMs, before.sleepMs);
 }
 
 void PrinterDialogTest::portMonitorShowsPrinterTraffic()

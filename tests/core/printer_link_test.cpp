@@ -144,6 +144,7 @@ struct SerialCase {
     const char* flow;
     speed_t speed;
 };
+void PrintTo(const SerialCase& c, std::ostream* os) { *os << c.title; }
 
 class SerialKickTest : public ::testing::TestWithParam<SerialCase> {};
 
@@ -206,6 +207,7 @@ struct StatusCase {
     const char16_t* shown;
     const char* sent;
 };
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.title; }
 
 class PrinterStatusTest : public ::testing::TestWithParam<std::tuple<bool, StatusCase>> {};
 
@@ -364,6 +366,7 @@ struct FailureCase {
     std::chrono::milliseconds atLeast;
     bool portGoesAway = false;   // a hung-up pseudo-terminal has no settings left to put back
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.title; }
 
 class PrinterFailureTest : public ::testing::TestWithParam<FailureCase> {};
 

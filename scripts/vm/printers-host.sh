@@ -62,6 +62,33 @@ no_bytes_verdict() {
   verdict "7. $3: a printer that takes no bytes" \
     "with $6 ($(r "$p.fill" | sed 's/ *$//') bytes written), open 1 failed, exit 1 ${reported[$p.no-bytes.open-to-exit]-} ms after opening the device (${reported[$p.no-bytes.ms]-} ms in all), and the kick never arrived: \"$(block "$p.no-bytes.out" | head -n 1)\""
 }
+# D DEVICE WHAT HINT: the two commands after the first on a printer that
+# still takes no bytes: one started with every real-time signal ignored
+# and blocked (the helper's own /proc status shows what it handed on:
+# signals 34-64, glibc's SIGRTMIN on, so the program's reserved one among
+# them), and the next one 1 s later. Each must fail as the first did,
+# within its own deadline, and the second must find the device free.
+no_bytes_after_verdict() {
+  local p="p.$1" dev=$2 name prev=no-bytes mask kind gaps=() took=()
+  for kind in SigIgn SigBlk; do
+    mask=$(awk -v k="$kind:" '{ for (i = 1; i < NF; i++) if ($i == k) print $(i + 1) }' <<<"${reported[$p.without-rt.signals]-}")
+    [[ $mask =~ ^[0-9a-f]{16}$ ]] && [ $((0x$mask & 0xfffffffe00000000)) -eq $((0xfffffffe00000000)) ] ||
+      problems+=("the environment's $kind: \"${mask:-nothing}\", expected signals 34-64 in it")
+  done
+  for name in no-bytes-without-rt no-bytes-next; do
+    want "$name: exit" 1 "${reported[$p.$name.exit]-}"
+    want_match "$name: message" "$dev did not take the bytes in time" "$(block "$p.$name.out")"
+    want_match "$name: hint" "$4" "$(block "$p.$name.out")"
+    want "$name: no word of another program holding it" "" "$(block "$p.$name.out" | grep -i 'in use')"
+    want_within "$name: from the device's open to the exit (strace, ms)" "${reported[$p.$name.open-to-exit]-}" 0 3000
+    gaps+=("$(awk -v a="${reported[$p.$prev.end]-}" -v b="${reported[$p.$name.start]-}" 'BEGIN { if (a != "" && b != "") print b - a }')")
+    want_within "$name: started after the one before it ended (ms)" "${gaps[-1]}" 1000 1500
+    took+=("${reported[$p.$name.open-to-exit]-}")
+    prev=$name
+  done
+  verdict "7. $3: a printer that takes no bytes, the next commands" \
+    "while it still took nothing, open 1 started ${gaps[0]} ms later with every real-time signal ignored and blocked (SigIgn and SigBlk $(awk '{ print $2 }' <<<"${reported[$p.without-rt.signals]-}")) failed with exit 1 ${took[0]} ms after opening the device, and the next open 1, ${gaps[1]} ms after that, found the device free and failed the same way in ${took[1]} ms: \"$(block "$p.no-bytes-next.out" | head -n 1)\"; no kick arrived later"
+}
 # D DEVICE WHAT UNPLUG REPLUG: the verdict on an unplug (UNPLUG: how)
 # during a status wait and the replug (REPLUG: how).
 unplug_verdict() {
@@ -189,6 +216,7 @@ for d in lp acm ftdi s2; do
     not_applicable "$what, serial settings put back" "a USB printer has no line settings" ;;
   acm)
     no_bytes_verdict $d "$dev" "$what" "$timeout_hint" "${reported[$p.no-bytes.kick-arrived]-}" "the gadget's buffers full and the filler gone"
+    no_bytes_after_verdict $d "$dev" "$what" "$timeout_hint"
     unplug_verdict $d "$dev" "$what" "UDC unbound" "bound again"
     settings_verdict $d "$what" ;;
   ftdi)

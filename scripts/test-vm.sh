@@ -365,7 +365,11 @@ problems=()
 # WHAT EXPECTED ACTUAL
 want() { [ "$2" = "$3" ] || problems+=("$1: expected \"$2\", got \"$3\""); }
 # WHAT EXTENDED-REGEX TEXT
-want_match() { grep -Eq -- "$2" <<<"$3" || problems+=("$1: no /$2/ in \"$(head -c 300 <<<"$3" | tr '\n' '|')\""); }
+want_match() {
+  local line
+  while IFS= read -r line; do [[ $line =~ $2 ]] && return 0; done <<<"$3"
+  problems+=("$1: no /$2/ in \"$(head -c 300 <<<"$3" | tr '\n' '|')\"")
+}
 # WHAT VALUE LOW HIGH
 want_within() {
   awk -v v="$2" -v lo="$3" -v hi="$4" 'BEGIN { exit !(v != "" && v + 0 >= lo && v + 0 <= hi) }' ||

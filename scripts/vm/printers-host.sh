@@ -19,10 +19,20 @@ verdict "7. the printer gadget and the CDC-ACM gadget on dummy_hcd" \
 # them (R p.D.CASE.bytes), the host's responders (the devices QEMU
 # emulates) have a log here, cut into cases by the guest's marks.
 log_of() { case $1 in ftdi) echo "$vm/ftdi.log" ;; s2) echo "$vm/ttyS2.log" ;; esac; }
+# The host's logs read once: "LOG:NAME" -> the bytes logged after each
+# "MARK NAME" up to the next mark, blank-separated.
+declare -A marks=()
+for log in "$vm/ftdi.log" "$vm/ttyS2.log"; do
+  [ -f "$log" ] || continue
+  while IFS=$'\t' read -r name bytes; do marks[$log:$name]=$bytes; done < <(awk '
+    $1 == "MARK" { n = $2; seen[n] = 1; next }
+    n != "" { $1 = ""; b[n] = b[n] $0 }
+    END { for (m in seen) { s = b[m]; sub(/^ /, "", s); print m "\t" s } }' "$log")
+done
 # LOG NAME: the bytes logged after "MARK NAME" up to the next mark.
-marked() { awk -v n="$2" '$1 == "MARK" { p = ($2 == n); next } p { $1 = ""; printf "%s", $0 } END { print "" }' "$1" | sed 's/^ //'; }
+marked() { printf '%s\n' "${marks[$1:$2]-}"; }
 # LOG NAME: whether the log has the mark at all.
-has_mark() { awk -v n="$2" '$1 == "MARK" && $2 == n { f = 1 } END { exit !f }' "$1"; }
+has_mark() { [[ -v marks[$1:$2] ]]; }
 # D CASE: the bytes the printer received in the case.
 case_bytes() {
   local log

@@ -112,11 +112,12 @@ case_start() {
 # D: the number of log lines so far (a case's bytes are those after it).
 log_lines() { wc -l <"/tmp/$1.log"; }
 # D FROM: the bytes logged after line FROM, in hex on one line.
-bytes_after() { tail -n +"$(($2 + 1))" "/tmp/$1.log" | cut -d' ' -f2- | tr '\n' ' ' | sed 's/ *$//'; }
+# (One process each: under QEMU's emulation every start counts.)
+bytes_after() { awk -v from="$2" 'NR > from { $1 = ""; s = s $0 } END { sub(/^ /, "", s); print s }' "/tmp/$1.log"; }
 # D FROM COUNT: up to 2 s until COUNT bytes came after line FROM.
 wait_bytes() {
     i=0
-    while [ "$(bytes_after "$1" "$2" | wc -w)" -lt "$3" ]; do
+    while [ "$(awk -v from="$2" 'NR > from { n += NF - 1 } END { print n + 0 }' "/tmp/$1.log")" -lt "$3" ]; do
         i=$((i + 1))
         [ $i -le 100 ] || return 1
         usleep 20000

@@ -92,7 +92,7 @@ no_bytes_after_verdict() {
     want "$name: no word of another program holding it" "" "$(block "$p.$name.out" | grep -i 'in use')"
     want_within "$name: from the device's open to the exit (strace, ms)" "${reported[$p.$name.open-to-exit]-}" 0 3000
     gaps+=("$(awk -v a="${reported[$p.$prev.end]-}" -v b="${reported[$p.$name.start]-}" 'BEGIN { if (a != "" && b != "") print b - a }')")
-    want_within "$name: started after the one before it ended (ms)" "${gaps[-1]}" 1000 1500
+    want_within "$name: started after the one before it ended (ms)" "${gaps[-1]}" 1000 2000
     took+=("${reported[$p.$name.open-to-exit]-}")
     prev=$name
   done

@@ -265,23 +265,26 @@ printer_cases() {
 # room to spare. The guest's responders read again as soon as their mode
 # changes, so they may stall for longer: long enough for three commands.
 readonly STALL_MS=6000 GUEST_STALL_MS=20000
-# D DEVICE NAME [WRAPPER...]: open 1 on D's model (started through
-# WRAPPER), timed by strace (the guest's clock) from the device's open to
-# the exit: the part of the command that the program's deadline bounds.
-# Reports p.D.NAME.exit, .ms, .end (now_ms), .open-to-exit and .out.
+# D DEVICE NAME strace|plain [WRAPPER...]: open 1 on D's model (started
+# through WRAPPER); with strace also timed from the device's open to the
+# exit (the guest's clock): the part of the command that the program's
+# deadline bounds. Not under strace a command whose signals matter: a
+# traced process's ignored signals still reach the tracer, and so still
+# cut its waits short. Reports p.D.NAME.exit, .ms, .start and .end
+# (now_ms), .open-to-exit and .out.
 no_bytes_run() {
-    d=$1 dev=$2 name=$3
-    shift 3
+    d=$1 dev=$2 name=$3 timing=$4
+    shift 4
+    [ "$timing" = plain ] || set -- strace -f -ttt --seccomp-bpf -e trace=openat -o "/tmp/p.$d.$name.strace" "$@"
     t0=$(now_ms)
-    timeout 30 strace -f -ttt --seccomp-bpf -e trace=openat -o "/tmp/p.$d.$name.strace" \
-        "$@" "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 >"/tmp/p.$d.$name.out" 2>&1
+    timeout 30 "$@" "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 >"/tmp/p.$d.$name.out" 2>&1
     rc=$?
     ended=$(now_ms)
     say "p.$d.$name.exit" $rc
     say "p.$d.$name.ms" $((ended - t0))
     say "p.$d.$name.start" "$t0"
     say "p.$d.$name.end" "$ended"
-    say "p.$d.$name.open-to-exit" "$(awk -v dev="\"$dev\"" '
+    [ "$timing" = plain ] || say "p.$d.$name.open-to-exit" "$(awk -v dev="\"$dev\"" '
         index($0, dev) && opened == "" { opened = $2 }
         /\+\+\+ exited/ { end = $2 }
         END { if (opened != "" && end != "") printf "%d", (end - opened) * 1000 }' "/tmp/p.$d.$name.strace")"
@@ -323,13 +326,13 @@ no_bytes_case() {
         usleep 300000
         kill -KILL $filler 2>/dev/null
     fi
-    no_bytes_run "$d" "$dev" no-bytes
+    no_bytes_run "$d" "$dev" no-bytes strace
     if [ "$how" = then-without-rt ]; then
         say "p.$d.without-rt.signals" "$("$RESPONDER" without-rt grep -E '^Sig(Ign|Blk):' /proc/self/status | tr '\n\t' '  ')"
         sleep_until $((ended + 1000))
-        no_bytes_run "$d" "$dev" no-bytes-without-rt "$RESPONDER" without-rt
+        no_bytes_run "$d" "$dev" no-bytes-without-rt plain "$RESPONDER" without-rt
         sleep_until $((ended + 1000))
-        no_bytes_run "$d" "$dev" no-bytes-next
+        no_bytes_run "$d" "$dev" no-bytes-next strace
     fi
     set_mode "$d" "$dev" "answer 12"
     usleep 300000

@@ -77,7 +77,13 @@ no_bytes_verdict() {
 # and blocked (the helper's own /proc status shows what it handed on:
 # signals 34-64, glibc's SIGRTMIN on, so the program's reserved one among
 # them), and the next one 1 s later. Each must fail as the first did,
-# within its own deadline, and the second must find the device free.
+# within its own deadline, and the second must find the device free. The
+# first of them runs without strace (its ignored signals would reach the
+# tracer and cut the close short all the same), so it is timed from its
+# start: the README's 3 s from the device's open, and the program's start
+# under QEMU's emulation (up to 1.5 s seen on a loaded host). A close left
+# waiting for the printer would hold it 30 s.
+readonly NO_BYTES_FROM_START_MS=4500
 no_bytes_after_verdict() {
   local p="p.$1" dev=$2 name prev=no-bytes mask kind gaps=() took=()
   for kind in SigIgn SigBlk; do
@@ -90,14 +96,19 @@ no_bytes_after_verdict() {
     want_match "$name: message" "$dev did not take the bytes in time" "$(block "$p.$name.out")"
     want_match "$name: hint" "$4" "$(block "$p.$name.out")"
     want "$name: no word of another program holding it" "" "$(block "$p.$name.out" | grep -i 'in use')"
-    want_within "$name: from the device's open to the exit (strace, ms)" "${reported[$p.$name.open-to-exit]-}" 0 3000
+    if [ $name = no-bytes-without-rt ]; then
+      want_within "$name: from the command's start to its end (ms)" "${reported[$p.$name.ms]-}" 0 $NO_BYTES_FROM_START_MS
+      took+=("${reported[$p.$name.ms]-} ms after its start")
+    else
+      want_within "$name: from the device's open to the exit (strace, ms)" "${reported[$p.$name.open-to-exit]-}" 0 3000
+      took+=("${reported[$p.$name.open-to-exit]-} ms after opening the device")
+    fi
     gaps+=("$(awk -v a="${reported[$p.$prev.end]-}" -v b="${reported[$p.$name.start]-}" 'BEGIN { if (a != "" && b != "") print b - a }')")
     want_within "$name: started after the one before it ended (ms)" "${gaps[-1]}" 1000 2000
-    took+=("${reported[$p.$name.open-to-exit]-}")
     prev=$name
   done
   verdict "7. $3: a printer that takes no bytes, the next commands" \
-    "while it still took nothing, open 1 started ${gaps[0]} ms later with every real-time signal ignored and blocked (SigIgn and SigBlk $(awk '{ print $2 }' <<<"${reported[$p.without-rt.signals]-}")) failed with exit 1 ${took[0]} ms after opening the device, and the next open 1, ${gaps[1]} ms after that, found the device free and failed the same way in ${took[1]} ms: \"$(block "$p.no-bytes-next.out" | head -n 1)\"; no kick arrived later"
+    "while it still took nothing, open 1 started ${gaps[0]} ms later with every real-time signal ignored and blocked (SigIgn and SigBlk $(awk '{ print $2 }' <<<"${reported[$p.without-rt.signals]-}")) failed with exit 1 ${took[0]}, and the next open 1, ${gaps[1]} ms after that, found the device free and failed the same way ${took[1]}: \"$(block "$p.no-bytes-next.out" | head -n 1)\"; no kick arrived later"
 }
 # D DEVICE WHAT UNPLUG REPLUG: the verdict on an unplug (UNPLUG: how)
 # during a status wait and the replug (REPLUG: how).

@@ -373,23 +373,26 @@ static int serve(const char *device, const char *mode_path, const char *log_path
 
 static int seed(const char *path)
 {
-    struct {
-        struct rand_pool_info info;
-        unsigned char bytes[512];
-    } entropy;
+    unsigned char bytes[512];
     FILE *f = fopen(path, "rb");
-    const size_t n = f ? fread(entropy.bytes, 1, sizeof entropy.bytes, f) : 0;
+    const size_t n = f ? fread(bytes, 1, sizeof bytes, f) : 0;
     if (f)
         fclose(f);
+    struct rand_pool_info *entropy = malloc(sizeof *entropy + sizeof bytes);
     const int fd = open("/dev/urandom", O_WRONLY | O_CLOEXEC);
-    entropy.info.entropy_count = (int)(n * 8);
-    entropy.info.buf_size = (int)n;
-    if (n == 0 || fd < 0 || ioctl(fd, RNDADDENTROPY, &entropy) != 0) {
-        fprintf(stderr, "printer-responder: %s not credited: %s\n", path, n == 0 ? "no bytes" : strerror(errno));
-        return 1;
+    int credited = 0;
+    if (entropy && n > 0 && fd >= 0) {
+        entropy->entropy_count = (int)(n * 8);
+        entropy->buf_size = (int)n;
+        memcpy(entropy->buf, bytes, n);
+        credited = ioctl(fd, RNDADDENTROPY, entropy) == 0;
     }
-    close(fd);
-    return 0;
+    if (!credited)
+        fprintf(stderr, "printer-responder: %s not credited: %s\n", path, n == 0 ? "no bytes" : strerror(errno));
+    free(entropy);
+    if (fd >= 0)
+        close(fd);
+    return credited ? 0 : 1;
 }
 
 static int without_rt(char **command)

@@ -105,6 +105,8 @@ if [ ! -s "$kernel" ] || [ ! -d "$kdir/lib/modules" ]; then
   find "$cache" -mindepth 1 -maxdepth 1 ! -name lock ! -name candidate ! -path "$kdir" -exec rm -rf {} +
 fi
 
+kernel_at=$SECONDS
+
 # NAME: the module's file in the package (names use - and _ alike).
 module_file() {
   find "$kdir/lib/modules" -name "$1.ko" -o -name "$(tr _ - <<<"$1").ko" -o -name "$(tr - _ <<<"$1").ko" |
@@ -572,6 +574,6 @@ echo "test-vm: $passed passed, $failed failed, $na_count not applicable on QEMU 
 phases=$(awk '{ sub(/\r$/, "") } $1 == "R" && $2 == "phase" {
     if (name != "") printf "%s%s %.0f s", n++ ? ", " : "", name, $4 - at
     name = $3; at = $4 }' "$results")
-echo "test-vm: times: build $((built_at - started)) s, initramfs $((packed_at - built_at)) s, guest $((guest_ended - boot_started)) s (boot $(r phase | awk '$1 == "ports" { printf "%.0f", $2 }') s, ${phases:-no phases reported}), judging $((SECONDS - guest_ended)) s"
+echo "test-vm: times: build $((built_at - started)) s, kernel $((kernel_at - built_at)) s, initramfs $((packed_at - kernel_at)) s, guest $((guest_ended - boot_started)) s (boot $(r phase | awk '$1 == "ports" { printf "%.0f", $2 }') s, ${phases:-no phases reported}), judging $((SECONDS - guest_ended)) s"
 echo "test-vm: $((SECONDS - started)) s in all; logs in ${vm#"$root"/}/ (console.log, results.log, ports.log, ports-by-check.txt)"
 [ "$failed" -eq 0 ]

@@ -77,8 +77,11 @@ public:
     // models. Runs once; DoModal calls it, tests may call it directly.
     void OnInitDialog();
 
-    // A command of the window menu: IDM_ABOUTBOX runs the About box.
-    void OnSysCommand(int id);
+    // The About entry of the window menu: the About box, modal.
+    void OnAboutBox();
+    // The user chose another model in the list (as CBN_SELCHANGE): it
+    // becomes the core's current model.
+    void OnSelchangeModel();
     // The dialog's own window menu (a context menu), ending in the About entry.
     QMenu* systemMenu() const { return m_sysMenu; }
 

@@ -88,10 +88,11 @@ QPixmap besideEachOther(QWidget& left, QWidget& right)
 // of 3 s (in memory only), with its progress and Stop button.
 bool writePulseInProgress(CKestruneDlg& dlg, const QDir& out)
 {
-    if (!g_pCurModel)
+    DrawerModel* const current = dlg.core().currentModel();
+    if (!current)
         return true;
-    const std::uint32_t sleepMs = g_pCurModel->sleepMs;
-    g_pCurModel->sleepMs = 3000;
+    const std::uint32_t sleepMs = current->sleepMs;
+    current->sleepMs = 3000;
     dlg.show();
     dlg.runCommand(dlg.core().commands().prepareOpenDrawer(1));
     runEventsFor(1250);
@@ -100,7 +101,7 @@ bool writePulseInProgress(CKestruneDlg& dlg, const QDir& out)
         ok = savePixmap(besideEachOther(dlg, *progress), out, QStringLiteral("pulse.png"));
     dlg.stopCommand();
     waitUntilIdle(dlg);
-    g_pCurModel->sleepMs = sleepMs;
+    current->sleepMs = sleepMs;
     dlg.hide();
     return ok;
 }
@@ -125,9 +126,9 @@ bool writeMonitor(CKestruneDlg& dlg, const QDir& out)
 // The drawer test window in the middle of a run, as it asks for the drawer
 // to be closed: on a bus and a drawer of its own (one pulse in four leaves
 // it shut), so nothing of the program's simulated bus changes.
-bool writeDrawerTest(const QDir& out)
+bool writeDrawerTest(const DrawerModel* current, const QDir& out)
 {
-    if (!g_pCurModel || isPrinterModel(*g_pCurModel))
+    if (!current || isPrinterModel(*current))
         return true;
     SimulatedPortAccess bus;
     DrawerBehaviour behaviour;
@@ -135,7 +136,7 @@ bool writeDrawerTest(const QDir& out)
     behaviour.closeAfterMs = 150;
     behaviour.failEvery = 4;
     SimulatedDrawer drawer(bus, behaviour);
-    DrawerModel model = *g_pCurModel;
+    DrawerModel model = *current;
     model.sleepMs = std::min<std::uint32_t>(model.sleepMs, 50);
     drawer.wire({model.openAddr, model.closeValue, model.statusAddr, model.statusMask});
 
@@ -181,7 +182,6 @@ bool writeCodePageLine(UserMessages& messages, const QDir& out)
     }
     file.close();
     const ini::LegacyEncoding legacy = ini::legacyEncoding();
-    DrawerModel* const current = g_pCurModel;
     ini::setLegacyEncoding({ini::CodePage(), false});
     bool ok = true;
     {
@@ -192,7 +192,6 @@ bool writeCodePageLine(UserMessages& messages, const QDir& out)
         ok = save(window, out, QStringLiteral("codepage-line.png"));
     }
     ini::setLegacyEncoding(legacy);
-    g_pCurModel = current;
     return ok;
 }
 
@@ -243,7 +242,7 @@ bool writeScreenshots(CKestruneDlg& dlg, UserMessages& messages, const QString& 
 
     {
         // A copy, so that nothing of the loaded model changes.
-        DrawerModel shown = g_pCurModel ? *g_pCurModel : DrawerModel{};
+        DrawerModel shown = dlg.core().currentModel() ? *dlg.core().currentModel() : DrawerModel{};
         CProp prop(&dlg, CProp::EditMode, shown, messages);
         ok = save(prop, out, QStringLiteral("property.png")) && ok;
     }
@@ -266,7 +265,7 @@ bool writeScreenshots(CKestruneDlg& dlg, UserMessages& messages, const QString& 
 
     ok = writePulseInProgress(dlg, out) && ok;
     ok = writeMonitor(dlg, out) && ok;
-    ok = writeDrawerTest(out) && ok;
+    ok = writeDrawerTest(dlg.core().currentModel(), out) && ok;
     ok = writeCodePageLine(messages, out) && ok;
     return ok;
 }

@@ -46,8 +46,7 @@ extern const DialogTemplate kMainDialogTemplate;      // 102
 extern const DialogTemplate kAboutDialogTemplate;     // 100
 extern const DialogTemplate kPropertyDialogTemplate;  // 129
 
-// The About entry of the dialog's window menu (string 101), and its command id.
+// The About entry of the dialog's window menu (string 101).
 extern const char kAboutMenuText[];  // UTF-8
-inline constexpr int IDM_ABOUTBOX = 0x0010;
 
 } // namespace kestrune::app

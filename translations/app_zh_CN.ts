@@ -235,8 +235,8 @@ see which file it uses.</source>
         <translation>属性</translation>
     </message>
     <message>
-        <source>Kestrune version 1.0</source>
-        <translation>Kestrune 1.0 版</translation>
+        <source>Kestrune version %1</source>
+        <translation>Kestrune %1 版</translation>
     </message>
     <message>
         <source>Cash drawer test tool</source>

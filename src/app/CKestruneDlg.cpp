@@ -70,7 +70,8 @@ CKestruneDlg::CKestruneDlg(PortAccess& ports, Wait& wait, UserMessages& messages
       m_messages(messages),
       m_settingsPath(std::move(settingsPath)),
       m_core(ports, wait, m_cbModel),
-      m_job(wait)
+      m_job(wait),
+      m_closeWhenIdle([this] { QDialog::reject(); })
 {
     connect(&m_job, &CommandJob::finished, this, &CKestruneDlg::onCommandFinished);
     m_dialogQuestions.setOwner(this);
@@ -320,10 +321,8 @@ void CKestruneDlg::onCommandFinished(const CommandResult& result)
     updateModelActions();
     m_waitingText.clear();
     showNotice();
-    if (m_closeWhenIdle) {
-        QDialog::reject();  // the close value is out: now the window ends
-        return;
-    }
+    if (m_closeWhenIdle.jobEnded())
+        return;  // the close value is out: the window has ended
     m_messages.show(result);
     if (m_job.command().opensDrawer && m_reportOpen)
         showReportedOpen(result);
@@ -331,12 +330,7 @@ void CKestruneDlg::onCommandFinished(const CommandResult& result)
 
 void CKestruneDlg::reject()
 {
-    if (m_job.running()) {
-        m_closeWhenIdle = true;
-        m_job.stop();
-        return;  // onCommandFinished ends the dialog
-    }
-    QDialog::reject();
+    m_closeWhenIdle.request(m_job.running(), [this] { m_job.stop(); });
 }
 
 void CKestruneDlg::runProperty(int mode, DrawerModel record, const SaveModel& save)

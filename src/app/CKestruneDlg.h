@@ -7,6 +7,7 @@
 //   CKestruneDlg                 the main window over KestruneCore (src/core)
 //   CAboutDlg, CProp             the About box and the property dialog
 //   DeviceChooser                the property dialog's Device list and Probe
+//   WorkerJob, CloseWhenIdle     the skeleton of every long job; a window that closes once it ended
 //   CommandJob                   a drawer command on a worker thread, with Stop
 //   DrawerTestWindow             "10 Sec.": many cycles on a worker (DrawerTestJob,
 //                                OpenTimeChart), as kestrunectl cycle
@@ -27,6 +28,7 @@
 // settings path) is given to the dialog, so tests run it on a simulated bus.
 
 #include "app/CPortMonitor.h"
+#include "app/CloseWhenIdle.h"
 #include "app/CProp.h"
 #include "app/CommandJob.h"
 #include "app/ComboModelList.h"
@@ -207,7 +209,7 @@ private:
     CommandJob m_job;
     QPointer<QProgressDialog> m_progress;
     QTimer m_progressTimer;
-    bool m_closeWhenIdle = false;
+    CloseWhenIdle m_closeWhenIdle;
     QPointer<CPortMonitor> m_monitor;
     QAction* m_monitorAction = nullptr;
     QMenu* m_sysMenu = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // The program's three dialog templates: 102 the main dialog, 100 the About
-// box, 129 the property dialog. Texts are shown exactly as written here.
+// box, 129 the property dialog. Texts are shown exactly as written here,
+// but for the About box's version, which comes from the build.
 
 #include "app/DialogTemplate.h"
 
@@ -40,6 +41,7 @@ enum ControlId : int {
     IDC_STATUS_QUERY = 1029,
     IDC_STATUS_INVERT = 1030,
     IDC_PROBE = 1031,
+    IDC_VERSION = 1032,  // the About box's version line: "%1" is the build's version
 };
 
 extern const DialogTemplate kMainDialogTemplate;      // 102

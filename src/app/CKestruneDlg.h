@@ -22,7 +22,6 @@
 //   CodePageLine                 a guessed code page that misreads the file: read it in the likely one
 //   core/PortStack               the port back end, traced with --trace
 //   AppIcon*, tools/make_icon    icon 128, painted at build time
-//   Screenshots                  the dialogs as PNG files for the documentation
 //
 // Everything that reaches the outside (ports, the wait, messages, the
 // settings path) is given to the dialog, so tests run it on a simulated bus.

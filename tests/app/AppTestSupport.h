@@ -77,7 +77,6 @@ struct DialogRig {
     explicit DialogRig(const char* fixture, PortStartFailure startFailure = PortStartFailure::None,
                        Wait* pulseWait = nullptr)
     {
-        g_pCurModel = nullptr;  // process-wide; each test starts from no model
         settingsPath = dir.filePath(QStringLiteral("cashdrawer.ini"));
         if (fixture)
             QFile::copy(fixturePath(fixture), settingsPath);

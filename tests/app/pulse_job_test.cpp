@@ -31,7 +31,7 @@ void choose(DialogRig& rig, const QString& name)
     QVERIFY(i >= 0);
     box->setCurrentIndex(i);
     Q_EMIT box->activated(i);
-    QCOMPARE(g_pCurModel->name, name);
+    QCOMPARE(rig.dlg->core().currentModel()->name, name);
 }
 
 std::vector<PortAccessRecord> writes(const SimulatedPortAccess& ports)
@@ -293,7 +293,7 @@ void PulseJobTest::pulseOverTheLimitIsRefusedUnwritten()
     DialogRig rig("long-pulses.ini");
     rig.start();
     choose(rig, QStringLiteral("Runaway"));
-    QCOMPARE(g_pCurModel->sleepMs, static_cast<std::uint32_t>(-5));  // kept as stored
+    QCOMPARE(rig.dlg->core().currentModel()->sleepMs, static_cast<std::uint32_t>(-5));  // kept as stored
     QTest::mouseClick(rig.dlg->button(buttonId), Qt::LeftButton);
     QVERIFY(!rig.dlg->commandRunning());
     QCOMPARE(rig.messages.texts(),

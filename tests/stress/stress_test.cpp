@@ -63,12 +63,11 @@ Loaded load(const QString& path)
     Loaded result;
     {
         ShowingCore core(bus, wait, list, messages);
-        result.ok = core.LoadModels(path);
+        result.ok = core.loadModels(path);
         result.names = core.table().names();
         for (int i = 0; i < result.names.size(); ++i)
             result.models.emplace(result.names[i], *core.table().slot(i));
     }
-    g_pCurModel = nullptr;
     result.messages = messages.texts;
     return result;
 }

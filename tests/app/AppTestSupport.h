@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kestrune::test {
@@ -73,9 +74,12 @@ inline QString fixturePath(const char* name)
 // (a copy of `fixture`, or none at all when it is null).
 struct DialogRig {
     // pulseWait: the wait the pulses use instead of the instant one (a real,
-    // cancellable wait for the tests of a running pulse); not owned.
+    // cancellable wait, or a HeldWait, for the tests of a running pulse); not
+    // owned. portClock: the time of the bus's records (by default the
+    // monotonic clock; a HeldWait's clock for exact pulse lengths).
     explicit DialogRig(const char* fixture, PortStartFailure startFailure = PortStartFailure::None,
-                       Wait* pulseWait = nullptr)
+                       Wait* pulseWait = nullptr, SimulatedPortAccess::Clock portClock = {})
+        : ports(std::move(portClock))
     {
         g_pCurModel = nullptr;  // process-wide; each test starts from no model
         settingsPath = dir.filePath(QStringLiteral("cashdrawer.ini"));

@@ -194,7 +194,8 @@ void PortMonitorTest::timingStripDrawsTheLastPulse()
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
     QTRY_VERIFY(wait.holding());
     QTRY_VERIFY(strip->pulseInProgress().has_value());
-    QCOMPARE(strip->caption(), QStringLiteral("Pulse in progress: port 0x048F at 0x0008 since 5.200000 s (open write)"));
+    QCOMPARE(strip->caption(),
+             QStringLiteral("Pulse in progress: port 0x048F at 0x0008 since 5.200000 s (open write)"));
     QCOMPARE(strip->pulseInProgress()->value, std::uint32_t{8});
     QVERIFY(!strip->grab().isNull());
     wait.release();

@@ -229,7 +229,9 @@ TEST_P(PrinterStatusTest, QueryThenOneByteByTheMask)
     ASSERT_TRUE(r.ok()) << c.title << ": " << text(r);
     EXPECT_EQ(r.message, QString::fromUtf16(c.shown)) << c.title;
     EXPECT_EQ(printer->received(), QByteArray::fromHex(c.sent)) << c.title;
-    EXPECT_LT(rig.elapsed, 500ms) << c.title << ": an answering printer is quick";
+    // Taken when it comes, not at the answer's time-out (any wait for more
+    // would last that long).
+    EXPECT_LT(rig.elapsed, kPrinterAnswerTime) << c.title << ": an answering printer is quick";
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PrinterStatusTest, ::testing::Combine(::testing::Bool(), ::testing::Values(

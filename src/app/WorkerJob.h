@@ -3,7 +3,7 @@
 // on a worker thread of its own, its result reported once on the window's
 // thread. What the work is, how it is told to end early and what is done
 // with its result belong to the job that owns this (CommandJob,
-// DrawerTestJob, the property dialog's save).
+// DrawerTestJob, the device chooser's probe).
 //
 // The worker thread is created at the first start, after main has taken the
 // port privilege, which the kernel hands on to threads created later (see

@@ -56,11 +56,10 @@ void BM_LoadModels(benchmark::State& state)
         SortedModelList list;
         auto core = std::make_unique<KestruneCore>(bus, wait, list);
         state.ResumeTiming();
-        core->LoadModels(path);
+        core->loadModels(path);
         benchmark::DoNotOptimize(core->table().slotCount());
         state.PauseTiming();
         core.reset();
-        g_pCurModel = nullptr;
         state.ResumeTiming();
     }
     state.counters["per_model"] = benchmark::Counter(static_cast<double>(state.range(0)),

@@ -2,12 +2,13 @@
 # Makes docs/screenshots/{main,property,property-printer,device-chooser,about,pulse,monitor,drawer-test,codepage-line}.png
 # from the real dialogs (pulse.png: the main window with a pulse in progress;
 # monitor.png: the port monitor with its timing strip; device-chooser.png: a
-# printer model's Device list, over stand-in devices; drawer-test.png: the
-# drawer test window during a run on a simulated drawer; codepage-line.png: a
-# file written in Big5 read in a guessed code page, and the offer to read it
-# in Big5):
-# builds kestrune when needed, then runs it on the simulated bus, on Qt's
-# offscreen platform, over examples/cashdrawer.ini.
+# printer model's Device list, over the devices the simulated printers answer
+# on; drawer-test.png: the drawer test window during a run on a simulated
+# drawer; codepage-line.png: a file written in Big5 read in a guessed code
+# page, and the offer to read it in Big5):
+# builds the tool kestrune-screenshots (tools/screenshots) when needed, then
+# runs it on Qt's offscreen platform over a copy of examples/cashdrawer.ini;
+# it drives the real dialogs on the simulated bus and printers.
 # With a language (zh_TW, zh_CN) the dialogs speak it, and the pictures go
 # to docs/screenshots/LANGUAGE/.
 #   scripts/screenshots.sh            (build dir: build/screenshots)
@@ -34,7 +35,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DKESTRUNE_BUILD_TESTS=OFF -DKESTRUNE_BUILD_BENCH=OFF
 fi
-cmake --build "$build" --target kestrune
+cmake --build "$build" --target kestrune_screenshots
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -43,6 +44,6 @@ mkdir -p "$out"
 # The language comes from the locale, as for a user; LANGUAGE and LC_ALL
 # would override LANG.
 (cd "$work" && env -u LC_ALL -u LC_MESSAGES LANGUAGE="$language" LANG="$locale" QT_QPA_PLATFORM=offscreen \
-    "$build/src/app/kestrune" --screenshot "$out")
+    "$build/tools/screenshots/kestrune-screenshots" --settings cashdrawer.ini "$out")
 ls -l "$out"/main.png "$out"/property.png "$out"/property-printer.png "$out"/device-chooser.png "$out"/about.png \
     "$out"/pulse.png "$out"/monitor.png "$out"/drawer-test.png "$out"/codepage-line.png

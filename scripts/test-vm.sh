@@ -14,11 +14,13 @@
 #   KESTRUNE_VM_KICKS=100 scripts/test-vm.sh   # the kick benchmark's 100 kicks
 #                                              # and its pseudo-terminal figure
 #
-# Work files in build/vm/: the kernel package unpacked and its vmlinuz (kept
-# for as long as the package's version is the one apt offers, so reruns need
-# no download), the initramfs, and from the last run console.log (the
-# guest's kernel console), results.log (what the guest reported) and
-# ports.log (QEMU's record of port accesses, during the port checks). Exits
+# The kernel package is unpacked (its /boot and USB modules) into a cache
+# outside the work tree, KESTRUNE_VM_CACHE or ~/.cache/kestrune-vm, and kept
+# there for as long as its version is the one apt offers: reruns, and fresh
+# clones on the same machine, need no download. Work files in build/vm/:
+# the initramfs, and from the last run console.log (the guest's kernel
+# console), results.log (what the guest reported) and ports.log (QEMU's
+# record of port accesses, during the port checks). Exits
 # non-zero when a check fails, or when one cannot be made without the README
 # naming it as not applicable on QEMU. QEMU is ended when the guest reports
 # nothing for WATCHDOG_S seconds.
@@ -26,6 +28,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 vm=$root/build/vm
+cache=${KESTRUNE_VM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kestrune-vm}
 started=$SECONDS
 
 # The guest writes each check's number to port 3A4 before the check, and
@@ -53,50 +56,60 @@ built_at=$SECONDS
 # --- The kernel: Debian's, unpacked, never installed ---------------------------
 # Its /boot, and the modules the printer checks load (with what they need).
 readonly PRINTER_MODULES="configfs libcomposite dummy_hcd usb_f_printer usb_f_acm usblp cdc-acm xhci-pci ftdi_sio"
-mkdir -p "$vm"
-kernel=$vm/vmlinuz
-# The package and version apt offers now ("PACKAGE VERSION"); the unpacked
-# kernel is kept as long as they match what it was unpacked from.
+mkdir -p "$vm" "$cache"
+# One stage at a time unpacks into the cache (several work trees share it).
+exec 8>"$cache/lock"
+flock 8
+# The package and version apt offers now ("PACKAGE VERSION").
 kernel_package() {
   local pkg
   pkg=$(apt-cache depends linux-image-amd64 2>/dev/null | awk '/Depends: linux-image-[0-9]/ { print $2; exit }')
   [ -z "$pkg" ] || echo "$pkg $(apt-cache policy "$pkg" | awk '$1 == "Candidate:" { print $2; exit }')"
 }
-wanted=$(kernel_package)
-if [ -z "$wanted" ] && [ ! -s "$vm/kernel.version" ]; then
-  apt-get update -qq
+# apt is asked (seconds of work) only when its lists or set-up changed
+# since the last answer: otherwise it still offers the same.
+if [ ! -s "$cache/candidate" ] ||
+  [ -n "$(find /var/lib/apt/lists /etc/apt -newer "$cache/candidate" ! -name lock ! -path '*/partial*' -print -quit 2>/dev/null)" ]; then
   wanted=$(kernel_package)
+  if [ -z "$wanted" ] && [ ! -s "$cache/candidate" ]; then
+    apt-get update -qq
+    wanted=$(kernel_package)
+  fi
+  # Offline (no answer): what is there.
+  [ -z "$wanted" ] || echo "$wanted" >"$cache/candidate"
 fi
-[ -n "$wanted" ] || wanted=$(cat "$vm/kernel.version" 2>/dev/null)  # offline: what is there
-read -r pkg version <<<"$wanted"
+read -r pkg version <"$cache/candidate" || true
 if [ -z "${pkg:-}" ] || [ -z "${version:-}" ] || [ "$version" = "(none)" ]; then
   echo "test-vm: no Debian kernel package found (linux-image-amd64)" >&2
   exit 1
 fi
-if [ ! -s "$kernel" ] || [ ! -d "$vm/kernel/lib/modules" ] || [ "$(cat "$vm/kernel.version" 2>/dev/null)" != "$pkg $version" ]; then
-  rm -f "$vm/kernel.version"
-  deb=$vm/${pkg}_${version//:/%3a}_amd64.deb
+kdir=$cache/${pkg}_${version//:/%3a}
+kernel=$kdir/vmlinuz
+if [ ! -s "$kernel" ] || [ ! -d "$kdir/lib/modules" ]; then
+  deb=$cache/${pkg}_${version//:/%3a}_amd64.deb
   if [ ! -s "$deb" ]; then
     echo "test-vm: downloading $pkg $version"
-    find "$vm" -maxdepth 1 -name 'linux-image-*_amd64.deb' -delete  # older versions
-    (cd "$vm" && apt-get download -q -o APT::Sandbox::User=root "$pkg=$version")
+    (cd "$cache" && apt-get download -q -o APT::Sandbox::User=root "$pkg=$version")
   fi
   [ -s "$deb" ] || { echo "test-vm: $deb missing after the download" >&2; exit 1; }
-  rm -rf "$vm/kernel"
-  mkdir -p "$vm/kernel"
+  rm -rf "$kdir" "$kdir.new"
+  mkdir -p "$kdir.new"
   # /boot and the USB drivers: nothing else of the package is used.
-  dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$vm/kernel" ./boot --wildcards \
+  dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$kdir.new" ./boot --wildcards \
     './lib/modules/*/kernel/fs/configfs/*' './lib/modules/*/kernel/drivers/usb/*'
-  grep -q '^CONFIG_X86_IOPL_IOPERM=y' "$vm"/kernel/boot/config-* ||
+  grep -q '^CONFIG_X86_IOPL_IOPERM=y' "$kdir.new"/boot/config-* ||
     { echo "test-vm: $pkg has no CONFIG_X86_IOPL_IOPERM" >&2; exit 1; }
-  cp "$vm"/kernel/boot/vmlinuz-* "$kernel.tmp"
-  mv "$kernel.tmp" "$kernel"
-  echo "$pkg $version" >"$vm/kernel.version"
+  cp "$kdir.new"/boot/vmlinuz-* "$kdir.new/vmlinuz"
+  mv "$kdir.new" "$kdir"
+  # Only this version is kept.
+  find "$cache" -mindepth 1 -maxdepth 1 ! -name lock ! -name candidate ! -path "$kdir" -exec rm -rf {} +
 fi
+
+kernel_at=$SECONDS
 
 # NAME: the module's file in the package (names use - and _ alike).
 module_file() {
-  find "$vm/kernel/lib/modules" -name "$1.ko" -o -name "$(tr _ - <<<"$1").ko" -o -name "$(tr - _ <<<"$1").ko" |
+  find "$kdir/lib/modules" -name "$1.ko" -o -name "$(tr _ - <<<"$1").ko" -o -name "$(tr - _ <<<"$1").ko" |
     head -n 1
 }
 # NAME...: the modules and all they depend on (their .modinfo "depends="),
@@ -122,32 +135,24 @@ rm -rf "$rootfs"
 mkdir -p "$rootfs"/usr/{bin,sbin,lib,lib64} "$rootfs"/{proc,sys,dev,tmp,etc,vm}
 for d in bin sbin lib lib64; do ln -s "usr/$d" "$rootfs/$d"; done
 
-# FILE...: copies every library ldd names for each file to the same path in
-# the initramfs.
+# FILE...: copies every library ldd names for the files to the same path in
+# the initramfs (one ldd and one cp for all: each process counts here).
 add_libraries() {
-  local f lib
-  for f in "$@"; do
-    for lib in $(ldd "$f" | awk '$2 == "=>" && $3 ~ /^\// { print $3 } $1 ~ /^\// { print $1 }'); do
-      if [ ! -e "$rootfs$lib" ]; then
-        mkdir -p "$rootfs$(dirname "$lib")"
-        cp -L "$lib" "$rootfs$lib"
-      fi
-    done
+  local lib missing=()
+  for lib in $(ldd "$@" | awk '$2 == "=>" && $3 ~ /^\// { print $3 } $1 ~ /^\// && $1 !~ /:$/ { print $1 }' | sort -u); do
+    [ -e "$rootfs$lib" ] || missing+=("$lib")
   done
+  [ ${#missing[@]} -eq 0 ] || cp -L --parents "${missing[@]}" "$rootfs"
 }
 # FILE...: copies each file to the same path in the initramfs, with its libraries.
 add_files() {
-  local f
-  for f in "$@"; do
-    mkdir -p "$rootfs$(dirname "$f")"
-    cp -L "$f" "$rootfs$f"
-  done
+  cp -L --parents "$@" "$rootfs"
   add_libraries "$@"
 }
 plugins=$(/usr/lib/qt6/bin/qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null ||
   echo "/usr/lib/$(gcc -dumpmachine)/qt6/plugins")
-add_files /usr/sbin/setcap /usr/sbin/getcap /usr/bin/strace "$plugins/platforms/libqoffscreen.so"
-add_files /usr/bin/flock  # util-linux's: another process holding the port lock (busybox has none)
+# util-linux's flock: another process holding the port lock (busybox has none).
+add_files /usr/sbin/setcap /usr/sbin/getcap /usr/bin/strace /usr/bin/flock "$plugins/platforms/libqoffscreen.so"
 programs=(build/default/src/cli/kestrunectl build/default/src/app/kestrune)
 add_libraries "${programs[@]}"
 # The programs as built, without their debug information (half the
@@ -165,7 +170,7 @@ chmod 0755 "$rootfs/init"
 # The printer checks: the modules, the guest's own printer responder and
 # the kick benchmark.
 # Found once per kernel (and list of modules): kept beside the unpacked kernel.
-modules=$vm/kernel/printer-modules
+modules=$kdir/printer-modules
 if [ "$(head -n 1 "$modules/wanted" 2>/dev/null)" != "$PRINTER_MODULES" ]; then
   ordered=
   # shellcheck disable=SC2086
@@ -179,8 +184,10 @@ fi
 mkdir -p "$rootfs/vm/modules"
 cp "$modules"/*.ko "$rootfs/vm/modules/"
 cp "$modules/modules.list" "$rootfs/vm/modules.list"
+exec 8>&-  # the cache's lock
 cc -O2 -Wall -Wextra -o "$vm/printer-responder" scripts/vm/printer-responder.c
 cp "$vm/printer-responder" "$rootfs/vm/printer-responder"
+head -c 64 /dev/urandom >"$rootfs/vm/random-seed"  # the guest's random pool, credited at boot
 cc -O2 -Wall -Wextra -o "$rootfs/vm/kick-timer" bench/vm/kick-timer.c
 add_libraries "$rootfs/vm/printer-responder" "$rootfs/vm/kick-timer"
 cp scripts/vm/printers-guest.sh "$rootfs/vm/printers-guest.sh"
@@ -193,7 +200,7 @@ packed_at=$SECONDS
 accel=tcg
 if [ -w /dev/kvm ]; then accel=kvm; fi
 rm -f "$vm/console.log" "$vm/results.log" "$vm/ports.log" "$vm/monitor.log"
-echo "test-vm: booting Debian's kernel ($(basename "$(ls "$vm"/kernel/boot/vmlinuz-* 2>/dev/null || echo "$kernel")"), $accel) in QEMU"
+echo "test-vm: booting Debian's kernel ($(basename "$(ls "$kdir"/boot/vmlinuz-* 2>/dev/null || echo "$kernel")"), $accel) in QEMU"
 boot_started=$SECONDS
 qemu_status=0
 # The printers QEMU emulates, answered from here: an FTDI adapter on xHCI
@@ -360,7 +367,11 @@ problems=()
 # WHAT EXPECTED ACTUAL
 want() { [ "$2" = "$3" ] || problems+=("$1: expected \"$2\", got \"$3\""); }
 # WHAT EXTENDED-REGEX TEXT
-want_match() { grep -Eq -- "$2" <<<"$3" || problems+=("$1: no /$2/ in \"$(head -c 300 <<<"$3" | tr '\n' '|')\""); }
+want_match() {
+  local line
+  while IFS= read -r line; do [[ $line =~ $2 ]] && return 0; done <<<"$3"
+  problems+=("$1: no /$2/ in \"$(head -c 300 <<<"$3" | tr '\n' '|')\"")
+}
 # WHAT VALUE LOW HIGH
 want_within() {
   awk -v v="$2" -v lo="$3" -v hi="$4" 'BEGIN { exit !(v != "" && v + 0 >= lo && v + 0 <= hi) }' ||
@@ -563,6 +574,6 @@ echo "test-vm: $passed passed, $failed failed, $na_count not applicable on QEMU 
 phases=$(awk '{ sub(/\r$/, "") } $1 == "R" && $2 == "phase" {
     if (name != "") printf "%s%s %.0f s", n++ ? ", " : "", name, $4 - at
     name = $3; at = $4 }' "$results")
-echo "test-vm: times: build $((built_at - started)) s, initramfs $((packed_at - built_at)) s, guest $((guest_ended - boot_started)) s (boot $(r phase | awk '$1 == "ports" { printf "%.0f", $2 }') s, ${phases:-no phases reported}), judging $((SECONDS - guest_ended)) s"
+echo "test-vm: times: build $((built_at - started)) s, kernel $((kernel_at - built_at)) s, initramfs $((packed_at - kernel_at)) s, guest $((guest_ended - boot_started)) s (boot $(r phase | awk '$1 == "ports" { printf "%.0f", $2 }') s, ${phases:-no phases reported}), judging $((SECONDS - guest_ended)) s"
 echo "test-vm: $((SECONDS - started)) s in all; logs in ${vm#"$root"/}/ (console.log, results.log, ports.log, ports-by-check.txt)"
 [ "$failed" -eq 0 ]

@@ -96,10 +96,6 @@ see which file it uses.</source>
         <translation>在模拟总线上、所选型号的端口上放一个钱箱：&lt;items&gt; 为 open-ms=MS、close-after=MS、fail-every=N、never-open、never-close，以逗号分隔。需要 --simulate 或 --simulate-ports。</translation>
     </message>
     <message>
-        <source>Save the dialogs as PNG files in &lt;dir&gt; and end.</source>
-        <translation>将各对话框以 PNG 文件存入 &lt;dir&gt; 后结束。</translation>
-    </message>
-    <message>
         <source>Unexpected argument: %1</source>
         <translation>多余的参数：%1</translation>
     </message>
@@ -239,8 +235,8 @@ see which file it uses.</source>
         <translation>属性</translation>
     </message>
     <message>
-        <source>Kestrune version 1.0</source>
-        <translation>Kestrune 1.0 版</translation>
+        <source>Kestrune version %1</source>
+        <translation>Kestrune %1 版</translation>
     </message>
     <message>
         <source>Cash drawer test tool</source>

@@ -96,10 +96,6 @@ see which file it uses.</source>
         <translation>在模擬匯流排上、所選型號的連接埠上放一個錢箱：&lt;items&gt; 為 open-ms=MS、close-after=MS、fail-every=N、never-open、never-close，以逗號分隔。需要 --simulate 或 --simulate-ports。</translation>
     </message>
     <message>
-        <source>Save the dialogs as PNG files in &lt;dir&gt; and end.</source>
-        <translation>將各對話方塊以 PNG 檔存入 &lt;dir&gt; 後結束。</translation>
-    </message>
-    <message>
         <source>Unexpected argument: %1</source>
         <translation>多餘的參數：%1</translation>
     </message>
@@ -239,8 +235,8 @@ see which file it uses.</source>
         <translation>屬性</translation>
     </message>
     <message>
-        <source>Kestrune version 1.0</source>
-        <translation>Kestrune 1.0 版</translation>
+        <source>Kestrune version %1</source>
+        <translation>Kestrune %1 版</translation>
     </message>
     <message>
         <source>Cash drawer test tool</source>

@@ -48,7 +48,7 @@
         <translation>设备</translation>
     </message>
     <message>
-        <source>Speed (baud)</source>
+        <source>Speed</source>
         <translation>波特率</translation>
     </message>
     <message>

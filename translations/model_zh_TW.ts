@@ -48,7 +48,7 @@
         <translation>裝置</translation>
     </message>
     <message>
-        <source>Speed (baud)</source>
+        <source>Speed</source>
         <translation>鮑率</translation>
     </message>
     <message>

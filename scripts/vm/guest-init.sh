@@ -26,6 +26,10 @@ mount -t devtmpfs devtmpfs /dev
 mount -t tmpfs -o mode=1777 tmpfs /tmp
 mount -t securityfs securityfs /sys/kernel/security 2>/dev/null
 
+# The random pool seeded as a distribution does at boot (the host's bytes):
+# unseeded, every program that starts (Qt asks for random bytes) waits
+# about a second in the kernel until the pool is ready.
+/vm/printer-responder seed /vm/random-seed
 stty -F /dev/ttyS1 raw -echo
 exec 3>/dev/ttyS1
 # A task stuck in the kernel is reported in its log well before the host's

@@ -49,6 +49,16 @@
  *       what QEMU said goes to stderr.
  *   printer-responder now
  *       CLOCK_MONOTONIC in milliseconds.
+ *   printer-responder seed FILE
+ *       Credits FILE's bytes (random ones the host made for this boot) to
+ *       the kernel's random pool, as a distribution's saved seed at boot:
+ *       until the pool is ready, every program that asks for random bytes
+ *       (Qt does at its start) waits in the kernel, a second a time under
+ *       QEMU's emulation.
+ *   printer-responder without-rt COMMAND ARGS...
+ *       Runs COMMAND with every real-time signal ignored and blocked, as a
+ *       service manager or wrapper may start a program: the dispositions
+ *       a program inherits and must not rely on.
  *
  * Opens the devices and sockets named and nothing else. */
 #define _GNU_SOURCE
@@ -59,6 +69,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <linux/random.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <termios.h>
@@ -359,6 +371,47 @@ static int serve(const char *device, const char *mode_path, const char *log_path
     return 0;
 }
 
+static int seed(const char *path)
+{
+    unsigned char bytes[512];
+    FILE *f = fopen(path, "rb");
+    const size_t n = f ? fread(bytes, 1, sizeof bytes, f) : 0;
+    if (f)
+        fclose(f);
+    struct rand_pool_info *entropy = malloc(sizeof *entropy + sizeof bytes);
+    const int fd = open("/dev/urandom", O_WRONLY | O_CLOEXEC);
+    int credited = 0;
+    if (entropy && n > 0 && fd >= 0) {
+        entropy->entropy_count = (int)(n * 8);
+        entropy->buf_size = (int)n;
+        memcpy(entropy->buf, bytes, n);
+        credited = ioctl(fd, RNDADDENTROPY, entropy) == 0;
+    }
+    if (!credited)
+        fprintf(stderr, "printer-responder: %s not credited: %s\n", path, n == 0 ? "no bytes" : strerror(errno));
+    free(entropy);
+    if (fd >= 0)
+        close(fd);
+    return credited ? 0 : 1;
+}
+
+static int without_rt(char **command)
+{
+    sigset_t rt;
+    sigemptyset(&rt);
+    struct sigaction ignore;
+    memset(&ignore, 0, sizeof ignore);
+    ignore.sa_handler = SIG_IGN;
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+        sigaction(sig, &ignore, NULL);
+        sigaddset(&rt, sig);
+    }
+    sigprocmask(SIG_BLOCK, &rt, NULL);
+    execvp(command[0], command);
+    perror(command[0]);
+    return 127;
+}
+
 static int fill(const char *device)
 {
     const int fd = open_device(device);
@@ -427,11 +480,15 @@ int main(int argc, char **argv)
             monitor_command(&qemu, argv[i]);
         return 0;
     }
+    if (argc == 3 && strcmp(argv[1], "seed") == 0)
+        return seed(argv[2]);
+    if (argc >= 3 && strcmp(argv[1], "without-rt") == 0)
+        return without_rt(argv + 2);
     if (argc == 2 && strcmp(argv[1], "now") == 0) {
         printf("%lld\n", now_ns() / 1000000);
         return 0;
     }
     fputs("usage: printer-responder serve DEVICE MODEFILE LOG [MONITOR QEMU-DEVICE] | fill DEVICE |\n"
-          "       monitor MONITOR COMMAND... | now\n", stderr);
+          "       monitor MONITOR COMMAND... | now | seed FILE | without-rt COMMAND ARGS...\n", stderr);
     return 2;
 }

@@ -11,6 +11,11 @@
 
 RESPONDER=/vm/printer-responder
 now_ms() { "$RESPONDER" now; }
+# MS: sleeps until the clock of now_ms reads MS.
+sleep_until() {
+    left=$(($1 - $(now_ms)))
+    [ $left -le 0 ] || usleep $((left * 1000))
+}
 mkdir -p /dev/pts
 mount -t devpts devpts /dev/pts  # the benchmark's pseudo-terminal
 
@@ -107,11 +112,12 @@ case_start() {
 # D: the number of log lines so far (a case's bytes are those after it).
 log_lines() { wc -l <"/tmp/$1.log"; }
 # D FROM: the bytes logged after line FROM, in hex on one line.
-bytes_after() { tail -n +"$(($2 + 1))" "/tmp/$1.log" | cut -d' ' -f2- | tr '\n' ' ' | sed 's/ *$//'; }
+# (One process each: under QEMU's emulation every start counts.)
+bytes_after() { awk -v from="$2" 'NR > from { $1 = ""; s = s $0 } END { sub(/^ /, "", s); print s }' "/tmp/$1.log"; }
 # D FROM COUNT: up to 2 s until COUNT bytes came after line FROM.
 wait_bytes() {
     i=0
-    while [ "$(bytes_after "$1" "$2" | wc -w)" -lt "$3" ]; do
+    while [ "$(awk -v from="$2" 'NR > from { n += NF - 1 } END { print n + 0 }' "/tmp/$1.log")" -lt "$3" ]; do
         i=$((i + 1))
         [ $i -le 100 ] || return 1
         usleep 20000
@@ -202,12 +208,17 @@ answer_cases() {
     set_mode "$d" "$dev" "late 1500 12"
     case_start "$d" "$dev" late
     run "$d" late status
+    # The next query once the late answer has been sent: 1500 ms after the
+    # query's arrival (the guest's responders log it), which came at most
+    # 1 s (the answer wait) before the command's end.
     if [ -f "/tmp/$d.log" ]; then
-        say "p.$d.late.arrived" "$(arrived_ms "$d" "$from")"
+        arrived=$(arrived_ms "$d" "$from")
+        say "p.$d.late.arrived" "$arrived"
+        sleep_until $((${arrived:-$t1} + 1600))
     else
         ctl "$dev" "mark late-end"
+        sleep_until $((t1 + 700))
     fi
-    sleep 1
     set_mode "$d" "$dev" "answer 16"
     run "$d" after-late status
     [ -f "/tmp/$d.log" ] && say "p.$d.late.bytes" "$(bytes_after "$d" "$from")"
@@ -245,26 +256,59 @@ printer_cases() {
     kicks_in_a_row "$d" "$dev"
     status_cases "$d" "$dev"
     answer_cases "$d" "$dev"
-    no_bytes_case "$d" "$dev"
+    if [ "$d" = acm ]; then no_bytes_case "$d" "$dev" then-without-rt; else no_bytes_case "$d" "$dev"; fi
     unplug_case "$d" "$dev" "unplug $G/UDC" plug
 }
 
 # How long a responder reads nothing for a printer that takes no bytes:
 # the filling, the command's start and its 1.7 s deadline under TCG, with
-# room to spare.
-readonly STALL_MS=6000
-# D DEVICE [BESIDE]: a printer that takes no bytes: its responder stops
-# reading, the buffers on the way are filled from this side, the filler
-# goes (the kick is the port's only user, as with a real printer) unless
-# BESIDE is given (then the kick meets the tty's own buffer full), and
-# open 1 must fail within its deadline, its kick never to arrive. The
-# responder reads again after STALL_MS or when its mode changes (in band,
-# that waits for the end of the stall: nothing reaches a responder that
-# reads nothing).
+# room to spare. The guest's responders read again as soon as their mode
+# changes, so they may stall for longer: long enough for three commands.
+readonly STALL_MS=6000 GUEST_STALL_MS=20000
+# D DEVICE NAME strace|plain [WRAPPER...]: open 1 on D's model (started
+# through WRAPPER); with strace also timed from the device's open to the
+# exit (the guest's clock): the part of the command that the program's
+# deadline bounds. Not under strace a command whose signals matter: a
+# traced process's ignored signals still reach the tracer, and so still
+# cut its waits short. Reports p.D.NAME.exit, .ms, .start and .end
+# (now_ms), .open-to-exit and .out.
+no_bytes_run() {
+    d=$1 dev=$2 name=$3 timing=$4
+    shift 4
+    [ "$timing" = plain ] || set -- strace -f -ttt --seccomp-bpf -e trace=openat -o "/tmp/p.$d.$name.strace" "$@"
+    t0=$(now_ms)
+    timeout 30 "$@" "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 >"/tmp/p.$d.$name.out" 2>&1
+    rc=$?
+    ended=$(now_ms)
+    say "p.$d.$name.exit" $rc
+    say "p.$d.$name.ms" $((ended - t0))
+    say "p.$d.$name.start" "$t0"
+    say "p.$d.$name.end" "$ended"
+    [ "$timing" = plain ] || say "p.$d.$name.open-to-exit" "$(awk -v dev="\"$dev\"" '
+        index($0, dev) && opened == "" { opened = $2 }
+        /\+\+\+ exited/ { end = $2 }
+        END { if (opened != "" && end != "") printf "%d", (end - opened) * 1000 }' "/tmp/p.$d.$name.strace")"
+    dump "p.$d.$name.out" "/tmp/p.$d.$name.out"
+}
+# D DEVICE [beside|then-without-rt]: a printer that takes no bytes: its
+# responder stops reading, the buffers on the way are filled from this
+# side, the filler goes (the kick is the port's only user, as with a real
+# printer) unless "beside" is given (then the kick meets the tty's own
+# buffer full), and open 1 must fail within its deadline, its kick never
+# to arrive. With "then-without-rt", while the printer still takes
+# nothing: 1 s later open 1 started with every real-time signal ignored
+# and blocked (the program's bounded close must not depend on what it
+# inherits), and 1 s after that the next command, which must find the
+# device free again (no thread of the last one left holding it). The
+# responder reads again after its stall or when its mode changes (in
+# band, that waits for the end of the stall: nothing reaches a responder
+# that reads nothing).
 no_bytes_case() {
-    d=$1 dev=$2 beside=${3:-}
+    d=$1 dev=$2 how=${3:-}
+    stall=$STALL_MS
+    [ -f "/tmp/$d.mode" ] && stall=$GUEST_STALL_MS
     case_start "$d" "$dev" no-bytes
-    set_mode "$d" "$dev" "stall $STALL_MS"
+    set_mode "$d" "$dev" "stall $stall"
     stalled_at=$(now_ms)
     usleep 100000
     timeout 20 "$RESPONDER" fill "$dev" >"/tmp/p.$d.fill.out" 2>&1 &
@@ -275,40 +319,34 @@ no_bytes_case() {
         usleep 20000
     done
     say "p.$d.fill" "$(tr '\n' ' ' <"/tmp/p.$d.fill.out")"
-    if [ -z "$beside" ]; then
+    if [ "$how" != beside ]; then
         # Its close waits for the output a flush did not reach (cdc-acm's
         # transfers in flight) until a signal comes.
         kill -TERM $filler 2>/dev/null
         usleep 300000
         kill -KILL $filler 2>/dev/null
     fi
-    # Timed by strace (the guest's clock): from the device's open to the
-    # exit, the part of the command that the program's deadline bounds.
-    t0=$(now_ms)
-    timeout 30 strace -f -ttt --seccomp-bpf -e trace=openat -o "/tmp/p.$d.no-bytes.strace" \
-        "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" open 1 >"/tmp/p.$d.no-bytes.out" 2>&1
-    rc=$?
-    say "p.$d.no-bytes.exit" $rc
-    say "p.$d.no-bytes.ms" $(($(now_ms) - t0))
-    say "p.$d.no-bytes.open-to-exit" "$(awk -v dev="\"$dev\"" '
-        index($0, dev) && opened == "" { opened = $2 }
-        /\+\+\+ exited/ { end = $2 }
-        END { if (opened != "" && end != "") printf "%d", (end - opened) * 1000 }' "/tmp/p.$d.no-bytes.strace")"
-    dump "p.$d.no-bytes.out" "/tmp/p.$d.no-bytes.out"
+    no_bytes_run "$d" "$dev" no-bytes strace
+    if [ "$how" = then-without-rt ]; then
+        say "p.$d.without-rt.signals" "$("$RESPONDER" without-rt grep -E '^Sig(Ign|Blk):' /proc/self/status | tr '\n\t' '  ')"
+        sleep_until $((ended + 1000))
+        no_bytes_run "$d" "$dev" no-bytes-without-rt plain "$RESPONDER" without-rt
+        sleep_until $((ended + 1000))
+        no_bytes_run "$d" "$dev" no-bytes-next strace
+    fi
     set_mode "$d" "$dev" "answer 12"
     usleep 300000
     kill -TERM $filler 2>/dev/null
     wait $filler
     usleep 300000
     if [ -f "/tmp/$d.log" ]; then
-        say "p.$d.no-bytes.kick-arrived" "$(bytes_after "$d" "$from" | grep -c '1B 70 00 64 FA')"
+        say "p.$d.no-bytes.kick-arrived" "$(bytes_after "$d" "$from" | grep -o '1B 70 00 64 FA' | wc -l)"
     else
         # A host responder reads again once its stall is over: then the
         # line answers as before. Its mode is sent again once it reads: what
         # was sent during the stall waited in QEMU's transmit FIFO, which
         # the UART's shutdown at the last close clears.
-        left=$((stalled_at + STALL_MS + 300 - $(now_ms)))
-        [ $left -le 0 ] || usleep $((left * 1000))
+        sleep_until $((stalled_at + stall + 300))
         set_mode "$d" "$dev" "answer 12"
         run "$d" after-stall status
     fi

@@ -19,10 +19,20 @@ verdict "7. the printer gadget and the CDC-ACM gadget on dummy_hcd" \
 # them (R p.D.CASE.bytes), the host's responders (the devices QEMU
 # emulates) have a log here, cut into cases by the guest's marks.
 log_of() { case $1 in ftdi) echo "$vm/ftdi.log" ;; s2) echo "$vm/ttyS2.log" ;; esac; }
+# The host's logs read once: "LOG:NAME" -> the bytes logged after each
+# "MARK NAME" up to the next mark, blank-separated.
+declare -A marks=()
+for log in "$vm/ftdi.log" "$vm/ttyS2.log"; do
+  [ -f "$log" ] || continue
+  while IFS=$'\t' read -r name bytes; do marks[$log:$name]=$bytes; done < <(awk '
+    $1 == "MARK" { n = $2; seen[n] = 1; next }
+    n != "" { $1 = ""; b[n] = b[n] $0 }
+    END { for (m in seen) { s = b[m]; sub(/^ /, "", s); print m "\t" s } }' "$log")
+done
 # LOG NAME: the bytes logged after "MARK NAME" up to the next mark.
-marked() { awk -v n="$2" '$1 == "MARK" { p = ($2 == n); next } p { $1 = ""; printf "%s", $0 } END { print "" }' "$1" | sed 's/^ //'; }
+marked() { printf '%s\n' "${marks[$1:$2]-}"; }
 # LOG NAME: whether the log has the mark at all.
-has_mark() { awk -v n="$2" '$1 == "MARK" && $2 == n { f = 1 } END { exit !f }' "$1"; }
+has_mark() { [[ -v marks[$1:$2] ]]; }
 # D CASE: the bytes the printer received in the case.
 case_bytes() {
   local log
@@ -61,6 +71,44 @@ no_bytes_verdict() {
   want_within "takes no bytes: from the device's open to the exit (strace, ms)" "${reported[$p.no-bytes.open-to-exit]-}" 0 3000
   verdict "7. $3: a printer that takes no bytes" \
     "with $6 ($(r "$p.fill" | sed 's/ *$//') bytes written), open 1 failed, exit 1 ${reported[$p.no-bytes.open-to-exit]-} ms after opening the device (${reported[$p.no-bytes.ms]-} ms in all), and the kick never arrived: \"$(block "$p.no-bytes.out" | head -n 1)\""
+}
+# D DEVICE WHAT HINT: the two commands after the first on a printer that
+# still takes no bytes: one started with every real-time signal ignored
+# and blocked (the helper's own /proc status shows what it handed on:
+# signals 34-64, glibc's SIGRTMIN on, so the program's reserved one among
+# them), and the next one 1 s later. Each must fail as the first did,
+# within its own deadline, and the second must find the device free. The
+# first of them runs without strace (its ignored signals would reach the
+# tracer and cut the close short all the same), so it is timed from its
+# start: the README's 3 s from the device's open, and the program's start
+# under QEMU's emulation (up to 1.5 s seen on a loaded host). A close left
+# waiting for the printer would hold it 30 s.
+readonly NO_BYTES_FROM_START_MS=4500
+no_bytes_after_verdict() {
+  local p="p.$1" dev=$2 name prev=no-bytes mask kind gaps=() took=()
+  for kind in SigIgn SigBlk; do
+    mask=$(awk -v k="$kind:" '{ for (i = 1; i < NF; i++) if ($i == k) print $(i + 1) }' <<<"${reported[$p.without-rt.signals]-}")
+    [[ $mask =~ ^[0-9a-f]{16}$ ]] && [ $((0x$mask & 0xfffffffe00000000)) -eq $((0xfffffffe00000000)) ] ||
+      problems+=("the environment's $kind: \"${mask:-nothing}\", expected signals 34-64 in it")
+  done
+  for name in no-bytes-without-rt no-bytes-next; do
+    want "$name: exit" 1 "${reported[$p.$name.exit]-}"
+    want_match "$name: message" "$dev did not take the bytes in time" "$(block "$p.$name.out")"
+    want_match "$name: hint" "$4" "$(block "$p.$name.out")"
+    want "$name: no word of another program holding it" "" "$(block "$p.$name.out" | grep -i 'in use')"
+    if [ $name = no-bytes-without-rt ]; then
+      want_within "$name: from the command's start to its end (ms)" "${reported[$p.$name.ms]-}" 0 $NO_BYTES_FROM_START_MS
+      took+=("${reported[$p.$name.ms]-} ms after its start")
+    else
+      want_within "$name: from the device's open to the exit (strace, ms)" "${reported[$p.$name.open-to-exit]-}" 0 3000
+      took+=("${reported[$p.$name.open-to-exit]-} ms after opening the device")
+    fi
+    gaps+=("$(awk -v a="${reported[$p.$prev.end]-}" -v b="${reported[$p.$name.start]-}" 'BEGIN { if (a != "" && b != "") print b - a }')")
+    want_within "$name: started after the one before it ended (ms)" "${gaps[-1]}" 1000 2000
+    prev=$name
+  done
+  verdict "7. $3: a printer that takes no bytes, the next commands" \
+    "while it still took nothing, open 1 started ${gaps[0]} ms later with every real-time signal ignored and blocked (SigIgn and SigBlk $(awk '{ print $2 }' <<<"${reported[$p.without-rt.signals]-}")) failed with exit 1 ${took[0]}, and the next open 1, ${gaps[1]} ms after that, found the device free and failed the same way ${took[1]}: \"$(block "$p.no-bytes-next.out" | head -n 1)\"; no kick arrived later"
 }
 # D DEVICE WHAT UNPLUG REPLUG: the verdict on an unplug (UNPLUG: how)
 # during a status wait and the replug (REPLUG: how).
@@ -189,6 +237,7 @@ for d in lp acm ftdi s2; do
     not_applicable "$what, serial settings put back" "a USB printer has no line settings" ;;
   acm)
     no_bytes_verdict $d "$dev" "$what" "$timeout_hint" "${reported[$p.no-bytes.kick-arrived]-}" "the gadget's buffers full and the filler gone"
+    no_bytes_after_verdict $d "$dev" "$what" "$timeout_hint"
     unplug_verdict $d "$dev" "$what" "UDC unbound" "bound again"
     settings_verdict $d "$what" ;;
   ftdi)

@@ -8,6 +8,10 @@
 
 namespace kestrune::app {
 
+// The version the About box shows: major and minor of the build's version
+// (1.0 for 1.0.0).
+QString aboutVersion();
+
 class CAboutDlg final : public QDialog {
     Q_OBJECT
 

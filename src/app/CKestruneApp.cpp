@@ -5,7 +5,6 @@
 #include "app/CPortMonitor.h"
 #include "app/DrawerTestWindow.h"
 #include "app/MessageBoxMessages.h"
-#include "app/Screenshots.h"
 #include "app/SettingsToolTip.h"
 #include "app/StopSignalQuit.h"
 #include "core/PortStack.h"
@@ -92,9 +91,6 @@ int CKestruneApp::InitInstance(const StartOptions& options)
         if (DrawerTestWindow* test = dlg.drawerTestWindow())
             test->stop();
     });
-
-    if (!options.screenshotDir.isEmpty())
-        return writeScreenshots(dlg, messages, options.screenshotDir) ? 0 : 1;
 
     if (stack.simulated())
         QTimer::singleShot(0, &dlg, [&dlg] { dlg.showPortMonitor(false); });  // once the window is up

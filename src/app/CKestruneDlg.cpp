@@ -70,7 +70,8 @@ CKestruneDlg::CKestruneDlg(PortAccess& ports, Wait& wait, UserMessages& messages
       m_messages(messages),
       m_settingsPath(std::move(settingsPath)),
       m_core(ports, wait, m_cbModel),
-      m_job(wait)
+      m_job(wait),
+      m_closeWhenIdle([this] { QDialog::reject(); })
 {
     connect(&m_job, &CommandJob::finished, this, &CKestruneDlg::onCommandFinished);
     m_dialogQuestions.setOwner(this);
@@ -109,11 +110,7 @@ void CKestruneDlg::bindCommands()
         connect(button(b.id), &QPushButton::clicked, this, b.handler);
     // Only a choice by the user is a selection change (as CBN_SELCHANGE). A
     // running pulse works on a copy of its model, so the choice may change.
-    // The line after OPEN spoke of the model chosen before.
-    connect(modelBox(), &QComboBox::activated, this, [this] {
-        m_core.commands().OnSelchangeModel();
-        clearReportedOpen();
-    });
+    connect(modelBox(), &QComboBox::activated, this, &CKestruneDlg::OnSelchangeModel);
 }
 
 void CKestruneDlg::OnInitDialog()
@@ -135,7 +132,7 @@ void CKestruneDlg::OnInitDialog()
     addMonitorAction();
     m_sysMenu->addSeparator();
     QAction* about = m_sysMenu->addAction(templateText(kAboutMenuText));
-    connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
+    connect(about, &QAction::triggered, this, &CKestruneDlg::OnAboutBox);
     // The controls pass the request on to the dialog; the combo box would
     // otherwise swallow it.
     for (QWidget* control : m_controls.inOrder())
@@ -143,7 +140,7 @@ void CKestruneDlg::OnInitDialog()
 
     setWindowIcon(appIcon());
 
-    m_messages.show(m_core.LoadModels(m_settingsPath));
+    m_messages.show(m_core.loadModels(m_settingsPath));
     showEmptyListText();
     updateModelActions();
     m_notice = new NoticeLine(*this);
@@ -179,13 +176,16 @@ void CKestruneDlg::showEmptyListText()
         modelBox()->setToolTip(text);
 }
 
-void CKestruneDlg::OnSysCommand(int id)
+void CKestruneDlg::OnAboutBox()
 {
-    // The low four bits of a window-menu command belong to the system.
-    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
-        CAboutDlg about(this);
-        about.exec();
-    }
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CKestruneDlg::OnSelchangeModel()
+{
+    m_core.selectionChanged();
+    clearReportedOpen();  // it spoke of the model chosen before
 }
 
 void CKestruneDlg::contextMenuEvent(QContextMenuEvent* event)
@@ -321,10 +321,8 @@ void CKestruneDlg::onCommandFinished(const CommandResult& result)
     updateModelActions();
     m_waitingText.clear();
     showNotice();
-    if (m_closeWhenIdle) {
-        QDialog::reject();  // the close value is out: now the window ends
-        return;
-    }
+    if (m_closeWhenIdle.jobEnded())
+        return;  // the close value is out: the window has ended
     m_messages.show(result);
     if (m_job.command().opensDrawer && m_reportOpen)
         showReportedOpen(result);
@@ -332,12 +330,7 @@ void CKestruneDlg::onCommandFinished(const CommandResult& result)
 
 void CKestruneDlg::reject()
 {
-    if (m_job.running()) {
-        m_closeWhenIdle = true;
-        m_job.stop();
-        return;  // onCommandFinished ends the dialog
-    }
-    QDialog::reject();
+    m_closeWhenIdle.request(m_job.running(), [this] { m_job.stop(); });
 }
 
 void CKestruneDlg::runProperty(int mode, DrawerModel record, const SaveModel& save)
@@ -373,7 +366,7 @@ void CKestruneDlg::OnAddModel()
         // just added, not the model that happened to be selected before.
         if (saved) {
             m_cbModel.selectPosition(static_cast<int>(m_cbModel.items().indexOf(m.name)));
-            m_core.commands().OnSelchangeModel();
+            m_core.selectionChanged();
         }
         return saved;
     });
@@ -489,7 +482,7 @@ void CKestruneDlg::OnRemoveModel()
     // The model after the removed one takes its place in the sorted list
     // (the last one when it was the last).
     m_cbModel.selectPosition(std::min(position, m_cbModel.count() - 1));
-    m_core.commands().OnSelchangeModel();
+    m_core.selectionChanged();
     showEmptyListText();
     updateModelActions();
     closeIdleDrawerTest();

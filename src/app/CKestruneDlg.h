@@ -7,6 +7,7 @@
 //   CKestruneDlg                 the main window over KestruneCore (src/core)
 //   CAboutDlg, CProp             the About box and the property dialog
 //   DeviceChooser                the property dialog's Device list and Probe
+//   WorkerJob, CloseWhenIdle     the skeleton of every long job; a window that closes once it ended
 //   CommandJob                   a drawer command on a worker thread, with Stop
 //   DrawerTestWindow             "10 Sec.": many cycles on a worker (DrawerTestJob,
 //                                OpenTimeChart), as kestrunectl cycle
@@ -21,12 +22,12 @@
 //   CodePageLine                 a guessed code page that misreads the file: read it in the likely one
 //   core/PortStack               the port back end, traced with --trace
 //   AppIcon*, tools/make_icon    icon 128, painted at build time
-//   Screenshots                  the dialogs as PNG files for the documentation
 //
 // Everything that reaches the outside (ports, the wait, messages, the
 // settings path) is given to the dialog, so tests run it on a simulated bus.
 
 #include "app/CPortMonitor.h"
+#include "app/CloseWhenIdle.h"
 #include "app/CProp.h"
 #include "app/CommandJob.h"
 #include "app/ComboModelList.h"
@@ -77,8 +78,11 @@ public:
     // models. Runs once; DoModal calls it, tests may call it directly.
     void OnInitDialog();
 
-    // A command of the window menu: IDM_ABOUTBOX runs the About box.
-    void OnSysCommand(int id);
+    // The About entry of the window menu: the About box, modal.
+    void OnAboutBox();
+    // The user chose another model in the list (as CBN_SELCHANGE): it
+    // becomes the core's current model.
+    void OnSelchangeModel();
     // The dialog's own window menu (a context menu), ending in the About entry.
     QMenu* systemMenu() const { return m_sysMenu; }
 
@@ -204,7 +208,7 @@ private:
     CommandJob m_job;
     QPointer<QProgressDialog> m_progress;
     QTimer m_progressTimer;
-    bool m_closeWhenIdle = false;
+    CloseWhenIdle m_closeWhenIdle;
     QPointer<CPortMonitor> m_monitor;
     QAction* m_monitorAction = nullptr;
     QMenu* m_sysMenu = nullptr;

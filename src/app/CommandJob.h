@@ -4,20 +4,15 @@
 // thread when it has ended. The job owns the hardware's safety: stop() (the
 // Stop button, closing the window) cancels the wait, and the pulse then
 // writes its close value at once; destroying a job stops its command and
-// waits for the close value to be written.
-//
-// The worker thread is created after main has taken the port privilege,
-// which the kernel hands on to threads created later (see
-// acquireIoPrivilege), so the real ports work from it as from main.
+// waits for the close value to be written (see WorkerJob).
 
+#include "app/WorkerJob.h"
 #include "drawer/DrawerCommands.h"
 #include "model/CommandResult.h"
 #include "ports/Wait.h"
 
 #include <QElapsedTimer>
-#include <QFutureWatcher>
 #include <QObject>
-#include <QThreadPool>
 
 namespace kestrune::app {
 
@@ -27,12 +22,11 @@ class CommandJob final : public QObject {
 public:
     // wait: the wait the commands use, cancelled by stop().
     explicit CommandJob(Wait& wait, QObject* parent = nullptr);
-    ~CommandJob() override;
 
     // Starts command.run() on the worker; false (and nothing started) when a
     // command is still running or command has nothing to run.
     bool start(const PreparedCommand& command);
-    bool running() const { return m_running; }
+    bool running() const { return m_worker.running(); }
     // The wait the commands use (stop() cancels it).
     Wait& wait() const { return m_wait; }
     // The running (or last) command: what it does and how long it waits.
@@ -42,24 +36,21 @@ public:
 
     // Ends the command's wait at once: the pulse writes its close value and
     // the command ends; finished follows. Nothing happens when idle.
-    void stop();
+    void stop() { m_worker.stop(); }
     // Blocks until the running command has ended (at once after stop()),
     // then reports finished. For shutdown and tests.
-    void waitForFinished();
+    void waitForFinished() { m_worker.waitForFinished(); }
 
 Q_SIGNALS:
     // On the window's thread, once the command has ended.
     void finished(const kestrune::CommandResult& result);
 
 private:
-    void onWorkerDone();
-
     Wait& m_wait;
-    QThreadPool m_pool;  // one thread: one command at a time
-    QFutureWatcher<CommandResult> m_watcher;
     PreparedCommand m_command;
     QElapsedTimer m_elapsed;
-    bool m_running = false;
+    // Last: destroyed first, it stops a running command while the rest exists.
+    WorkerJob<CommandResult> m_worker;
 };
 
 } // namespace kestrune::app

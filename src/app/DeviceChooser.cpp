@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTreeView>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace kestrune::app {
 namespace {
@@ -25,7 +24,11 @@ DeviceScan systemDeviceScan()
 }
 
 DeviceChooser::DeviceChooser(QComboBox& box, QPushButton& probe, QObject* parent)
-    : QObject(parent), m_box(box), m_probe(probe)
+    : QObject(parent),
+      m_box(box),
+      m_probe(probe),
+      // The probe cannot be cut short: it ends within the link's deadlines.
+      m_worker(*this, [] {}, [this](const QString& answer) { onProbeDone(answer); })
 {
     // The open list shows each device in columns; the field takes its path.
     auto* model = new QStandardItemModel(0, ColumnCount, &m_box);
@@ -44,16 +47,6 @@ DeviceChooser::DeviceChooser(QComboBox& box, QPushButton& probe, QObject* parent
     m_probe.setEnabled(false);
     m_probe.setToolTip(tr("Sends one status query to the device in the field and says what came back."));
     connect(&m_probe, &QPushButton::clicked, this, &DeviceChooser::OnProbe);
-    connect(&m_watcher, &QFutureWatcher<QString>::finished, this, &DeviceChooser::onProbeDone);
-    m_pool.setMaxThreadCount(1);
-}
-
-DeviceChooser::~DeviceChooser()
-{
-    // The probe uses the links, which go soon after the dialog when the
-    // program ends; its result is no longer wanted.
-    m_watcher.disconnect(this);
-    m_pool.waitForDone();
 }
 
 void DeviceChooser::setScan(const DeviceScan& scan)
@@ -100,17 +93,14 @@ bool DeviceChooser::OnProbe()
     m_probe.setEnabled(false);
     m_probe.setText(tr("Probing..."));
     PrinterLinkFactory* links = m_links;  // outlives the chooser, which waits for the probe
-    m_watcher.setFuture(QtConcurrent::run(&m_pool, [links, target] {
-        return probeAnswer(*links, target.endpoint, target.query);
-    }));
-    return true;
+    return m_worker.start([links, target] { return probeAnswer(*links, target.endpoint, target.query); });
 }
 
-void DeviceChooser::onProbeDone()
+void DeviceChooser::onProbeDone(const QString& answer)
 {
     m_probe.setText(tr("Probe"));
     m_probe.setEnabled(m_links != nullptr);
-    Q_EMIT probed(QStringLiteral("%1: %2").arg(m_probedDevice, m_watcher.result()));
+    Q_EMIT probed(QStringLiteral("%1: %2").arg(m_probedDevice, answer));
 }
 
 } // namespace kestrune::app

@@ -9,13 +9,12 @@
 // deadline, a few seconds at most): closing the dialog during a probe never
 // leaves it using the links of a program that is shutting down.
 
+#include "app/WorkerJob.h"
 #include "drawer/printer/PrinterLink.h"
 #include "drawer/printer/PrinterScan.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 
 #include <functional>
 #include <vector>
@@ -42,8 +41,9 @@ public:
     };
     using TargetOfFields = std::function<ProbeTarget()>;
 
+    // A running probe is waited for when the chooser goes (the links it
+    // uses outlive it); its answer is not reported then.
     DeviceChooser(QComboBox& box, QPushButton& probe, QObject* parent = nullptr);
-    ~DeviceChooser() override;
 
     // Lists what scan finds (the typed text stays as it is).
     void setScan(const DeviceScan& scan);
@@ -53,22 +53,21 @@ public:
     // Starts the probe of the device in the field; false when one runs or
     // there is nothing to probe.
     bool OnProbe();
-    bool probing() const { return m_watcher.isRunning(); }
+    bool probing() const { return m_worker.running(); }
 
 Q_SIGNALS:
     // On the window's thread: e.g. "/dev/usb/lp0: status byte 16".
     void probed(const QString& text);
 
 private:
-    void onProbeDone();
+    void onProbeDone(const QString& answer);
 
     QComboBox& m_box;
     QPushButton& m_probe;
     PrinterLinkFactory* m_links = nullptr;
     TargetOfFields m_target;
     QString m_probedDevice;
-    QThreadPool m_pool;  // one thread, the probe's
-    QFutureWatcher<QString> m_watcher;
+    WorkerJob<QString> m_worker;  // last: destroyed first, waiting for a running probe
 };
 
 } // namespace kestrune::app

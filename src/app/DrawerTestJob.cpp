@@ -4,33 +4,26 @@
 #include "core/DrawerTest.h"
 #include "core/OneModelCommands.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace kestrune::app {
 
 DrawerTestJob::DrawerTestJob(PortAccess& ports, PrinterLinkFactory* links, QObject* parent)
-    : QObject(parent), m_ports(ports), m_links(links)
+    : QObject(parent),
+      m_ports(ports),
+      m_links(links),
+      m_worker(
+          *this,
+          [this] {
+              m_stop.store(true);
+              m_wait.cancel();
+          },
+          [this](const CycleSummary& summary) { onWorkerDone(summary); })
 {
-    m_pool.setMaxThreadCount(1);
-    connect(&m_watcher, &QFutureWatcher<CycleSummary>::finished, this, &DrawerTestJob::onWorkerDone);
-}
-
-DrawerTestJob::~DrawerTestJob()
-{
-    // The worker uses the ports, which outlive the job; its pulse must have
-    // written the close value before the job (and the window) go.
-    if (m_running) {
-        stop();
-        m_watcher.waitForFinished();
-    }
-    m_pool.waitForDone();
 }
 
 CommandResult DrawerTestJob::start(const DrawerTestSetup& setup)
 {
-    if (m_running)
+    if (m_worker.running())
         return CommandResult::refused(tr("A drawer test is already running."));
     // A log that cannot be written stops the run before the first pulse.
     m_log.reset();
@@ -45,9 +38,8 @@ CommandResult DrawerTestJob::start(const DrawerTestSetup& setup)
     }
     m_stop.store(false);
     m_wait.resetCancel();
-    m_running = true;
     ++m_run;
-    m_watcher.setFuture(QtConcurrent::run(&m_pool, [this, setup] { return run(setup); }));
+    m_worker.start([this, setup] { return run(setup); });
     return CommandResult::done();
 }
 
@@ -66,7 +58,7 @@ CycleSummary DrawerTestJob::run(const DrawerTestSetup& setup)
     // on: what comes after it has finished (or from an earlier run) is
     // dropped.
     const std::uint64_t run = m_run;
-    const auto current = [this, run] { return m_running && m_run == run; };
+    const auto current = [this, run] { return m_worker.running() && m_run == run; };
     const CycleSummary summary = cycles.run(
         [this, &setup, current](const CycleResult& result) {
             appendToLog(cycleJson(result, setup.settings));
@@ -90,33 +82,10 @@ void DrawerTestJob::appendToLog(const QJsonObject& event)
     m_logProblem = logUnwritable(m_log->path(), m_log->lastError());
 }
 
-void DrawerTestJob::stop()
+void DrawerTestJob::onWorkerDone(const CycleSummary& summary)
 {
-    if (!m_running)
-        return;
-    m_stop.store(true);
-    m_wait.cancel();
-}
-
-void DrawerTestJob::waitForFinished()
-{
-    if (!m_running)
-        return;
-    m_watcher.waitForFinished();
-    // What the run reported before it ended comes before finished, as it
-    // would through the event loop.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    onWorkerDone();
-}
-
-void DrawerTestJob::onWorkerDone()
-{
-    // Called by waitForFinished and again by the watcher's signal: report once.
-    if (!m_running || !m_watcher.isFinished())
-        return;
-    m_running = false;
     m_log.reset();  // closed: the next run may name another file
-    Q_EMIT finished(m_watcher.future().result(), m_logProblem);
+    Q_EMIT finished(summary, m_logProblem);
 }
 
 } // namespace kestrune::app

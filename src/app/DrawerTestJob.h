@@ -10,6 +10,7 @@
 // What the run does is reported on the window's thread, in order: phases and
 // cycles as they come, then finished; nothing of a run after its finished.
 
+#include "app/WorkerJob.h"
 #include "core/CycleRun.h"
 #include "core/EventLog.h"
 #include "drawer/printer/PrinterLink.h"
@@ -17,9 +18,7 @@
 #include "ports/PortAccess.h"
 #include "ports/Wait.h"
 
-#include <QFutureWatcher>
 #include <QObject>
-#include <QThreadPool>
 
 #include <atomic>
 #include <cstdint>
@@ -40,18 +39,18 @@ class DrawerTestJob final : public QObject {
 public:
     // links: where receipt-printer models are reached; not owned.
     DrawerTestJob(PortAccess& ports, PrinterLinkFactory* links, QObject* parent = nullptr);
-    ~DrawerTestJob() override;
 
     // Opens the log (and writes its start line), then starts the run. Refused
     // while a run goes on; failed, with nothing started, when the log cannot
     // be written.
     CommandResult start(const DrawerTestSetup& setup);
-    bool running() const { return m_running; }
+    bool running() const { return m_worker.running(); }
     // Ends the run after the step in progress; a pulse writes its close
     // value at once. finished follows.
-    void stop();
-    // Blocks until the run has ended, then reports finished. For shutdown and tests.
-    void waitForFinished();
+    void stop() { m_worker.stop(); }
+    // Blocks until the run has ended, then reports what it reported before
+    // and finished. For shutdown and tests.
+    void waitForFinished() { m_worker.waitForFinished(); }
 
 Q_SIGNALS:
     void phaseChanged(int number, kestrune::CyclePhase phase);
@@ -65,7 +64,7 @@ Q_SIGNALS:
 private:
     CycleSummary run(const DrawerTestSetup& setup);
     void appendToLog(const QJsonObject& event);
-    void onWorkerDone();
+    void onWorkerDone(const CycleSummary& summary);
 
     PortAccess& m_ports;
     PrinterLinkFactory* m_links;
@@ -73,10 +72,9 @@ private:
     std::atomic<bool> m_stop{false};
     std::optional<EventLog> m_log;  // open while a run with a log goes on
     CommandResult m_logProblem;  // written by the worker only while it runs
-    QThreadPool m_pool;
-    QFutureWatcher<CycleSummary> m_watcher;
-    bool m_running = false;  // read and written on the window's thread only
     std::uint64_t m_run = 0;  // counts the runs started; the worker reads it at its start
+    // Last: destroyed first, it stops a running run while the rest exists.
+    WorkerJob<CycleSummary> m_worker;
 };
 
 } // namespace kestrune::app

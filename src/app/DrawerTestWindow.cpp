@@ -26,10 +26,10 @@ namespace kestrune::app {
 const char kCloseTheDrawer[] = QT_TRANSLATE_NOOP("DrawerTestWindow", "Close the drawer");
 namespace {
 
-// The limits of `kestrunectl cycle`.
-constexpr int kMostCycles = 1000000;
-constexpr double kLongestSeconds = 86400;
+// The spin boxes need an upper end where kestrunectl cycle takes any
+// number: ten minutes to report open, a day of pause.
 constexpr int kLongestWithinMs = 600000;
+constexpr double kLongestPauseSeconds = 86400;
 
 QString msText(const std::optional<std::chrono::milliseconds>& t)
 {
@@ -45,7 +45,10 @@ std::uint32_t secondsToMs(double seconds)
 
 DrawerTestWindow::DrawerTestWindow(PortAccess& ports, PrinterLinkFactory* links, QString settingsPath,
                                    QWidget* parent)
-    : QDialog(parent), m_job(ports, links), m_settingsPath(std::move(settingsPath))
+    : QDialog(parent),
+      m_job(ports, links),
+      m_settingsPath(std::move(settingsPath)),
+      m_closeWhenIdle([this] { QDialog::reject(); })
 {
     // A window of its own beside the main one, not a box over it.
     setWindowFlag(Qt::Window);
@@ -75,11 +78,11 @@ void DrawerTestWindow::buildControls()
     m_within->setRange(0, kLongestWithinMs);
     m_within->setSuffix(tr(" ms"));
     m_closeTimeout = new QDoubleSpinBox;
-    m_closeTimeout->setRange(0, kLongestSeconds);
+    m_closeTimeout->setRange(0, kLongestCloseTimeoutSeconds);
     m_closeTimeout->setDecimals(1);
     m_closeTimeout->setSuffix(tr(" s"));
     m_pause = new QDoubleSpinBox;
-    m_pause->setRange(0, kLongestSeconds);
+    m_pause->setRange(0, kLongestPauseSeconds);
     m_pause->setDecimals(1);
     m_pause->setSuffix(tr(" s"));
     // Numbers read and show the same in every locale, as on kestrunectl's
@@ -295,11 +298,8 @@ void DrawerTestWindow::onFinished(const CycleSummary& summary, const CommandResu
     setRunning(false);
     m_prompt->hide();
     m_progress->clear();
-    if (m_closeWhenIdle) {
-        m_closeWhenIdle = false;
-        QDialog::reject();  // the close value is out: now the window goes
-        return;
-    }
+    if (m_closeWhenIdle.jobEnded())
+        return;  // the close value is out: the window has gone
     QStringList lines{summaryText(summary)};
     const CommandResult problem = cycleProblem(summary);
     for (const CommandResult& r : {problem, logProblem}) {
@@ -342,12 +342,7 @@ void DrawerTestWindow::keyPressEvent(QKeyEvent* event)
 
 void DrawerTestWindow::reject()
 {
-    if (running()) {
-        m_closeWhenIdle = true;
-        stop();
-        return;  // onFinished closes the window
-    }
-    QDialog::reject();
+    m_closeWhenIdle.request(running(), [this] { stop(); });
 }
 
 } // namespace kestrune::app

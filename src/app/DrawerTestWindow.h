@@ -14,6 +14,7 @@
 // closing the window end it after the step in progress (a pulse writes its
 // close value at once); a closed window goes once the run has ended.
 
+#include "app/CloseWhenIdle.h"
 #include "app/DrawerTestJob.h"
 
 #include <QDialog>
@@ -107,7 +108,7 @@ private:
     CycleSettings m_runSettings;  // of the run in progress (or the last)
     std::vector<CycleResult> m_results;
     std::function<void(const DrawerModel&)> m_beforeRun;
-    bool m_closeWhenIdle = false;
+    CloseWhenIdle m_closeWhenIdle;
     bool m_sayingWait = false;  // the status line says the run waits for another command
 
     QComboBox* m_drawer = nullptr;

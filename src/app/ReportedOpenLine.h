@@ -33,8 +33,9 @@ class ReportedOpenLine final : public QLabel {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kWithin{1000};
-    static constexpr std::chrono::milliseconds kInterval{10};
+    // As `kestrunectl open --verify` watches by default.
+    static constexpr std::chrono::milliseconds kWithin{kDefaultWithinMs};
+    static constexpr std::chrono::milliseconds kInterval{kDefaultCheckIntervalMs};
 
     // Placed on the dialog below its lowest controls (the dialog moves it
     // below its other lines and grows to show it); hidden until it has

@@ -91,12 +91,7 @@ StartOptions parseStartOptions(const QStringList& arguments)
                                     "are open-ms=MS, close-after=MS, fail-every=N, never-open, never-close, "
                                     "separated by commas. Needs --simulate or --simulate-ports."),
         QStringLiteral("items"));
-    QCommandLineOption screenshot(
-        QStringLiteral("screenshot"),
-        QCoreApplication::translate("StartOptions", "Save the dialogs as PNG files in <dir> and end."),
-        QStringLiteral("dir"));
-    screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({simulate, simulatePorts, simulateDrawer, trace, settings, codePage, screenshot});
+    parser.addOptions({simulate, simulatePorts, simulateDrawer, trace, settings, codePage});
 
     StartOptions o;
     // Qt's own options are QApplication's to read.
@@ -122,8 +117,7 @@ StartOptions parseStartOptions(const QStringList& arguments)
                                .arg(parser.positionalArguments().constFirst()));
         return o;
     }
-    o.screenshotDir = parser.value(screenshot);
-    o.simulate = parser.isSet(simulate) || !o.screenshotDir.isEmpty();
+    o.simulate = parser.isSet(simulate);
     o.simulatePorts = parser.isSet(simulatePorts) && !o.simulate;
     o.traceFile = parser.value(trace);
     o.settingsFile = parser.value(settings);

@@ -1,7 +1,6 @@
 #pragma once
 // The program's command-line options: --simulate, --simulate-ports,
-// --simulate-drawer ITEMS, --trace FILE, --settings FILE, --codepage NAME, --help, --version, and the hidden
-// --screenshot DIR used by scripts/screenshots.sh (which simulates). Qt's own
+// --simulate-drawer ITEMS, --trace FILE, --settings FILE, --codepage NAME, --help and --version. Qt's own
 // options (-platform, -style, ...) are left to QApplication (ToolkitOptions.h).
 
 #include "ports/SimulatedDrawer.h"
@@ -16,10 +15,10 @@ namespace kestrune::app {
 
 // Whether a run with these arguments will drive the real ports: only a run
 // with no option but --trace FILE, --settings FILE, --codepage NAME and Qt's
-// own does. Anything else (--simulate, --help, --version, --screenshot, a bad
-// argument) ends or runs without them. Scanned by hand, since the I/O
-// privilege is taken before any toolkit code runs; it reads the arguments
-// the way parseStartOptions does, Qt's options left out the same way.
+// own does. Anything else (--simulate, --help, --version, a bad argument)
+// ends or runs without them. Scanned by hand, since the I/O privilege is
+// taken before any toolkit code runs; it reads the arguments the way
+// parseStartOptions does, Qt's options left out the same way.
 bool usesRealPorts(int argc, const char* const* argv);
 
 struct StartOptions {
@@ -30,7 +29,6 @@ struct StartOptions {
     QString settingsFile;   // empty: found as settings/SettingsLocation.h says
     // From --codepage, else KESTRUNE_CODEPAGE, else the locale.
     ini::CodePageChoice codePage;
-    QString screenshotDir;  // non-empty: write the screenshots and end
     // Set when the run ends right away (help, version, a bad option) with this
     // status; `output` then holds what to print (stdout for 0, stderr else).
     std::optional<int> exitStatus;

@@ -25,7 +25,7 @@ constexpr ControlTemplate kMainControls[] = {
 // 100: the About box.
 constexpr ControlTemplate kAboutControls[] = {
     {K::Icon, kNoId, nullptr, 11, 17, 20, 20, StyleNone},
-    {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Kestrune version 1.0"), 40, 10, 119, 8, Group},
+    {K::StaticLeft, IDC_VERSION, QT_TRANSLATE_NOOP("Templates", "Kestrune version %1"), 40, 10, 119, 8, Group},
     {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Cash drawer test tool"), 40, 25, 119, 8, Group},
     {K::DefPushButton, IDOK, QT_TRANSLATE_NOOP("Templates", "OK"), 178, 7, 50, 16, Group | TabStop},
 };

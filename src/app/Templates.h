@@ -1,6 +1,7 @@
 #pragma once
 // The program's three dialog templates: 102 the main dialog, 100 the About
-// box, 129 the property dialog. Texts are shown exactly as written here.
+// box, 129 the property dialog. Texts are shown exactly as written here,
+// but for the About box's version, which comes from the build.
 
 #include "app/DialogTemplate.h"
 
@@ -40,14 +41,14 @@ enum ControlId : int {
     IDC_STATUS_QUERY = 1029,
     IDC_STATUS_INVERT = 1030,
     IDC_PROBE = 1031,
+    IDC_VERSION = 1032,  // the About box's version line: "%1" is the build's version
 };
 
 extern const DialogTemplate kMainDialogTemplate;      // 102
 extern const DialogTemplate kAboutDialogTemplate;     // 100
 extern const DialogTemplate kPropertyDialogTemplate;  // 129
 
-// The About entry of the dialog's window menu (string 101), and its command id.
+// The About entry of the dialog's window menu (string 101).
 extern const char kAboutMenuText[];  // UTF-8
-inline constexpr int IDM_ABOUTBOX = 0x0010;
 
 } // namespace kestrune::app

@@ -10,6 +10,7 @@
 // is given after it (`kestrunectl add -- -x`), never taken as one before.
 
 #include "cli/CommandLineText.h"
+#include "core/CycleRun.h"
 #include "ports/SimulatedDrawer.h"
 
 #include <cstdint>
@@ -20,14 +21,9 @@
 
 namespace kestrune::cli {
 
+// The defaults of open --verify and cycle are the drawer test's
+// (core/CycleRun.h).
 inline constexpr std::uint32_t kDefaultPollIntervalMs = 100;
-// open --verify and cycle: how long the drawer may take to report open, and
-// how often the status is read meanwhile (and while waiting for the close).
-inline constexpr std::uint32_t kDefaultWithinMs = 1000;
-inline constexpr std::uint32_t kDefaultCheckIntervalMs = 10;
-inline constexpr int kDefaultCycleCount = 10;
-inline constexpr std::uint32_t kDefaultCloseTimeoutMs = 30000;
-inline constexpr std::uint32_t kDefaultCyclePauseMs = 1000;
 
 enum class Command { List, Show, Open, Status, OpenPort, Add, Set, Remove, Rename, Check, WaitClose, Cycle, Scan };
 

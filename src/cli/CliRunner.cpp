@@ -101,8 +101,8 @@ private:
         });
         // Reading and editing settings never needs the ports.
         const CommandResult loaded = commandUsesPorts(m_options.command)
-                                         ? m_core->LoadModels(m_location.path)
-                                         : m_core->LoadModelsWithoutPorts(m_location.path);
+                                         ? m_core->loadModels(m_location.path)
+                                         : m_core->loadModelsWithoutPorts(m_location.path);
         if (!loaded) {
             // Without port access the receipt-printer models are still loaded;
             // say what is missing and go on with them.
@@ -195,7 +195,7 @@ private:
                                    modelNameHint(name, m_list.items()));
             return false;
         }
-        commands().OnSelchangeModel();
+        m_core->selectionChanged();
         return true;
     }
 
@@ -244,11 +244,11 @@ private:
         case Command::OpenPort:
             return report(commands().OnOpenPort());
         case Command::Add:
-            return report(m_core->OnAddModel([this](DrawerModel& record) {
+            return report(m_core->addModel([this](DrawerModel& record) {
                 return storeOnOk(record, addModeFields(m_options.name, m_options.fields));
             }));
         case Command::Set:
-            return report(m_core->OnSetting([this](DrawerModel& record) {
+            return report(m_core->editCurrentModel([this](DrawerModel& record) {
                 return storeOnOk(record, editModeFields(record, m_options.fields));
             }));
         case Command::Remove:

@@ -9,10 +9,6 @@
 namespace kestrune::cli {
 namespace {
 
-// The longest --close-timeout: beyond a day nobody is watching the drawer.
-constexpr double kLongestCloseTimeoutSeconds = 86400;
-constexpr int kMostCycles = 1000000;
-
 // "COMMAND: " and what text makes of pattern (a text of this file) filled in.
 std::string bad(TextLookup text, const char* command, const char* pattern,
                 std::initializer_list<std::string_view> args)

@@ -14,12 +14,21 @@
 
 namespace kestrune {
 
+// The defaults and limits of a run, the same in the drawer test window and
+// in `kestrunectl cycle`.
+inline constexpr int kDefaultCycleCount = 10;
+inline constexpr int kMostCycles = 1000000;
+inline constexpr std::uint32_t kDefaultCloseTimeoutMs = 30000;
+// Beyond a day nobody is watching the drawer.
+inline constexpr double kLongestCloseTimeoutSeconds = 86400;
+inline constexpr std::uint32_t kDefaultCyclePauseMs = 1000;
+
 struct CycleSettings {
     int drawer = 1;
-    int count = 10;
-    OpenCheckSettings open;                         // how long it may take to report open
-    std::chrono::milliseconds closeTimeout{30000};  // how long it may stay open
-    std::uint32_t pauseMs = 1000;                   // between one close and the next pulse
+    int count = kDefaultCycleCount;
+    OpenCheckSettings open;                                          // how long it may take to report open
+    std::chrono::milliseconds closeTimeout{kDefaultCloseTimeoutMs};  // how long it may stay open
+    std::uint32_t pauseMs = kDefaultCyclePauseMs;                    // between one close and the next pulse
 };
 
 struct CycleResult {

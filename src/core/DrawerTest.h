@@ -65,9 +65,16 @@ private:
     CommandResult m_failure;
 };
 
+// How long a drawer may take to report open after its pulse, and how often
+// its status is read meanwhile (and while it is waited for to close): the
+// defaults of `kestrunectl open --verify` and `cycle`, the drawer test
+// window and the main window's line after OPEN.
+inline constexpr std::uint32_t kDefaultWithinMs = 1000;
+inline constexpr std::uint32_t kDefaultCheckIntervalMs = 10;
+
 struct OpenCheckSettings {
-    std::uint32_t withinMs = 1000;  // from the pulse's start
-    std::uint32_t intervalMs = 10;  // between status reads
+    std::uint32_t withinMs = kDefaultWithinMs;           // from the pulse's start
+    std::uint32_t intervalMs = kDefaultCheckIntervalMs;  // between status reads
 };
 
 // What a pulse and the watch after it found.

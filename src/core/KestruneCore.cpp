@@ -27,21 +27,21 @@ KestruneCore::KestruneCore(PortAccess& ports, Wait& wait, ModelList& list)
 
 KestruneCore::~KestruneCore()
 {
-    if (m_bIoInit)
-        m_ports.ShutdownWinIo();
+    if (m_portsStarted)
+        m_ports.stopAccess();
 }
 
-CommandResult KestruneCore::LoadModels(const QString& settingsPath)
+CommandResult KestruneCore::loadModels(const QString& settingsPath)
 {
     m_ini.SetFile(settingsPath);
-    m_bIoInit = m_ports.InitializeWinIo();
-    if (!m_bIoInit)
+    m_portsStarted = m_ports.startAccess();
+    if (!m_portsStarted)
         return loadPrinterModelsOnly();
     loadSections(false);
     return CommandResult::done();
 }
 
-CommandResult KestruneCore::LoadModelsWithoutPorts(const QString& settingsPath)
+CommandResult KestruneCore::loadModelsWithoutPorts(const QString& settingsPath)
 {
     m_ini.SetFile(settingsPath);
     loadSections(false);
@@ -72,7 +72,7 @@ qsizetype KestruneCore::loadSections(bool printersOnly)
     if (!m_loaded)
         return names.size();
     m_list.selectPosition(0);
-    g_pCurModel = m_table.slot(m_commands.FindSelectedModel());
+    m_current = m_table.slot(m_commands.selectedIndex());
     return names.size();
 }
 
@@ -128,20 +128,20 @@ CommandResult KestruneCore::saveModel(const DrawerModel& model, bool checkExists
     return CommandResult::done();
 }
 
-CommandResult KestruneCore::SaveCurrentModel(bool checkExists)
+CommandResult KestruneCore::saveCurrentModel(bool checkExists)
 {
-    if (!g_pCurModel)
+    if (!m_current)
         return CommandResult::refused(noModelSelectedText());
-    return saveModel(*g_pCurModel, checkExists);
+    return saveModel(*m_current, checkExists);
 }
 
 const DrawerModel* KestruneCore::settingStart(CommandResult& refusal) const
 {
-    if (!g_pCurModel || !m_commands.selectedModel()) {
+    if (!m_current || !m_commands.selectedModel()) {
         refusal = CommandResult::refused(noModelSelectedText());
         return nullptr;
     }
-    return g_pCurModel;
+    return m_current;
 }
 
 CommandResult KestruneCore::saveSetting(const DrawerModel& model)
@@ -151,11 +151,11 @@ CommandResult KestruneCore::saveSetting(const DrawerModel& model)
         return refusal;
     CommandResult saved = saveModel(model, false);
     if (saved)
-        *g_pCurModel = model;
+        *m_current = model;
     return saved;
 }
 
-CommandResult KestruneCore::OnSetting(const EditModel& edit)
+CommandResult KestruneCore::editCurrentModel(const EditModel& edit)
 {
     CommandResult refusal;
     const DrawerModel* current = settingStart(refusal);
@@ -186,12 +186,12 @@ CommandResult KestruneCore::saveNewModel(const DrawerModel& model)
         // The first model of an empty list: select it, so OPEN and Setting
         // work on it straight away.
         m_list.selectPosition(static_cast<int>(m_list.items().indexOf(model.name)));
-        m_commands.OnSelchangeModel();
+        selectionChanged();
     }
     return saved;
 }
 
-CommandResult KestruneCore::OnAddModel(const EditModel& edit)
+CommandResult KestruneCore::addModel(const EditModel& edit)
 {
     DrawerModel candidate = newModelStart();
     if (!edit(candidate))
@@ -216,15 +216,23 @@ QString KestruneCore::sectionNamed(const QString& name) const
     return QString();
 }
 
+void KestruneCore::selectionChanged()
+{
+    // With no loaded model selected, keep the pointer on a real slot rather
+    // than past the table.
+    if (DrawerModel* m = m_commands.selectedModel())
+        m_current = m;
+}
+
 void KestruneCore::reselect()
 {
     if (!m_list.selectedText())
         m_list.selectPosition(0);
-    m_commands.OnSelchangeModel();
+    selectionChanged();
     // With no model left, the pointer rests on the spare slot, as after a
     // load of an empty file.
     if (!m_commands.selectedModel())
-        g_pCurModel = m_table.slot(0);
+        m_current = m_table.slot(0);
 }
 
 CommandResult KestruneCore::removeModel(const QString& name)
@@ -238,7 +246,7 @@ CommandResult KestruneCore::removeModel(const QString& name)
             m_ini.lastError());
     }
     // Slots move down: the current-model pointer is set again below.
-    g_pCurModel = nullptr;
+    m_current = nullptr;
     m_table.remove(m_table.indexOfName(section));
     m_list.removeItem(section);
     reselect();
@@ -289,7 +297,7 @@ CommandResult KestruneCore::readInCodePage(const ini::CodePage& codePage)
     ini::setLegacyEncoding({codePage, true});
     // The names read before may not be names at all in the new code page:
     // the list and the table start again, as at the start-up load.
-    g_pCurModel = nullptr;
+    m_current = nullptr;
     for (const QString& item : m_list.items())
         m_list.removeItem(item);
     m_table = ModelTable();
@@ -297,7 +305,7 @@ CommandResult KestruneCore::readInCodePage(const ini::CodePage& codePage)
     if (selected) {
         if (const qsizetype at = m_list.items().indexOf(*selected); at >= 0) {
             m_list.selectPosition(static_cast<int>(at));
-            m_commands.OnSelchangeModel();
+            selectionChanged();
         }
     }
     return CommandResult::done(

@@ -9,7 +9,7 @@
 //   ports/TracingPortAccess  a trace of every access over any back end (TraceFormat)
 //   ports/Wait               the pulse's precise wait and stop-signal deferral
 //   ports/SimulatedDrawer    a drawer on the simulated bus that opens and closes
-//   model/DrawerModel        one model, the ModelTable, g_pCurModel
+//   model/DrawerModel        one model, the ModelTable
 //   model/ModelFields        the one table of a model's fields
 //   model/ModelList          the sorted list of names the user chooses from
 //   model/NumberText         numbers as text, by the file's and dialog's rules
@@ -66,11 +66,11 @@ public:
     // current. When port access failed, only the receipt-printer models are
     // loaded (they need no ports): done when those were all the models,
     // else failed with "IO initialize fail" (and why).
-    CommandResult LoadModels(const QString& settingsPath = QString::fromUtf16(kSettingsPath));
+    CommandResult loadModels(const QString& settingsPath = QString::fromUtf16(kSettingsPath));
     // The same load without starting port access, for work that only reads
     // and edits settings (kestrunectl list, show, add, set): it succeeds on
     // any machine, and the drawer commands must not be used after it.
-    CommandResult LoadModelsWithoutPorts(const QString& settingsPath);
+    CommandResult loadModelsWithoutPorts(const QString& settingsPath);
 
     // What the model list should say while it is empty (see
     // emptyListText); empty while it holds a model. Before any load, and
@@ -84,15 +84,24 @@ public:
     // Edits the current model and writes it under its own name. Done when
     // the model was saved; refused without a selected model or when the edit
     // was cancelled (with no message then); failed when the write failed.
-    CommandResult OnSetting(const EditModel& edit);
+    CommandResult editCurrentModel(const EditModel& edit);
     // Enters a new model into a copy of the selected one; when it is saved it
     // gets its own slot and its name joins the model list. Refused for a
     // name the file already has.
-    CommandResult OnAddModel(const EditModel& edit);
+    CommandResult addModel(const EditModel& edit);
 
-    // Writes g_pCurModel's model; with checkExists, refuses a name the file
+    // Writes the current model; with checkExists, refuses a name the file
     // already has.
-    CommandResult SaveCurrentModel(bool checkExists);
+    CommandResult saveCurrentModel(bool checkExists);
+
+    // The model that Setting and the saves work on: a slot of the table,
+    // null until the start-up load has set it. It stays on the last model
+    // chosen while the selection designates none (a name typed over it).
+    DrawerModel* currentModel() const { return m_current; }
+    // After the user chose another entry of the model list: the selected
+    // model becomes the current one. Nothing changes while the selection
+    // designates no loaded model.
+    void selectionChanged();
 
     // Add Model and Setting in two steps, for a property dialog that stays
     // open, with what was typed, until it is saved: the record the dialog
@@ -156,7 +165,7 @@ public:
     ModelTable& table() { return m_table; }
     CIni& ini() { return m_ini; }
     ModelList& list() { return m_list; }
-    bool ioInitialized() const { return m_bIoInit; }
+    bool ioInitialized() const { return m_portsStarted; }
     PortAccess& ports() { return m_ports; }
 
 private:
@@ -175,13 +184,14 @@ private:
 
     PortAccess& m_ports;
     ModelList& m_list;
-    bool m_bIoInit = false;
+    bool m_portsStarted = false;
     bool m_loaded = false;
     bool m_printersOnly = false;  // the last load took only receipt-printer models
     bool m_allowSystemPorts = false;
     SettingsFileState m_fileState;
     CIni m_ini;
     ModelTable m_table;
+    DrawerModel* m_current = nullptr;  // a slot of m_table
     DrawerCommands m_commands;
 };
 

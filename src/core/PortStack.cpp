@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace kestrune {
 
 QString portLockFileFor(bool simulatePorts)
@@ -55,10 +57,10 @@ CommandResult PortStack::traceTo(const QString& path, QIODevice* standardOutput)
     return CommandResult::done();
 }
 
-SimulatedDrawer* PortStack::simulateDrawer(const DrawerBehaviour& behaviour)
+SimulatedDrawer* PortStack::simulateDrawer(const DrawerBehaviour& behaviour, SimulatedDrawer::Clock clock)
 {
     if (m_simulated) {
-        m_drawer = std::make_unique<SimulatedDrawer>(*m_backEnd, behaviour);
+        m_drawer = std::make_unique<SimulatedDrawer>(*m_backEnd, behaviour, std::move(clock));
         // The trace and the records now see the drawer's answers too.
         m_tracing = std::make_unique<TracingPortAccess>(*m_drawer, m_trace);
     }

@@ -65,8 +65,9 @@ public:
 
     // Puts a simulated drawer on the simulated bus (on real ports: nothing,
     // nullptr), and on the kick-out connector of the simulated printers. Call it before observers are added, so the records show what
-    // the drawer answers; wire it once the model is known.
-    SimulatedDrawer* simulateDrawer(const DrawerBehaviour& behaviour);
+    // the drawer answers; wire it once the model is known. clock: the
+    // drawer's time (by default the monotonic clock; a test's fake one).
+    SimulatedDrawer* simulateDrawer(const DrawerBehaviour& behaviour, SimulatedDrawer::Clock clock = {});
     SimulatedDrawer* simulatedDrawer() { return m_drawer.get(); }
 
 private:

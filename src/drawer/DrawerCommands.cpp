@@ -104,7 +104,7 @@ DrawerCommands::DrawerCommands(ModelTable& table, ModelList& list, PortAccess& p
     m_printer.setWait(&m_wait);
 }
 
-int DrawerCommands::FindSelectedModel() const
+int DrawerCommands::selectedIndex() const
 {
     const QStringList& names = m_table.names();
     if (names.isEmpty())
@@ -122,7 +122,7 @@ DrawerModel* DrawerCommands::selectedModel() const
 {
     if (m_table.names().isEmpty() || !m_list.selectedText())
         return nullptr;
-    const int i = FindSelectedModel();
+    const int i = selectedIndex();
     return i < m_table.names().size() ? m_table.slot(i) : nullptr;
 }
 
@@ -357,14 +357,6 @@ PreparedCommand DrawerCommands::prepareGetStatus()
 CommandResult DrawerCommands::OnGetStatus()
 {
     return runNow(prepareGetStatus());
-}
-
-void DrawerCommands::OnSelchangeModel()
-{
-    // With no loaded model selected, keep the pointer on a real slot rather
-    // than past the table.
-    if (DrawerModel* m = selectedModel())
-        g_pCurModel = m;
 }
 
 CommandResult DrawerCommands::OnOpenPort()

@@ -1,8 +1,8 @@
 #pragma once
 // The drawer commands of the main window, without the window: the lookup of
-// the selected model, the pulse that opens drawer 1 or 2, the status test,
-// the selection change and the fixed Super I/O set-up sequence. Every write is
-// 16 bits wide, every read 8 bits. A model on a receipt printer (or with a
+// the selected model, the pulse that opens drawer 1 or 2, the status test
+// and the fixed Super I/O set-up sequence. Every write is 16 bits wide,
+// every read 8 bits. A model on a receipt printer (or with a
 // connection word that is not "ports") never reaches the ports: its drawer
 // and status commands go to PrinterDrawer.
 
@@ -63,7 +63,7 @@ public:
     // Index in the names list (and so in the table) of the selected model:
     // 0 when the names list is empty, the list's length when no entry equals
     // the selected text. The first equal entry wins; case counts.
-    int FindSelectedModel() const;
+    int selectedIndex() const;
 
     // The slot of the selected model, or nullptr when the selection
     // designates no loaded model (empty list, no selection, unknown name).
@@ -80,7 +80,6 @@ public:
     // port (or the printer's status byte) cannot be read; refused without a
     // selected model and for a status port that is a system port.
     CommandResult OnGetStatus();
-    void OnSelchangeModel();
     CommandResult OnOpenPort();
 
     // The commands above, prepared to run elsewhere. drawer is 1 or 2.

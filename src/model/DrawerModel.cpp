@@ -2,8 +2,6 @@
 
 namespace kestrune {
 
-DrawerModel* g_pCurModel = nullptr;
-
 ModelTable::ModelTable() : m_slots(1) {}
 
 DrawerModel* ModelTable::slot(int i)

@@ -1,6 +1,5 @@
 #pragma once
-// One cash-drawer model, the table of every loaded model, and the model the
-// property dialog and the saves work on.
+// One cash-drawer model and the table of every loaded model.
 
 #include <QString>
 #include <QStringList>
@@ -49,8 +48,8 @@ struct DrawerModel {
 };
 
 // The loaded models and their names in file order: entry i of `names` names
-// slot i. Slots live in a deque so that a pointer to a slot (g_pCurModel)
-// stays valid when a model is appended.
+// slot i. Slots live in a deque so that a pointer to a slot (the core's
+// current model) stays valid when a model is appended.
 class ModelTable {
 public:
     ModelTable();
@@ -87,9 +86,5 @@ private:
     std::deque<DrawerModel> m_slots;
     QStringList m_names;
 };
-
-// The model that the property dialog and the saves work on; null until the
-// start-up load has set it.
-extern DrawerModel* g_pCurModel;
 
 } // namespace kestrune

@@ -48,7 +48,7 @@ constexpr std::array kFields{
     // 4000000 baud is the fastest speed a Linux serial port can be set to;
     // the speeds between are those of kSerialSpeeds (the printer key check).
     ModelField{.key = "baud", .member = &DrawerModel::baud, .form = FieldForm::Unsigned,
-               .use = FieldUse::Optional, .title = QT_TRANSLATE_NOOP("ModelFields", "Speed (baud)"),
+               .use = FieldUse::Optional, .title = QT_TRANSLATE_NOOP("ModelFields", "Speed"),
                .minValue = 1, .maxValue = 4000000},
     ModelField{.key = "flow", .member = &DrawerModel::flow, .form = FieldForm::Choice,
                .use = FieldUse::Optional, .choices = kFlowWords,

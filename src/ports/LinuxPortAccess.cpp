@@ -47,14 +47,14 @@ PortStartFailure ioPrivilegeOutcome()
     return g_outcome;
 }
 
-bool LinuxPortAccess::InitializeWinIo()
+bool LinuxPortAccess::startAccess()
 {
     m_failure = ioPrivilegeOutcome();
     m_started = m_failure == PortStartFailure::None;
     return m_started;
 }
 
-bool LinuxPortAccess::ShutdownWinIo()
+bool LinuxPortAccess::stopAccess()
 {
     // The permission bitmap goes with the process; nothing to undo here, and
     // re-raising privilege to clear it would need the capability we dropped.

@@ -1,6 +1,6 @@
 #pragma once
 // Real x86 I/O ports. Needs acquireIoPrivilege() to have succeeded early in
-// main; InitializeWinIo only reports that outcome, since by the time it runs
+// main; startAccess only reports that outcome, since by the time it runs
 // every capability has been dropped.
 
 #include "ports/PortAccess.h"
@@ -9,8 +9,8 @@ namespace kestrune {
 
 class LinuxPortAccess final : public PortAccess {
 public:
-    bool InitializeWinIo() override;
-    bool ShutdownWinIo() override;
+    bool startAccess() override;
+    bool stopAccess() override;
     bool SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width) override;
     bool GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width) override;
     PortStartFailure startFailure() const override { return m_failure; }

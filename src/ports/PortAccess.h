@@ -39,8 +39,8 @@ public:
     virtual ~PortAccess() = default;
 
     // True when ports can be written and read from now on.
-    virtual bool InitializeWinIo() = 0;
-    virtual bool ShutdownWinIo() = 0;
+    virtual bool startAccess() = 0;
+    virtual bool stopAccess() = 0;
     // width is 1, 2 or 4 bytes. False, with nothing written, for an access
     // beyond port FFFF (withinPortSpace).
     virtual bool SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width) = 0;
@@ -59,7 +59,7 @@ public:
     // *value receives the value read, zero-extended to 32 bits.
     virtual bool GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width) = 0;
 
-    // After a failed InitializeWinIo: why it failed.
+    // After a failed startAccess: why it failed.
     virtual PortStartFailure startFailure() const = 0;
 
     // The lock of the bus these operations reach (see PortBusLock): every

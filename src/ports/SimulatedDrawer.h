@@ -53,8 +53,8 @@ public:
     // Connects the drawer to a model's ports; the drawer starts closed.
     void wire(const DrawerWiring& wiring);
 
-    bool InitializeWinIo() override { return m_inner.InitializeWinIo(); }
-    bool ShutdownWinIo() override { return m_inner.ShutdownWinIo(); }
+    bool startAccess() override { return m_inner.startAccess(); }
+    bool stopAccess() override { return m_inner.stopAccess(); }
     // A write of anything but the close value to the open port starts a
     // pulse (GPIO set-up writes to the same port join the pulse they precede);
     // the close value ends it.

@@ -14,13 +14,13 @@ SimulatedPortAccess::SimulatedPortAccess(Clock clock) : m_clock(std::move(clock)
     }
 }
 
-bool SimulatedPortAccess::InitializeWinIo()
+bool SimulatedPortAccess::startAccess()
 {
     ++m_starts;
     return m_failure == PortStartFailure::None;
 }
 
-bool SimulatedPortAccess::ShutdownWinIo()
+bool SimulatedPortAccess::stopAccess()
 {
     ++m_stops;
     return true;

@@ -23,13 +23,13 @@ public:
     // monotonic clock, measured from construction.
     explicit SimulatedPortAccess(Clock clock = {});
 
-    bool InitializeWinIo() override;
-    bool ShutdownWinIo() override;
+    bool startAccess() override;
+    bool stopAccess() override;
     bool SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width) override;
     bool GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width) override;
     PortStartFailure startFailure() const override { return m_failure; }
 
-    // Makes the next InitializeWinIo fail with this reason (for tests and demos).
+    // Makes the next startAccess fail with this reason (for tests and demos).
     void failStartWith(PortStartFailure failure) { m_failure = failure; }
 
     void setInputByte(std::uint16_t port, std::uint8_t value);

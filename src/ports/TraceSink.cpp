@@ -2,9 +2,23 @@
 
 #include <QFileDevice>
 
-namespace kestrune {
+#include <utility>
 
-TraceSink::TraceSink() : m_start(std::chrono::steady_clock::now()) {}
+namespace kestrune {
+namespace {
+
+TraceSink::Clock steadySinceNow()
+{
+    return [start = std::chrono::steady_clock::now()] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+    };
+}
+
+} // namespace
+
+TraceSink::TraceSink() : TraceSink(Clock{}) {}
+
+TraceSink::TraceSink(Clock clock) : m_clock(clock ? std::move(clock) : steadySinceNow()) {}
 
 TraceSink::TraceSink(QIODevice& device) : TraceSink()
 {
@@ -19,7 +33,7 @@ void TraceSink::setDevice(QIODevice* device)
 
 std::chrono::nanoseconds TraceSink::sinceStart() const
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_start);
+    return m_clock();
 }
 
 void TraceSink::writeLine(const QString& line)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 
 class QIODevice;
@@ -14,10 +15,15 @@ namespace kestrune {
 
 class TraceSink {
 public:
+    // Time since the trace's start.
+    using Clock = std::function<std::chrono::nanoseconds()>;
+
     // Times count from construction. Without a device lines go nowhere
     // until setDevice gives one (records still get their times).
     TraceSink();
     explicit TraceSink(QIODevice& device);
+    // Times read from clock instead (a test's fake clock); none: as above.
+    explicit TraceSink(Clock clock);
 
     // The device every line is written to from now on (nullptr: none). Not owned.
     void setDevice(QIODevice* device);
@@ -29,7 +35,7 @@ public:
     void writeLine(const QString& line);
 
 private:
-    std::chrono::steady_clock::time_point m_start;
+    Clock m_clock;
     std::mutex m_mutex;
     QIODevice* m_device = nullptr;
 };

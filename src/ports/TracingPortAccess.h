@@ -30,8 +30,8 @@ public:
     int addObserver(Observer observer) { return m_observers.add(std::move(observer)); }
     void removeObserver(int id) { m_observers.remove(id); }
 
-    bool InitializeWinIo() override { return m_inner.InitializeWinIo(); }
-    bool ShutdownWinIo() override { return m_inner.ShutdownWinIo(); }
+    bool startAccess() override { return m_inner.startAccess(); }
+    bool stopAccess() override { return m_inner.stopAccess(); }
     bool SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width) override;
     // The record's time is read the moment the value is out, then
     // justWritten runs; the trace line is formatted and written after both.

@@ -5,6 +5,7 @@
 
 #include "app/CKestruneDlg.h"
 #include "ports/SimulatedPortAccess.h"
+#include "ports/TraceSink.h"
 #include "ports/TracingPortAccess.h"
 #include "core/UserMessages.h"
 #include "ports/Wait.h"
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kestrune::test {
@@ -73,11 +75,14 @@ inline QString fixturePath(const char* name)
 // (a copy of `fixture`, or none at all when it is null).
 struct DialogRig {
     // pulseWait: the wait the pulses use instead of the instant one (a real,
-    // cancellable wait for the tests of a running pulse); not owned.
+    // cancellable wait, or a HeldWait, for the tests of a running pulse); not
+    // owned. portClock: the time of the bus's records and of the recorder's
+    // (by default the monotonic clock; a HeldWait's clock for exact pulse
+    // lengths).
     explicit DialogRig(const char* fixture, PortStartFailure startFailure = PortStartFailure::None,
-                       Wait* pulseWait = nullptr)
+                       Wait* pulseWait = nullptr, SimulatedPortAccess::Clock portClock = {})
+        : ports(portClock), trace(std::move(portClock))
     {
-        g_pCurModel = nullptr;  // process-wide; each test starts from no model
         settingsPath = dir.filePath(QStringLiteral("cashdrawer.ini"));
         if (fixture)
             QFile::copy(fixturePath(fixture), settingsPath);
@@ -103,7 +108,8 @@ struct DialogRig {
     QTemporaryDir dir;
     QString settingsPath;
     SimulatedPortAccess ports;
-    TracingPortAccess recorder{ports};
+    TraceSink trace;  // written nowhere: the clock of the recorder's records
+    TracingPortAccess recorder{ports, trace};
     RecordingWait wait;
     RecordingMessages messages;
     std::unique_ptr<app::CKestruneDlg> dlg;

@@ -111,7 +111,7 @@ void CodePageLineTest::offersTheLikelyCodePageAndReadsTheFileInIt()
     QTest::mouseClick(line->buttons().first(), Qt::LeftButton);
     QCOMPARE(shownNames(*rig.dlg), (QStringList{QStringLiteral("Generic"), kBig5Name}));
     QCOMPARE(rig.dlg->modelBox()->currentText(), QStringLiteral("Generic"));  // kept by name
-    QVERIFY(g_pCurModel && g_pCurModel->name == QStringLiteral("Generic"));
+    QVERIFY(rig.dlg->core().currentModel() && rig.dlg->core().currentModel()->name == QStringLiteral("Generic"));
     QVERIFY(!rig.dlg->reportedOpenLine()->isVisible());  // it spoke of the file as read before
     QVERIFY(!line->offering());
     QVERIFY(line->isVisible());

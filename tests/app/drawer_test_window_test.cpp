@@ -198,9 +198,12 @@ void DrawerTestWindowTest::stoppingEndsAfterTheCloseValue()
     QFETCH(bool, duringPulse);
     QFETCH(bool, windowStays);
 
-    // A 5 s pulse, or a drawer that opens at once and is never closed.
-    WindowRig rig(drawerBehaviour(10, 60, false, true), tillModel(duringPulse ? 5000 : 10));
-    rig.window->setSettings(quickCycles(5, 500, 30s));
+    // A 5 s pulse, or a drawer that opens at once and is never closed (the
+    // run would wait 30 s for it). The run's job waits on the real clock.
+    constexpr std::uint32_t kPulseMs = 5000;
+    constexpr auto kCloseTimeout = 30s;
+    WindowRig rig(drawerBehaviour(10, 60, false, true), tillModel(duringPulse ? kPulseMs : 10));
+    rig.window->setSettings(quickCycles(5, 500, kCloseTimeout));
     rig.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
     rig.window->start();
@@ -220,9 +223,17 @@ void DrawerTestWindowTest::stoppingEndsAfterTheCloseValue()
     // Still shown until the run has ended: the close value comes first.
     QVERIFY(rig.window->isVisible());
     rig.finish();
-    QVERIFY2(took.elapsed() < 2000, "the run went on after the stop");
+    // Ended when asked, not at the close time-out (finish() alone allows
+    // half of it).
+    QVERIFY2(took.elapsed() < std::chrono::milliseconds(kCloseTimeout / 2).count(), "the run went on after the stop");
     QVERIFY(rig.closedLast());
-    QCOMPARE(rig.writes().size(), std::size_t(2));  // one pulse: open, close
+    const auto w = rig.writes();
+    QCOMPARE(w.size(), std::size_t(2));  // one pulse: open, close
+    // Cut when asked: the close value came before the pulse's end, on the
+    // bus's own clock (an uncut pulse is never shorter).
+    const auto length = w[1].at - w[0].at;
+    if (duringPulse)
+        QVERIFY2(length < std::chrono::milliseconds(kPulseMs), qPrintable(QString::number(length.count() / 1000000)));
     QTRY_COMPARE(rig.window->isVisible(), windowStays);
     if (windowStays) {
         QVERIFY(rig.window->statusLine()->text().contains(QStringLiteral("Interrupted after ")));

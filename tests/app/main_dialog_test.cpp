@@ -269,7 +269,7 @@ void MainDialogTest::firstAddedModelIsSelected()
     QTest::mouseClick(rig.dlg->button(app::IDC_ADD_MODEL), Qt::LeftButton);
     QCOMPARE(rig.dlg->modelBox()->currentText(), QStringLiteral("First"));
     QCOMPARE(rig.dlg->modelBox()->toolTip(), QStringLiteral("First"));
-    QCOMPARE(g_pCurModel->name, QStringLiteral("First"));
+    QCOMPARE(rig.dlg->core().currentModel()->name, QStringLiteral("First"));
 
     // OPEN works on it straight away, rather than "No model is selected".
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);

@@ -4,6 +4,7 @@
 // next; both are off while a pulse runs.
 
 #include "AppTestSupport.h"
+#include "HeldWait.h"
 
 #include "app/DrawerTestWindow.h"
 #include "app/Templates.h"
@@ -231,8 +232,8 @@ void ModelMenuTest::rename()
 
 void ModelMenuTest::offWhileAPulseRuns()
 {
-    MonotonicWait wait;
-    DialogRig rig("long-pulses.ini", PortStartFailure::None, &wait);
+    HeldWait wait;  // the pulse runs until the test stops it
+    DialogRig rig("long-pulses.ini", PortStartFailure::None, &wait, wait.clock());
     ScriptedQuestions questions;
     questions.yes = true;
     questions.answers = {QStringLiteral("Renamed")};
@@ -242,14 +243,17 @@ void ModelMenuTest::offWhileAPulseRuns()
     const QByteArray before = rig.fileBytes();
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
     QVERIFY(rig.dlg->commandRunning());
+    QTRY_VERIFY(wait.holding());
     QVERIFY(!rig.dlg->removeModelAction()->isEnabled());
     QVERIFY(!rig.dlg->renameModelAction()->isEnabled());
     // Called directly too (as a queued menu click would): nothing is asked.
     rig.dlg->OnRemoveModel();
     rig.dlg->OnRenameModel();
     QCOMPARE(questions.asked, QStringList{});
+    QVERIFY(wait.holding());  // all of it during the pulse
     rig.dlg->stopCommand();
     rig.finishCommand();
+    QCOMPARE(wait.overran(), 0);
     QCOMPARE(rig.fileBytes(), before);
     QVERIFY(rig.dlg->removeModelAction()->isEnabled());
     QVERIFY(rig.dlg->renameModelAction()->isEnabled());

@@ -4,6 +4,7 @@
 // ports is read-only, and the window menu reopens it wholly on screen.
 
 #include "AppTestSupport.h"
+#include "HeldWait.h"
 
 #include "app/CPortMonitor.h"
 #include "app/PulseStrip.h"
@@ -22,6 +23,7 @@
 using namespace kestrune;
 using namespace kestrune::test;
 using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
 
 class PortMonitorTest : public QObject {
     Q_OBJECT
@@ -148,8 +150,10 @@ void PortMonitorTest::sameTimesAsTheTrace()
 
 void PortMonitorTest::timingStripDrawsTheLastPulse()
 {
-    MonotonicWait wait;
-    DialogRig rig("zeta-then-alpha.ini", PortStartFailure::None, &wait);
+    // The pulses wait on a held fake clock that the records share: the
+    // strip is looked at while a pulse runs, and its times are exact.
+    HeldWait wait;
+    DialogRig rig("zeta-then-alpha.ini", PortStartFailure::None, &wait, wait.clock());
     rig.start();
     app::CPortMonitor monitor(rig.recorder, &rig.ports, rig.dlg.get());
     monitor.watchPulses(rig.dlg->core().commands());
@@ -157,6 +161,8 @@ void PortMonitorTest::timingStripDrawsTheLastPulse()
     app::PulseStrip* strip = monitor.pulseStrip();
     QCOMPARE(strip->pulse(), std::nullopt);
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);  // Alpha: 200 ms
+    QTRY_VERIFY(wait.holding());
+    wait.release();
     rig.finishCommand();
     QTRY_VERIFY(strip->pulse().has_value());
     QVERIFY(!strip->pulseInProgress());
@@ -165,17 +171,18 @@ void PortMonitorTest::timingStripDrawsTheLastPulse()
     QCOMPARE(pulse.port, std::uint16_t{0x48F});
     QCOMPARE(pulse.openValue, std::uint32_t{8});
     QCOMPARE(pulse.closeValue, std::uint32_t{0});
-    QVERIFY(pulse.length() >= milliseconds(200));
-    QVERIFY(pulse.length() < milliseconds(400));
-    QVERIFY2(monitor.pulseStrip()->caption().startsWith(QStringLiteral("Last pulse: port 0x048F at 0x0008 for 20")),
-             qPrintable(monitor.pulseStrip()->caption()));
+    QCOMPARE(pulse.openAt, nanoseconds(0));
+    QCOMPARE(pulse.length(), nanoseconds(milliseconds(200)));
+    QCOMPARE(monitor.pulseStrip()->caption(),
+             QStringLiteral("Last pulse: port 0x048F at 0x0008 for 200.000 ms, then 0x0000"));
     // The length it writes is the one between the two lines of the trace view.
     const QStringList lines = monitor.traceView()->toPlainText().split(QLatin1Char('\n'));
     const double open = lines[lines.size() - 2].section(QLatin1Char(' '), 0, 0).toDouble();
     const double close = lines.last().section(QLatin1Char(' '), 0, 0).toDouble();
     QCOMPARE(qRound((close - open) * 1000.0), qRound(static_cast<double>(pulse.length().count()) / 1e6));
 
-    // A status read afterwards leaves the strip as it was.
+    // A status read five seconds later leaves the strip as it was.
+    wait.advance(std::chrono::seconds(5));
     QTest::mouseClick(rig.dlg->button(app::IDC_GET_STATUS), Qt::LeftButton);
     QTest::qWait(50);
     QCOMPARE(monitor.pulseStrip()->pulse(), std::optional<PulseTiming>(pulse));
@@ -185,17 +192,21 @@ void PortMonitorTest::timingStripDrawsTheLastPulse()
     // A second pulse: while it runs the strip shows it from its open write,
     // never the pause since the first (close value, then the open value).
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
+    QTRY_VERIFY(wait.holding());
     QTRY_VERIFY(strip->pulseInProgress().has_value());
-    QVERIFY2(strip->caption().startsWith(QStringLiteral("Pulse in progress: port 0x048F at 0x0008 since ")),
-             qPrintable(strip->caption()));
+    QCOMPARE(strip->caption(),
+             QStringLiteral("Pulse in progress: port 0x048F at 0x0008 since 5.200000 s (open write)"));
     QCOMPARE(strip->pulseInProgress()->value, std::uint32_t{8});
     QVERIFY(!strip->grab().isNull());
+    wait.release();
     rig.finishCommand();
     QTRY_VERIFY(!strip->pulseInProgress().has_value());
-    QVERIFY(strip->pulse() != std::optional<PulseTiming>(pulse));
     QCOMPARE(strip->pulse()->openValue, std::uint32_t{8});
     QCOMPARE(strip->pulse()->closeValue, std::uint32_t{0});
-    QVERIFY(strip->pulse()->length() < milliseconds(400));
+    QCOMPARE(strip->pulse()->openAt, nanoseconds(milliseconds(5200)));
+    QCOMPARE(strip->pulse()->length(), nanoseconds(milliseconds(200)));
+    QCOMPARE(wait.waits(), (std::vector<std::uint32_t>{200, 200}));
+    QCOMPARE(wait.overran(), 0);
 }
 
 void PortMonitorTest::stripLabelsInValueOrder_data()

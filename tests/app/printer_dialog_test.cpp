@@ -425,7 +425,7 @@ void PrinterDialogTest::savedAsTheFileNeedsIt()
     const QByteArray before = rig.fileBytes();
     QComboBox* box = rig.dlg->modelBox();
     box->setCurrentIndex(box->findText(model));
-    rig.dlg->core().commands().OnSelchangeModel();
+    rig.dlg->core().selectionChanged();
     onNextModal<app::CProp>([typed](app::CProp* prop) {
         PropertyFields f = prop->fields();
         for (auto it = typed.texts.cbegin(); it != typed.texts.cend(); ++it)
@@ -478,7 +478,7 @@ void PrinterDialogTest::deviceChooserOffersTheScan()
     });
     QTest::mouseClick(rig.dlg->button(app::IDC_SETTING), Qt::LeftButton);
     QVERIFY(ran);
-    QCOMPARE(g_pCurModel->device, QStringLiteral("/dev/ttyS0"));
+    QCOMPARE(rig.dlg->core().currentModel()->device, QStringLiteral("/dev/ttyS0"));
 }
 
 void PrinterDialogTest::probeRunsOffTheWindowsThread_data()

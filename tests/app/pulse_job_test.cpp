@@ -3,14 +3,16 @@
 // shows its progress with Stop, and Stop, Escape and the close button all
 // write the close value at once (the window ends only after it). A model
 // whose pulse is over the limit is refused before any port is written.
+// The pulse waits on a held fake clock: the test acts while it is in
+// progress, whatever the machine's load, and the pulse lengths are exact.
 
 #include "AppTestSupport.h"
+#include "HeldWait.h"
 
 #include "app/CProp.h"
 #include "app/Templates.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
@@ -31,7 +33,7 @@ void choose(DialogRig& rig, const QString& name)
     QVERIFY(i >= 0);
     box->setCurrentIndex(i);
     Q_EMIT box->activated(i);
-    QCOMPARE(g_pCurModel->name, name);
+    QCOMPARE(rig.dlg->core().currentModel()->name, name);
 }
 
 std::vector<PortAccessRecord> writes(const SimulatedPortAccess& ports)
@@ -53,6 +55,14 @@ bool openWritten(const SimulatedPortAccess& ports, std::uint16_t port)
     }
     return false;
 }
+
+// A main dialog on the long-pulses file whose pulses wait on a held fake
+// clock, which the bus's records share.
+struct HeldPulseRig {
+    explicit HeldPulseRig(bool holds = true) : wait(holds) {}
+    HeldWait wait;  // outlives the dialog, whose job cancels it on the way out
+    DialogRig rig{"long-pulses.ini", PortStartFailure::None, &wait, wait.clock()};
+};
 
 // Any modal dialog that opens is closed at once and remembered: a click that
 // should start nothing must not open one (it would wait for a human).
@@ -104,8 +114,8 @@ void PulseJobTest::clickDuringPulseStartsNothing()
 {
     QFETCH(int, secondId);
     QFETCH(bool, byKey);
-    MonotonicWait wait;
-    DialogRig rig("long-pulses.ini", PortStartFailure::None, &wait);
+    HeldPulseRig held;
+    DialogRig& rig = held.rig;
     rig.start();
     choose(rig, QStringLiteral("Quick"));  // 100 ms: no progress box in the way
     const QByteArray fileBefore = rig.fileBytes();
@@ -113,7 +123,8 @@ void PulseJobTest::clickDuringPulseStartsNothing()
     first->setFocus();
     QTest::keyClick(first, Qt::Key_Space);
     QVERIFY(rig.dlg->commandRunning());
-    QTRY_VERIFY(openWritten(rig.ports, 0x2F));
+    QTRY_VERIFY(held.wait.holding());
+    QVERIFY(openWritten(rig.ports, 0x2F));
 
     ModalWatch watch;
     QPushButton* second = rig.dlg->button(secondId);
@@ -125,6 +136,8 @@ void PulseJobTest::clickDuringPulseStartsNothing()
             QTest::mouseClick(second, Qt::LeftButton);
         }
     }
+    QVERIFY(held.wait.holding());  // all the clicks came during the pulse
+    held.wait.release();
     rig.finishCommand();
     QTest::qWait(300);  // anything queued would have run by now
 
@@ -135,22 +148,29 @@ void PulseJobTest::clickDuringPulseStartsNothing()
     QCOMPARE(watch.opened, QStringList{});
     QCOMPARE(rig.messages.texts(), QStringList{});
     QCOMPARE(rig.fileBytes(), fileBefore);
+    QCOMPARE(held.wait.waits(), std::vector<std::uint32_t>{100});
+    QCOMPARE(held.wait.overran(), 0);
 }
 
 void PulseJobTest::windowAnswersDuringPulse()
 {
-    MonotonicWait wait;
-    DialogRig rig("long-pulses.ini", PortStartFailure::None, &wait);
+    HeldPulseRig held;
+    DialogRig& rig = held.rig;
     rig.start();
     choose(rig, QStringLiteral("Slow"));
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
     QVERIFY(rig.dlg->commandRunning());
+    QTRY_VERIFY(held.wait.holding());
 
-    // A timer of the window's thread fires on time, and the window repaints.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 firedAt = -1;
-    QTimer::singleShot(100, rig.dlg.get(), [&] { firedAt = clock.elapsed(); });
+    // While the pulse's wait is held, a timer of the window's thread fires
+    // and the window repaints: a window thread blocked by the pulse would do
+    // neither before the wait is let go.
+    bool fired = false;
+    bool firedDuringPulse = false;
+    QTimer::singleShot(100, rig.dlg.get(), [&] {
+        fired = true;
+        firedDuringPulse = held.wait.holding() && rig.dlg->commandRunning();
+    });
     int paints = 0;
     struct PaintCounter : QObject {
         int* count;
@@ -164,13 +184,15 @@ void PulseJobTest::windowAnswersDuringPulse()
     counter.count = &paints;
     rig.dlg->installEventFilter(&counter);
     rig.dlg->update();
-    QTRY_VERIFY(firedAt >= 0);
-    QVERIFY2(firedAt < 1000, qPrintable(QString::number(firedAt)));
+    QTRY_VERIFY(fired);
+    QVERIFY(firedDuringPulse);
     QTRY_VERIFY(paints > 0);
-    QVERIFY(rig.dlg->commandRunning());  // all of it during the pulse
+    QVERIFY(held.wait.holding());  // all of it during the pulse
+    QVERIFY(rig.dlg->commandRunning());
     rig.dlg->removeEventFilter(&counter);
     rig.dlg->stopCommand();
     rig.finishCommand();
+    QCOMPARE(held.wait.overran(), 0);
 }
 
 void PulseJobTest::longPulseShowsProgressAndStopClosesAtOnce_data()
@@ -183,8 +205,8 @@ void PulseJobTest::longPulseShowsProgressAndStopClosesAtOnce_data()
 void PulseJobTest::longPulseShowsProgressAndStopClosesAtOnce()
 {
     QFETCH(int, how);
-    MonotonicWait wait;
-    DialogRig rig("long-pulses.ini", PortStartFailure::None, &wait);
+    HeldPulseRig held;
+    DialogRig& rig = held.rig;
     rig.start();
     choose(rig, QStringLiteral("Slow"));
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER2), Qt::LeftButton);
@@ -200,8 +222,9 @@ void PulseJobTest::longPulseShowsProgressAndStopClosesAtOnce()
     QCOMPARE(stop->text(), QStringLiteral("Stop"));
     QTRY_VERIFY(progress->value() > 0);  // it moves
 
-    QTRY_VERIFY(openWritten(rig.ports, 0x378));
-    QTest::qWait(200);
+    QTRY_VERIFY(held.wait.holding());
+    QVERIFY(openWritten(rig.ports, 0x378));
+    held.wait.advance(milliseconds(1200));  // Stop comes 1.2 s into the 3 s pulse
     if (how == 0)
         QTest::mouseClick(stop, Qt::LeftButton);
     else
@@ -213,9 +236,10 @@ void PulseJobTest::longPulseShowsProgressAndStopClosesAtOnce()
     QCOMPARE(w[1].value, std::uint32_t{2});
     QCOMPARE(w[2].port, std::uint16_t{0x378});
     QCOMPARE(w[2].value, std::uint32_t{0});
-    const auto length = w[2].at - w[1].at;
-    QVERIFY2(length >= milliseconds(200) && length < milliseconds(1500),
-             qPrintable(QString::number(length.count() / 1000000)));
+    // Closed when Stop came, not at the pulse's end; the wait was cut, not
+    // run out.
+    QCOMPARE(w[2].at - w[1].at, std::chrono::nanoseconds(milliseconds(1200)));
+    QCOMPARE(held.wait.overran(), 0);
     QTRY_VERIFY(!rig.dlg->progressDialog());
     QVERIFY(rig.dlg->isVisible());  // Stop ends the pulse, not the program
     QVERIFY(rig.messages.shown.empty());
@@ -223,17 +247,21 @@ void PulseJobTest::longPulseShowsProgressAndStopClosesAtOnce()
 
 void PulseJobTest::shortPulseShowsNoProgress()
 {
-    MonotonicWait wait;
-    DialogRig rig("long-pulses.ini", PortStartFailure::None, &wait);
+    HeldPulseRig held;
+    DialogRig& rig = held.rig;
     rig.start();
     choose(rig, QStringLiteral("Quick"));
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
     QVERIFY(rig.dlg->commandRunning());
-    QVERIFY(!rig.dlg->progressDialog());
+    QTRY_VERIFY(held.wait.holding());
+    QVERIFY(!rig.dlg->progressDialog());  // none while it runs either
+    held.wait.release();
     rig.finishCommand();
+    QVERIFY(!rig.dlg->progressDialog());
     const auto w = writes(rig.ports);
     QCOMPARE(w.size(), std::size_t{2});
-    QVERIFY(w[1].at - w[0].at >= milliseconds(100));
+    QCOMPARE(w[1].at - w[0].at, std::chrono::nanoseconds(milliseconds(100)));  // the whole pulse
+    QCOMPARE(held.wait.overran(), 0);
 }
 
 void PulseJobTest::closingDuringPulseWritesCloseFirst_data()
@@ -247,15 +275,19 @@ void PulseJobTest::closingDuringPulseWritesCloseFirst_data()
 void PulseJobTest::closingDuringPulseWritesCloseFirst()
 {
     QFETCH(int, how);
-    MonotonicWait wait;
-    DialogRig rig("long-pulses.ini", PortStartFailure::None, &wait);
-    QElapsedTimer clock;
+    HeldPulseRig held;
+    DialogRig& rig = held.rig;
     std::size_t writesWhenEnded = 0;
+    QTimer whilePulsing;  // acts once the pulse's wait is held
+    whilePulsing.setInterval(10);
     QTimer::singleShot(0, rig.dlg.get(), [&] {
         choose(rig, QStringLiteral("Slow"));
         QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
-        QTimer::singleShot(300, rig.dlg.get(), [&] {
-            clock.start();
+        connect(&whilePulsing, &QTimer::timeout, rig.dlg.get(), [&] {
+            if (!held.wait.holding())
+                return;
+            whilePulsing.stop();
+            held.wait.advance(milliseconds(700));  // closed 0.7 s into the 3 s pulse
             // The window has the focus: the progress box is shown without
             // taking it, but the offscreen platform activates every window
             // it shows.
@@ -267,10 +299,10 @@ void PulseJobTest::closingDuringPulseWritesCloseFirst()
             else
                 rig.dlg->systemMenu()->actions().first()->trigger();
         });
+        whilePulsing.start();
     });
     connect(rig.dlg.get(), &QDialog::finished, this, [&] { writesWhenEnded = writes(rig.ports).size(); });
     QCOMPARE(rig.dlg->DoModal(), int(QDialog::Rejected));
-    QVERIFY(clock.elapsed() < 1500);  // at once, not at the pulse's end
     QVERIFY(!rig.dlg->isVisible());
     QVERIFY(!rig.dlg->commandRunning());
     QCOMPARE(writesWhenEnded, std::size_t{3});  // the close write came before the end
@@ -278,6 +310,9 @@ void PulseJobTest::closingDuringPulseWritesCloseFirst()
     QCOMPARE(w.size(), std::size_t{3});
     QCOMPARE(w[2].port, std::uint16_t{0x378});
     QCOMPARE(w[2].value, std::uint32_t{0});
+    // At once, not at the pulse's end: the wait was cut, not run out.
+    QCOMPARE(w[2].at - w[1].at, std::chrono::nanoseconds(milliseconds(700)));
+    QCOMPARE(held.wait.overran(), 0);
 }
 
 void PulseJobTest::pulseOverTheLimitIsRefusedUnwritten_data()
@@ -293,7 +328,7 @@ void PulseJobTest::pulseOverTheLimitIsRefusedUnwritten()
     DialogRig rig("long-pulses.ini");
     rig.start();
     choose(rig, QStringLiteral("Runaway"));
-    QCOMPARE(g_pCurModel->sleepMs, static_cast<std::uint32_t>(-5));  // kept as stored
+    QCOMPARE(rig.dlg->core().currentModel()->sleepMs, static_cast<std::uint32_t>(-5));  // kept as stored
     QTest::mouseClick(rig.dlg->button(buttonId), Qt::LeftButton);
     QVERIFY(!rig.dlg->commandRunning());
     QCOMPARE(rig.messages.texts(),

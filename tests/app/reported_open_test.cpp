@@ -23,8 +23,8 @@ namespace {
 // The simulated bus, but the status port does not answer.
 class DeafStatusPorts final : public PortAccess {
 public:
-    bool InitializeWinIo() override { return true; }
-    bool ShutdownWinIo() override { return true; }
+    bool startAccess() override { return true; }
+    bool stopAccess() override { return true; }
     bool SetPortVal(std::uint16_t p, std::uint32_t v, std::uint8_t w) override { return bus.SetPortVal(p, v, w); }
     bool GetPortVal(std::uint16_t, std::uint32_t*, std::uint8_t) override { return false; }
     PortStartFailure startFailure() const override { return PortStartFailure::None; }

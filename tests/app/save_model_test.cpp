@@ -173,7 +173,7 @@ void SaveModelTest::save()
     const bool added = items.size() == 3;  // the file held Zeta and Alpha
     const QString selected = added ? typed.name.trimmed() : QStringLiteral("Alpha");
     QCOMPARE(rig.dlg->modelBox()->currentText(), selected);
-    QCOMPARE(g_pCurModel->name, selected);
+    QCOMPARE(rig.dlg->core().currentModel()->name, selected);
 }
 
 void SaveModelTest::addedModelIsPulsedWithItsOwnValues()
@@ -195,7 +195,7 @@ void SaveModelTest::addedModelIsPulsedWithItsOwnValues()
     // The new model is selected at once: OPEN pulses it, not Alpha.
     QComboBox* box = rig.dlg->modelBox();
     QCOMPARE(box->currentText(), QStringLiteral("Beta"));
-    QCOMPARE(g_pCurModel->name, QStringLiteral("Beta"));
+    QCOMPARE(rig.dlg->core().currentModel()->name, QStringLiteral("Beta"));
     rig.ports.clearRecords();
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
     rig.finishCommand();

@@ -96,13 +96,11 @@ void SettingsFileTest::init()
     qunsetenv("KESTRUNE_CODEPAGE");
     m_oldCurrent = QDir::currentPath();
     QDir::setCurrent(path("work"));
-    g_pCurModel = nullptr;
 }
 
 void SettingsFileTest::cleanup()
 {
     QDir::setCurrent(m_oldCurrent);
-    g_pCurModel = nullptr;
     m_dir.reset();
 }
 

@@ -107,9 +107,10 @@ void StartOptionsTest::parse_data()
     QTest::newRow("simulate and trace")
         << QStringList{QStringLiteral("--simulate"), QStringLiteral("--trace"), QStringLiteral("t.log")}
         << true << QStringLiteral("t.log") << -1;
-    QTest::newRow("screenshots simulate")
-        << QStringList{QStringLiteral("--screenshot"), QStringLiteral("out")} << true << QString()
-        << -1;
+    // The pictures for the documentation are made by a tool of their own.
+    QTest::newRow("no screenshot option")
+        << QStringList{QStringLiteral("--screenshot"), QStringLiteral("out")} << false << QString()
+        << 2;
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << false << QString() << 0;
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << false << QString() << 0;
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << false << QString()

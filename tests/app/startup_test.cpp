@@ -96,9 +96,9 @@ void StartupTest::startStates()
 
     const int slotOfSelected = rig->dlg->core().table().indexOfName(selected);
     if (failure != PortStartFailure::None)
-        QVERIFY(g_pCurModel == nullptr);
+        QVERIFY(rig->dlg->core().currentModel() == nullptr);
     else
-        QCOMPARE(g_pCurModel, rig->dlg->core().table().slot(std::max(slotOfSelected, 0)));
+        QCOMPARE(rig->dlg->core().currentModel(), rig->dlg->core().table().slot(std::max(slotOfSelected, 0)));
     QCOMPARE(rig->ports.startCount(), 1);
     QCOMPARE(rig->dlg->focusWidget(), box);
 
@@ -136,7 +136,7 @@ void StartupTest::selectionChangeRepointsCurrentModel()
     QComboBox* box = rig.dlg->modelBox();
     QTest::keyClick(box, Qt::Key_Down);  // Alpha -> Zeta, as the user does it
     QCOMPARE(box->currentText(), QStringLiteral("Zeta"));
-    QCOMPARE(g_pCurModel->name, QStringLiteral("Zeta"));
+    QCOMPARE(rig.dlg->core().currentModel()->name, QStringLiteral("Zeta"));
 
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER2), Qt::LeftButton);
     rig.finishCommand();

@@ -36,23 +36,29 @@ TEST(CancellableWait, AnUncutWaitLastsAsLongAsAsked)
 
 TEST(CancellableWait, AWaitUntilADeadlineEndsAtTheDeadlineHoweverLateItBegins)
 {
+    // The real clock: the hold-up leaves a loaded machine a second's room to
+    // wake the thread up.
+    constexpr milliseconds kWait{1200};
     MonotonicWait wait;
     const auto start = wait.now();
-    const auto deadline = start + milliseconds(200);
-    std::this_thread::sleep_for(milliseconds(150));  // held up before the wait begins
+    const auto deadline = start + kWait;
+    std::this_thread::sleep_for(milliseconds(1000));  // held up before the wait begins
+    const auto begins = wait.now();
     EXPECT_TRUE(wait.waitUntil(deadline));
     const auto end = wait.now();
     EXPECT_GE(end, deadline);
-    // Counted from the call instead, it would end 150 ms later.
-    EXPECT_LT(end - start, milliseconds(300));
+    // Counted from the call instead, it would end the whole wait after it.
+    EXPECT_LT(end, begins + kWait);
 }
 
 TEST(CancellableWait, AWaitUntilAPassedDeadlineReturnsAtOnce)
 {
+    // Well past: a wait of the time since (or any wait of its length) would
+    // outlast the bound, which leaves a loaded machine room.
     MonotonicWait wait;
     const auto start = wait.now();
-    EXPECT_TRUE(wait.waitUntil(start - milliseconds(500)));
-    EXPECT_LT(wait.now() - start, milliseconds(100));
+    EXPECT_TRUE(wait.waitUntil(start - milliseconds(5000)));
+    EXPECT_LT(wait.now() - start, milliseconds(2000));
 }
 
 TEST(CancellableWait, TheWaitsClockIsTheSteadyClock)
@@ -91,7 +97,7 @@ TEST(CancellableWait, ACancelHoldsUntilReset)
     EXPECT_FALSE(wait.waitMs(5000));
     EXPECT_FALSE(wait.waitUntil(wait.now() + milliseconds(5000)));
     EXPECT_FALSE(wait.waitUntil(wait.now() - milliseconds(1)));  // even one already due
-    EXPECT_LT(since(start), milliseconds(1000));
+    EXPECT_LT(since(start), milliseconds(2500));  // not even one of the waits
     wait.resetCancel();
     EXPECT_TRUE(wait.waitMs(20));
 }

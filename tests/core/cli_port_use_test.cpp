@@ -59,7 +59,6 @@ TEST_P(CliPortUseTest, OnlyPortCommandsStartPortAccess)
         EXPECT_EQ(stack.simulated()->startCount(), 0) << "port access was tried";
     }
     EXPECT_TRUE(stack.simulated()->records().empty());
-    g_pCurModel = nullptr;  // it pointed into the session's table
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CliPortUseTest, ::testing::Values(
@@ -90,7 +89,6 @@ TEST(CliPortUse, ASettingsCommandRefusesALongerPulse)
         EXPECT_EQ(runCommandLine(std::get<CliOptions>(parsed), out, err, stack), CliOutcome::Refused);
         EXPECT_TRUE(err.data().startsWith("Sleep must be from 0 to 10000 ms;")) << err.data().toStdString();
         EXPECT_EQ(file.bytes(), QByteArray("[A]\nopenaddr=48F\nsleep=100\n"));
-        g_pCurModel = nullptr;
     }
 }
 

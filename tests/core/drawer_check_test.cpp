@@ -55,8 +55,8 @@ DrawerBehaviour failsEvery(std::uint32_t n)
 class DeafStatusPort final : public PortAccess {
 public:
     explicit DeafStatusPort(PortAccess& inner) : m_inner(inner) {}
-    bool InitializeWinIo() override { return true; }
-    bool ShutdownWinIo() override { return true; }
+    bool startAccess() override { return true; }
+    bool stopAccess() override { return true; }
     bool SetPortVal(std::uint16_t p, std::uint32_t v, std::uint8_t w) override { return m_inner.SetPortVal(p, v, w); }
     bool GetPortVal(std::uint16_t, std::uint32_t*, std::uint8_t) override { return false; }
     PortStartFailure startFailure() const override { return PortStartFailure::None; }

@@ -220,8 +220,8 @@ INSTANTIATE_TEST_SUITE_P(Masks, StatusTest, ::testing::Values(
 
 class UnreadablePorts final : public PortAccess {
 public:
-    bool InitializeWinIo() override { return true; }
-    bool ShutdownWinIo() override { return true; }
+    bool startAccess() override { return true; }
+    bool stopAccess() override { return true; }
     bool SetPortVal(std::uint16_t, std::uint32_t, std::uint8_t) override { return false; }
     bool GetPortVal(std::uint16_t, std::uint32_t*, std::uint8_t) override { return false; }
     PortStartFailure startFailure() const override { return PortStartFailure::None; }
@@ -248,7 +248,7 @@ TEST_F(DrawerCommandsTest, LookupUsesTheNamesListNotTheListPosition)
     // File order Zeta, Alpha; the list shows Alpha first and selects it.
     load({model(QStringLiteral("Zeta"), 0x100), model(QStringLiteral("Alpha"), 0x200)});
     EXPECT_EQ(list.items(), (QStringList{u"Alpha"_qs, u"Zeta"_qs}));
-    EXPECT_EQ(commands.FindSelectedModel(), 1);
+    EXPECT_EQ(commands.selectedIndex(), 1);
     messages.show(commands.OnOpenDrawer1());
     EXPECT_EQ(writes().front().port, 0x200);
 }
@@ -257,9 +257,9 @@ TEST_F(DrawerCommandsTest, FirstEqualNameWinsAndCaseCounts)
 {
     load({model(QStringLiteral("A"), 0x100), model(QStringLiteral("a"), 0x200), model(QStringLiteral("A"), 0x300)});
     list.selectText(QStringLiteral("A"));
-    EXPECT_EQ(commands.FindSelectedModel(), 0);
+    EXPECT_EQ(commands.selectedIndex(), 0);
     list.selectText(QStringLiteral("a"));
-    EXPECT_EQ(commands.FindSelectedModel(), 1);
+    EXPECT_EQ(commands.selectedIndex(), 1);
     messages.show(commands.OnOpenDrawer1());
     EXPECT_EQ(writes().front().port, 0x200);
 }
@@ -273,31 +273,18 @@ TEST_F(DrawerCommandsTest, SelectionThatDesignatesNoModelTouchesNoPort)
         messages.show(commands.OnGetStatus());
     };
     pressAll();
-    EXPECT_EQ(commands.FindSelectedModel(), 0);
+    EXPECT_EQ(commands.selectedIndex(), 0);
 
     load({model(QStringLiteral("B"))});
     list.addItem(QStringLiteral("A"));  // sorts first, unknown to the table
     list.selectPosition(0);
-    EXPECT_EQ(commands.FindSelectedModel(), 1);
+    EXPECT_EQ(commands.selectedIndex(), 1);
     pressAll();
 
     EXPECT_TRUE(bus.records().empty());
     EXPECT_EQ(messages.texts.size(), 6);
     for (const QString& t : messages.texts)
         EXPECT_EQ(t, QString::fromUtf16(kNoModelSelected));
-}
-
-TEST_F(DrawerCommandsTest, SelectionChangeRepointsTheCurrentModel)
-{
-    load({model(QStringLiteral("Zeta")), model(QStringLiteral("Alpha"))});
-    g_pCurModel = nullptr;
-    commands.OnSelchangeModel();
-    EXPECT_EQ(g_pCurModel, table.slot(1));
-    list.selectText(QStringLiteral("Zeta"));
-    commands.OnSelchangeModel();
-    EXPECT_EQ(g_pCurModel, table.slot(0));
-    EXPECT_TRUE(bus.records().empty());
-    g_pCurModel = nullptr;
 }
 
 TEST_F(DrawerCommandsTest, OpenPortWritesTheSuperIoSequenceWithItsGap)

@@ -75,7 +75,7 @@ TEST_P(EmptyListTest, TheListSaysWhyItIsEmpty)
             asUser.emplace();
             ASSERT_TRUE(asUser->ok() || ::geteuid() != 0);
         }
-        ASSERT_TRUE(s.core.LoadModels(path));
+        ASSERT_TRUE(s.core.loadModels(path));
     }
     EXPECT_EQ(s.list.count(), 0);
     const QString folderPath = QFileInfo(folder.dir()).absoluteFilePath();
@@ -119,7 +119,7 @@ TEST(EmptyList, AfterFailedPortAccessItSaysNothingWasLoaded)
     TempSettings file("[A]\n");
     Session s;
     s.bus.failStartWith(PortStartFailure::NoPrivilege);
-    EXPECT_FALSE(s.core.LoadModels(file.path()));
+    EXPECT_FALSE(s.core.loadModels(file.path()));
     EXPECT_EQ(s.core.emptyListText(), u"no models loaded: IO initialize fail"_qs);
 }
 
@@ -127,9 +127,9 @@ TEST(EmptyList, SaysNothingOnceAModelIsThere)
 {
     TempSettings file("");
     Session s;
-    ASSERT_TRUE(s.core.LoadModels(file.path()));
+    ASSERT_TRUE(s.core.loadModels(file.path()));
     ASSERT_FALSE(s.core.emptyListText().isEmpty());
-    ASSERT_TRUE(s.core.OnAddModel(typed(u"First"_qs)));
+    ASSERT_TRUE(s.core.addModel(typed(u"First"_qs)));
     EXPECT_TRUE(s.core.emptyListText().isEmpty());
 }
 
@@ -140,17 +140,17 @@ TEST(AddModel, TheFirstModelOfAnEmptyListBecomesTheSelection)
         Session s;
         if (portsFailed)
             s.bus.failStartWith(PortStartFailure::NoPrivilege);
-        s.core.LoadModels(file.path());
-        ASSERT_TRUE(s.core.OnAddModel(typed(u"First"_qs)));
+        s.core.loadModels(file.path());
+        ASSERT_TRUE(s.core.addModel(typed(u"First"_qs)));
         EXPECT_EQ(s.list.selectedText(), std::optional<QString>(u"First"_qs));
-        ASSERT_NE(g_pCurModel, nullptr);
-        EXPECT_EQ(g_pCurModel->name, u"First"_qs);
+        ASSERT_NE(s.core.currentModel(), nullptr);
+        EXPECT_EQ(s.core.currentModel()->name, u"First"_qs);
         // OPEN works on it straight away.
         EXPECT_TRUE(s.core.commands().OnOpenDrawer1().ok());
         EXPECT_EQ(s.bus.records().size(), 2u) << "ports failed: " << portsFailed;
 
         // A second one leaves the selection where the user put it.
-        ASSERT_TRUE(s.core.OnAddModel(typed(u"Another"_qs)));
+        ASSERT_TRUE(s.core.addModel(typed(u"Another"_qs)));
         EXPECT_EQ(s.list.selectedText(), std::optional<QString>(u"First"_qs));
     }
 }
@@ -178,12 +178,12 @@ TEST_P(SaveErrorTest, NamesTheAbsolutePathAndWhatRefused)
     ASSERT_TRUE(QDir::setCurrent(folder.dir()));
     const QString path = c.prepare(folder.dir());
     Session s;
-    s.core.LoadModels(path);
+    s.core.loadModels(path);
     bool saved = true;
     {
         WithoutFileOverride asUser;
         ASSERT_TRUE(asUser.ok() || ::geteuid() != 0);
-        saved = s.core.OnAddModel(typed(u"New"_qs));
+        saved = s.core.addModel(typed(u"New"_qs));
     }
     ::chmod(QFile::encodeName(folderPath).constData(), 0700);
     QDir::setCurrent(before);

@@ -31,7 +31,7 @@ QByteArray big5()
 const QString kBig5Model = u"\u9322\u7bb1\u4e5f\u4e45\u4e48"_s;  // 錢箱也久么
 
 struct Session : CoreSession {
-    explicit Session(const QString& path) { EXPECT_TRUE(core.LoadModels(path)); }
+    explicit Session(const QString& path) { EXPECT_TRUE(core.loadModels(path)); }
 };
 
 struct GuessedCase {
@@ -51,7 +51,7 @@ TEST_P(GuessedCodePage, RefusesTextOutsideAsciiButSavesAsciiChanges)
     ScopedLegacyEncoding legacy({page(c.codePage), false});
     Session s(path);
 
-    EXPECT_FALSE(s.core.OnAddModel([&](DrawerModel& m) {
+    EXPECT_FALSE(s.core.addModel([&](DrawerModel& m) {
         m.name = QString::fromUtf16(c.name);
         return true;
     }));
@@ -69,13 +69,13 @@ TEST_P(GuessedCodePage, RefusesTextOutsideAsciiButSavesAsciiChanges)
     EXPECT_EQ(fileBytes(path), before);
 
     // ASCII goes in: a new model, and a change to the model named in Big5.
-    ASSERT_TRUE(s.core.OnAddModel([](DrawerModel& m) {
+    ASSERT_TRUE(s.core.addModel([](DrawerModel& m) {
         m.name = u"Plain"_s;
         return true;
     }));
     ASSERT_TRUE(s.list.selectText(first));
-    s.core.commands().OnSelchangeModel();
-    ASSERT_TRUE(s.core.OnSetting([](DrawerModel& m) {
+    s.core.selectionChanged();
+    ASSERT_TRUE(s.core.editCurrentModel([](DrawerModel& m) {
         m.sleepMs = 300;
         return true;
     }));
@@ -98,7 +98,7 @@ TEST(GuessedCodePage, AChosenCodePageWritesIt)
     putFileBytes(path, big5());
     ScopedLegacyEncoding legacy({page("950"), true});
     Session s(path);
-    ASSERT_TRUE(s.core.OnAddModel([](DrawerModel& m) {
+    ASSERT_TRUE(s.core.addModel([](DrawerModel& m) {
         m.name = u"\u65b0\u9322\u7bb1"_s;
         return true;
     })) << s.messages.details.join(u'|').toStdString();
@@ -160,7 +160,7 @@ TEST_P(ReadInCodePage, ReadsTheNamesAgainAndKeepsTheSelectionByName)
     Session s(path);
     ASSERT_EQ(s.list.count(), 3);
     ASSERT_TRUE(s.list.selectText(*c.selectedBefore ? QString::fromLatin1(c.selectedBefore) : s.list.items().at(2)));
-    s.core.commands().OnSelchangeModel();
+    s.core.selectionChanged();
     // Two Big5 characters fit the other three code pages too: Big5 comes first.
     const QList<CodePage> likelier = s.core.likelierCodePages();
     ASSERT_FALSE(likelier.isEmpty());
@@ -175,8 +175,8 @@ TEST_P(ReadInCodePage, ReadsTheNamesAgainAndKeepsTheSelectionByName)
 
     EXPECT_EQ(s.list.items(), (QStringList{u"Alpha"_s, u"Zeta"_s, u"\u9322\u7bb1"_s}));
     EXPECT_EQ(s.list.selectedText(), QString::fromUtf16(c.selectedAfter));
-    ASSERT_NE(g_pCurModel, nullptr);
-    EXPECT_EQ(g_pCurModel->name, QString::fromUtf16(c.selectedAfter));
+    ASSERT_NE(s.core.currentModel(), nullptr);
+    EXPECT_EQ(s.core.currentModel()->name, QString::fromUtf16(c.selectedAfter));
     // The table was made again with the names: each model has its own values.
     const DrawerModel* big5Model = s.core.table().slot(s.core.table().indexOfName(u"\u9322\u7bb1"_s));
     ASSERT_NE(big5Model, nullptr);
@@ -199,7 +199,7 @@ TEST(ReadInCodePage, SavesTextOutsideAsciiAfterwards)
     Session s(path);
     ASSERT_TRUE(s.core.readInCodePage(page("950")).ok());
     EXPECT_TRUE(s.list.items().contains(kBig5Model));
-    ASSERT_TRUE(s.core.OnAddModel([](DrawerModel& m) {
+    ASSERT_TRUE(s.core.addModel([](DrawerModel& m) {
         m.name = u"\u65b0\u9322\u7bb1"_s;
         return true;
     })) << s.messages.details.join(u'|').toStdString();

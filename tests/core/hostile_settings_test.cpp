@@ -109,8 +109,7 @@ PropertyFields addedFields()
 
 struct Session {
     Session() : core(bus, wait, list, messages) {}
-    ~Session() { g_pCurModel = nullptr; }
-    bool load(const QString& path) { return core.LoadModels(path); }
+    bool load(const QString& path) { return core.loadModels(path); }
     std::map<QString, DrawerModel> models()
     {
         std::map<QString, DrawerModel> byName;
@@ -192,7 +191,7 @@ TEST_P(HostileSettingsTest, LoadsSensiblyAndASaveLosesNothing)
             asUser.emplace();
             ASSERT_TRUE(asUser->ok() || ::geteuid() != 0) << "cannot lower the file-override capabilities";
         }
-        saved = first.core.OnAddModel([&](DrawerModel& record) {
+        saved = first.core.addModel([&](DrawerModel& record) {
             StoreFields(record, addedFields());
             added = record;
             return true;
@@ -426,8 +425,8 @@ TEST(HostileSettingsFaults, AWindows1252FileDoesNotTurnIntoUtf8)
     ASSERT_TRUE(s.load(path));
     ASSERT_EQ(s.core.table().names(), (QStringList{u"Caf\u00c3\u00a9"_s, u"M"_s}));
     ASSERT_TRUE(s.list.selectText(u"M"_s));
-    s.core.commands().OnSelchangeModel();
-    EXPECT_FALSE(s.core.OnSetting([](DrawerModel& m) {
+    s.core.selectionChanged();
+    EXPECT_FALSE(s.core.editCurrentModel([](DrawerModel& m) {
         m.sleepMs = 300;
         return true;
     }));

@@ -408,17 +408,17 @@ TEST_P(CodePageFileTest, ReadsChangesAndAddsAModelKeepingEveryOtherByte)
 
     {
         Session s;
-        ASSERT_TRUE(s.core.LoadModels(path));
+        ASSERT_TRUE(s.core.loadModels(path));
         EXPECT_EQ(readIniFile(path)->encoding(), TextEncoding::CodePage);
         ASSERT_EQ(s.core.table().names(), (QStringList{first, u"Generic"_s}));
         EXPECT_EQ(s.core.table().slot(0)->sleepMs, 200u);
         ASSERT_TRUE(s.list.selectText(first));
-        s.core.commands().OnSelchangeModel();
-        ASSERT_TRUE(s.core.OnSetting([](DrawerModel& m) {
+        s.core.selectionChanged();
+        ASSERT_TRUE(s.core.editCurrentModel([](DrawerModel& m) {
             m.sleepMs = 300;
             return true;
         }));
-        ASSERT_TRUE(s.core.OnAddModel([&](DrawerModel& m) {
+        ASSERT_TRUE(s.core.addModel([&](DrawerModel& m) {
             m.name = added;
             m.sleepMs = 50;
             return true;
@@ -428,7 +428,7 @@ TEST_P(CodePageFileTest, ReadsChangesAndAddsAModelKeepingEveryOtherByte)
     EXPECT_EQ(shown(fileBytes(path)), shown(expected));
 
     Session again;
-    ASSERT_TRUE(again.core.LoadModels(path));
+    ASSERT_TRUE(again.core.loadModels(path));
     EXPECT_EQ(again.core.table().names(), (QStringList{first, u"Generic"_s, added}));
     EXPECT_EQ(again.core.table().slot(0)->sleepMs, 300u);
     EXPECT_EQ(again.core.table().slot(2)->sleepMs, 50u);
@@ -466,8 +466,8 @@ TEST(CodePageFile, ANameTheCodePageCannotHoldIsRefusedWithAClearMessage)
     ScopedLegacyEncoding legacy(guessed("950"));
 
     Session s;
-    ASSERT_TRUE(s.core.LoadModels(path));
-    EXPECT_FALSE(s.core.OnAddModel([](DrawerModel& m) {
+    ASSERT_TRUE(s.core.loadModels(path));
+    EXPECT_FALSE(s.core.addModel([](DrawerModel& m) {
         m.name = u"Kassenschublade \u00c4"_s;
         return true;
     }));

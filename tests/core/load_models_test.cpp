@@ -97,10 +97,21 @@ TEST(LoadModels, SelectsTheFirstNameAlphabeticallyAndMakesItCurrent)
     EXPECT_EQ(s.core.table().names(), (QStringList{u"Zeta"_qs, u"alpha"_qs, u"Beta"_qs}));
     EXPECT_EQ(s.list.items(), (QStringList{u"alpha"_qs, u"Beta"_qs, u"Zeta"_qs}));
     EXPECT_EQ(s.list.selectedText(), u"alpha"_qs);
-    EXPECT_EQ(g_pCurModel, s.core.table().slot(1));
-    EXPECT_EQ(g_pCurModel->openAddr, 0x200);
+    EXPECT_EQ(s.core.currentModel(), s.core.table().slot(1));
+    EXPECT_EQ(s.core.currentModel()->openAddr, 0x200);
     EXPECT_EQ(s.bus.startCount(), 1);
     EXPECT_TRUE(s.messages.texts.isEmpty());
+}
+
+TEST(LoadModels, TheUsersChoiceRepointsTheCurrentModel)
+{
+    Session s("[Zeta]\nopenaddr=100\n[Alpha]\nopenaddr=200\n");
+    ASSERT_TRUE(s.load());
+    EXPECT_EQ(s.core.currentModel(), s.core.table().slot(1));
+    s.list.selectText(u"Zeta"_qs);
+    s.core.selectionChanged();
+    EXPECT_EQ(s.core.currentModel(), s.core.table().slot(0));
+    EXPECT_TRUE(s.bus.records().empty());
 }
 
 TEST(LoadModels, EverySectionIsLoadedHoweverMany)
@@ -136,8 +147,8 @@ TEST(LoadModels, FileWithoutSectionsLeavesAnEmptyList)
         ASSERT_TRUE(s.load());
         EXPECT_EQ(s.list.count(), 0);
         EXPECT_EQ(s.list.selectedText(), std::nullopt);
-        EXPECT_EQ(g_pCurModel, s.core.table().slot(0));
-        EXPECT_EQ(*g_pCurModel, DrawerModel{});
+        EXPECT_EQ(s.core.currentModel(), s.core.table().slot(0));
+        EXPECT_EQ(*s.core.currentModel(), DrawerModel{});
     }
 }
 
@@ -149,7 +160,7 @@ TEST(LoadModels, FailedPortAccessLoadsNothingAndSaysWhy)
     EXPECT_EQ(s.messages.texts, QStringList{u"IO initialize fail"_qs});
     EXPECT_TRUE(s.messages.details[0].contains(u"CAP_SYS_RAWIO"_qs));
     EXPECT_EQ(s.list.count(), 0);
-    EXPECT_EQ(g_pCurModel, nullptr);
+    EXPECT_EQ(s.core.currentModel(), nullptr);
     EXPECT_FALSE(s.core.ioInitialized());
 }
 
@@ -164,11 +175,10 @@ TEST(LoadModels, PortAccessStopsOnceAndOnlyWhenStarted)
         RecordingMessages messages;
         {
             ShowingCore core(*bus, wait, list, messages);
-            core.LoadModels(file.path());
+            core.loadModels(file.path());
             EXPECT_EQ(bus->stopCount(), 0);
         }
         EXPECT_EQ(bus->stopCount(), bus == &ok ? 1 : 0);
-        g_pCurModel = nullptr;
     }
 }
 

@@ -91,7 +91,7 @@ TEST(PrinterKeys, APortModelIsSavedExactlyAsBefore)
 {
     Session s(kPortModel);
     ASSERT_TRUE(s.load());
-    ASSERT_TRUE(s.core.OnSetting(typedFields(FillFromModel(s.model(u"LPT"_qs)))));
+    ASSERT_TRUE(s.core.editCurrentModel(typedFields(FillFromModel(s.model(u"LPT"_qs)))));
     EXPECT_EQ(s.file.bytes(), kPortModel);
 }
 
@@ -101,7 +101,7 @@ TEST(PrinterKeys, APortModelWritesOnlyThePrinterKeysItChanged)
     ASSERT_TRUE(s.load());
     PropertyFields f = FillFromModel(s.model(u"LPT"_qs));
     f.setFlag(u"statusinvert", true);
-    ASSERT_TRUE(s.core.OnSetting(typedFields(f)));
+    ASSERT_TRUE(s.core.editCurrentModel(typedFields(f)));
     EXPECT_EQ(s.file.bytes(), kPortModel + "statusinvert=1\r\n");
 }
 
@@ -115,7 +115,7 @@ TEST(PrinterKeys, APrinterModelWritesOnlyTheKeysItNeeds)
     f[u"device"] = u" tcp:10.0.0.5:9100 "_qs;
     f[u"flow"] = u"XonXoff"_qs;
     f[u"kick2"] = u"1b,70,1,32,fa"_qs;
-    ASSERT_TRUE(s.core.OnAddModel(typedFields(f)));
+    ASSERT_TRUE(s.core.addModel(typedFields(f)));
     // No port key (the copy of LPT has no use for them), no key at what its
     // absence reads as (the printer's mask 04, the default speed, flow and
     // bytes): only the pulse length of LPT and what was typed.
@@ -201,9 +201,9 @@ TEST_P(NoPortAccessTest, OnlyPrinterModelsLoad)
     EXPECT_EQ(s.messages.texts, c.messages) << c.title;
     EXPECT_FALSE(s.core.ioInitialized());
     if (!c.names.isEmpty()) {
-        ASSERT_NE(g_pCurModel, nullptr);
-        EXPECT_EQ(g_pCurModel->name, c.names.first()) << c.title;
-        EXPECT_TRUE(isPrinterModel(*g_pCurModel));
+        ASSERT_NE(s.core.currentModel(), nullptr);
+        EXPECT_EQ(s.core.currentModel()->name, c.names.first()) << c.title;
+        EXPECT_TRUE(isPrinterModel(*s.core.currentModel()));
     }
 }
 

@@ -149,11 +149,11 @@ TEST(PulseLimitOnSave, NeitherSaveWritesALongerPulse)
 {
     const QByteArray ini = "[A]\nopenaddr=48F\nsleep=200\n";
     FileSession s(ini);
-    DrawerModel longer = *g_pCurModel;
+    DrawerModel longer = *s.core.currentModel();
     longer.sleepMs = kMaxPulseMs + 1;
     const CommandResult setting = s.core.saveSetting(longer);
     EXPECT_EQ(setting.status, CommandResult::Status::Refused);
-    EXPECT_EQ(g_pCurModel->sleepMs, 200u);
+    EXPECT_EQ(s.core.currentModel()->sleepMs, 200u);
     longer.name = u"B"_qs;
     EXPECT_EQ(s.core.saveNewModel(longer).status, CommandResult::Status::Refused);
     EXPECT_EQ(s.file.bytes(), ini);

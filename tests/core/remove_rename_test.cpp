@@ -107,20 +107,20 @@ TEST(RemoveModel, TableListAndSelectionFollow)
     EXPECT_EQ(s.core.table().names(), (QStringList{QStringLiteral("Zeta"), QStringLiteral("Mid")}));
     // The selection moves to the first model, which the commands now use.
     EXPECT_EQ(s.list.selectedText(), QStringLiteral("Mid"));
-    ASSERT_NE(g_pCurModel, nullptr);
-    EXPECT_EQ(g_pCurModel->name, QStringLiteral("Mid"));
-    EXPECT_EQ(g_pCurModel->openAddr, 0x300);
+    ASSERT_NE(s.core.currentModel(), nullptr);
+    EXPECT_EQ(s.core.currentModel()->name, QStringLiteral("Mid"));
+    EXPECT_EQ(s.core.currentModel()->openAddr, 0x300);
 
     // Removing another keeps the selection where it is.
     ASSERT_TRUE(s.core.removeModel(QStringLiteral("Zeta")).ok());
     EXPECT_EQ(s.list.selectedText(), QStringLiteral("Mid"));
-    EXPECT_EQ(g_pCurModel->openAddr, 0x300);
+    EXPECT_EQ(s.core.currentModel()->openAddr, 0x300);
 
     // The last one: an empty list, the pointer on the spare slot.
     ASSERT_TRUE(s.core.removeModel(QStringLiteral("Mid")).ok());
     EXPECT_EQ(s.list.count(), 0);
     EXPECT_EQ(s.list.selectedText(), std::nullopt);
-    EXPECT_EQ(g_pCurModel, s.core.table().slot(0));
+    EXPECT_EQ(s.core.currentModel(), s.core.table().slot(0));
     EXPECT_EQ(s.file.bytes(), QByteArray("; drawers of the shop\r\n\r\n"));
 }
 
@@ -135,8 +135,8 @@ TEST(RenameModel, OnlyTheNameInTheHeaderChanges)
     EXPECT_EQ(s.file.bytes(), expected);
     EXPECT_EQ(s.list.items(), (QStringList{QStringLiteral("Front desk"), QStringLiteral("Mid"), QStringLiteral("Zeta")}));
     EXPECT_EQ(s.list.selectedText(), QStringLiteral("Front desk"));
-    EXPECT_EQ(g_pCurModel->name, QStringLiteral("Front desk"));
-    EXPECT_EQ(g_pCurModel->openAddr, 0x200);
+    EXPECT_EQ(s.core.currentModel()->name, QStringLiteral("Front desk"));
+    EXPECT_EQ(s.core.currentModel()->openAddr, 0x200);
     EXPECT_EQ(s.core.table().names()[1], QStringLiteral("Front desk"));
 }
 

@@ -53,7 +53,7 @@ PropertyFields newModelFields(const QString& name, bool gpio)
 TEST(AddModel, AppendsANewSectionInKeyOrderAndKeepsEveryOtherByte)
 {
     Session s(kTwoModels);
-    ASSERT_TRUE(s.core.OnAddModel(typedFields(newModelFields(u"Gamma"_qs, false))));
+    ASSERT_TRUE(s.core.addModel(typedFields(newModelFields(u"Gamma"_qs, false))));
     // Fields left empty keep the selected model's (Alpha's) values.
     EXPECT_EQ(s.file.bytes(), kTwoModels +
               "[Gamma]\r\nGPIO=0\r\nopenaddr=48F\r\nopen1=1\r\nclose=0\r\nstatus=0\r\n"
@@ -65,7 +65,7 @@ TEST(AddModel, AppendsANewSectionInKeyOrderAndKeepsEveryOtherByte)
 TEST(AddModel, GpioModelWritesItsListInsteadOfOpen2)
 {
     Session s("[A]\nopenaddr=1\n");
-    ASSERT_TRUE(s.core.OnAddModel(typedFields(newModelFields(u"G"_qs, true))));
+    ASSERT_TRUE(s.core.addModel(typedFields(newModelFields(u"G"_qs, true))));
     EXPECT_EQ(s.file.bytes(), QByteArray("[A]\nopenaddr=1\n"
                                          "[G]\nGPIO=1\nopenaddr=48F\nopen1=0\nclose=0\nstatus=0\n"
                                          "statusmask=0\nsleep=10000\ninitGPIO=2E,87,2E,07\n"));
@@ -74,15 +74,15 @@ TEST(AddModel, GpioModelWritesItsListInsteadOfOpen2)
 TEST(AddModel, TheNewModelGetsItsOwnSlotAndTheSelectedOneIsUntouched)
 {
     Session s(kTwoModels);
-    const DrawerModel alphaBefore = *g_pCurModel;
-    ASSERT_TRUE(s.core.OnAddModel(typedFields(newModelFields(u"Gamma"_qs, false))));
-    EXPECT_EQ(*g_pCurModel, alphaBefore);
+    const DrawerModel alphaBefore = *s.core.currentModel();
+    ASSERT_TRUE(s.core.addModel(typedFields(newModelFields(u"Gamma"_qs, false))));
+    EXPECT_EQ(*s.core.currentModel(), alphaBefore);
     EXPECT_EQ(s.core.table().names().last(), u"Gamma"_qs);
 
     // Selecting the new entry drives the new model's ports.
     s.list.selectText(u"Gamma"_qs);
-    s.core.commands().OnSelchangeModel();
-    EXPECT_EQ(g_pCurModel->name, u"Gamma"_qs);
+    s.core.selectionChanged();
+    EXPECT_EQ(s.core.currentModel()->name, u"Gamma"_qs);
     s.core.commands().OnOpenDrawer1();
     const auto records = s.bus.records();
     ASSERT_EQ(records.size(), 2u);
@@ -92,18 +92,18 @@ TEST(AddModel, TheNewModelGetsItsOwnSlotAndTheSelectedOneIsUntouched)
 TEST(AddModel, AnExistingNameInAnyCaseIsRefusedAndNothingChanges)
 {
     Session s(kTwoModels);
-    const DrawerModel alphaBefore = *g_pCurModel;
-    EXPECT_FALSE(s.core.OnAddModel(typedFields(newModelFields(u"zETA"_qs, false))));
+    const DrawerModel alphaBefore = *s.core.currentModel();
+    EXPECT_FALSE(s.core.addModel(typedFields(newModelFields(u"zETA"_qs, false))));
     EXPECT_EQ(s.messages.texts, QStringList{u"The Model is existed!!"_qs});
     EXPECT_EQ(s.file.bytes(), kTwoModels);
     EXPECT_EQ(s.list.count(), 2);
-    EXPECT_EQ(*g_pCurModel, alphaBefore);
+    EXPECT_EQ(*s.core.currentModel(), alphaBefore);
 }
 
 TEST(AddModel, InAnEmptyFileStartsFromAnEmptyModel)
 {
     Session s("");
-    ASSERT_TRUE(s.core.OnAddModel(typedFields(newModelFields(u"First"_qs, false))));
+    ASSERT_TRUE(s.core.addModel(typedFields(newModelFields(u"First"_qs, false))));
     EXPECT_EQ(s.file.bytes(), QByteArray("[First]\nGPIO=0\nopenaddr=48F\nopen1=0\nclose=0\nstatus=0\n"
                                          "statusmask=0\nsleep=10000\nopen2=A\n"));
     EXPECT_EQ(s.list.items(), QStringList{u"First"_qs});
@@ -112,7 +112,7 @@ TEST(AddModel, InAnEmptyFileStartsFromAnEmptyModel)
 TEST(AddModel, CancelChangesNothing)
 {
     Session s(kTwoModels);
-    EXPECT_FALSE(s.core.OnAddModel([](DrawerModel& m) {
+    EXPECT_FALSE(s.core.addModel([](DrawerModel& m) {
         m.name = u"Typed but cancelled"_qs;
         return false;
     }));
@@ -123,11 +123,11 @@ TEST(AddModel, CancelChangesNothing)
 TEST(Setting, RewritesTheKeysInPlaceAndAddsMissingOnes)
 {
     Session s(kTwoModels);
-    PropertyFields f = FillFromModel(*g_pCurModel);  // Alpha, as shown in edit mode
+    PropertyFields f = FillFromModel(*s.core.currentModel());  // Alpha, as shown in edit mode
     f.setFlag(u"GPIO", true);
     f[u"initGPIO"] = u"2E, 87"_qs;
     f[u"sleep"] = u"250"_qs;
-    ASSERT_TRUE(s.core.OnSetting(typedFields(f)));
+    ASSERT_TRUE(s.core.editCurrentModel(typedFields(f)));
     QByteArray expected = kTwoModels;
     expected.replace("openaddr = 200   \r\nopen1=1\r\nsleep=50\r\n",
                      "openaddr=200\r\nopen1=1\r\nsleep=250\r\nGPIO=1\r\nclose=0\r\nstatus=0\r\n"
@@ -139,10 +139,10 @@ TEST(Setting, RewritesTheKeysInPlaceAndAddsMissingOnes)
 TEST(Setting, TurningGpioOffWritesOpen2AndLeavesTheOldList)
 {
     Session s("[G]\nGPIO=1\ninitGPIO=2E,87\nopenaddr=48F\n");
-    PropertyFields f = FillFromModel(*g_pCurModel);
+    PropertyFields f = FillFromModel(*s.core.currentModel());
     f.setFlag(u"GPIO", false);
     f[u"open2"] = u"3"_qs;
-    ASSERT_TRUE(s.core.OnSetting(typedFields(f)));
+    ASSERT_TRUE(s.core.editCurrentModel(typedFields(f)));
     EXPECT_EQ(s.file.bytes(), QByteArray("[G]\nGPIO=0\ninitGPIO=2E,87\nopenaddr=48F\nopen1=0\nclose=0\n"
                                          "status=0\nstatusmask=0\nsleep=0\nopen2=3\n"));
 }
@@ -151,7 +151,7 @@ TEST(Setting, WithoutAModelNothingIsSaved)
 {
     Session s("");
     bool edited = false;
-    EXPECT_FALSE(s.core.OnSetting([&](DrawerModel&) { return edited = true; }));
+    EXPECT_FALSE(s.core.editCurrentModel([&](DrawerModel&) { return edited = true; }));
     EXPECT_FALSE(edited);
     EXPECT_EQ(s.file.bytes(), QByteArray());
     EXPECT_EQ(s.messages.texts.size(), 1);
@@ -164,8 +164,8 @@ TEST(Save, KeepsUtf16AndTheFileAsItWas)
     utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     Session s(utf16);
     ASSERT_EQ(s.list.items(), QStringList{u"Caixa é"_qs});
-    PropertyFields f = FillFromModel(*g_pCurModel);
-    ASSERT_TRUE(s.core.OnSetting(typedFields(f)));
+    PropertyFields f = FillFromModel(*s.core.currentModel());
+    ASSERT_TRUE(s.core.editCurrentModel(typedFields(f)));
     const QByteArray bytes = s.file.bytes();
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
     const QString after = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
@@ -180,7 +180,7 @@ TEST(Save, AFailedWriteIsReportedAndAddsNothing)
     // The settings path now names a folder, which cannot be replaced by a file.
     QFile::remove(s.file.path());
     ASSERT_EQ(::mkdir(s.file.path().toLocal8Bit().constData(), 0755), 0);
-    EXPECT_FALSE(s.core.OnAddModel(typedFields(newModelFields(u"Gamma"_qs, false))));
+    EXPECT_FALSE(s.core.addModel(typedFields(newModelFields(u"Gamma"_qs, false))));
     ASSERT_EQ(s.messages.texts.size(), 1);
     EXPECT_EQ(s.messages.texts[0], u"The model \"Gamma\" could not be saved."_qs);
     EXPECT_TRUE(s.messages.details[0].contains(s.file.path())) << s.messages.details[0].toStdString();

@@ -55,8 +55,8 @@ TEST_P(SerialSavedUnchangedTest, LeavesTheFileByteForByte)
     Session s(file);
     ASSERT_TRUE(s.load());
     s.list.selectText(u"Till"_qs);
-    s.core.commands().OnSelchangeModel();
-    ASSERT_TRUE(s.core.OnSetting(typedFields(FillFromModel(s.model(u"Till"_qs)))));
+    s.core.selectionChanged();
+    ASSERT_TRUE(s.core.editCurrentModel(typedFields(FillFromModel(s.model(u"Till"_qs)))));
     EXPECT_EQ(s.file.bytes(), file);
 }
 
@@ -79,7 +79,7 @@ TEST(SerialKeys, AddedModelWritesOnlyItsOwnKeys)
     f[u"baud"] = u"1200"_qs;
     f[u"kick1"] = u"40 40 40 40 40"_qs;
     f[u"statusline"] = u"ri"_qs;
-    ASSERT_TRUE(s.core.OnAddModel(typedFields(f)));
+    ASSERT_TRUE(s.core.addModel(typedFields(f)));
     // No port key and no status mask: only what a serial drawer reads.
     EXPECT_EQ(s.file.bytes(), kPortModel +
               "[Till]\r\nsleep=150\r\nconnection=serial\r\ndevice=/dev/ttyS1\r\nbaud=1200\r\n"
@@ -94,7 +94,7 @@ TEST(SerialKeys, APortModelIsSavedAsBeforeThem)
     Session s(kPortModel);
     ASSERT_TRUE(s.load());
     PropertyFields f = FillFromModel(s.model(u"LPT"_qs));
-    ASSERT_TRUE(s.core.OnSetting(typedFields(f)));
+    ASSERT_TRUE(s.core.editCurrentModel(typedFields(f)));
     EXPECT_EQ(s.file.bytes(), kPortModel);
 }
 

@@ -93,7 +93,7 @@ using Session = CoreSession;
 
 bool addModel(ShowingCore& core, const QString& name)
 {
-    return core.OnAddModel([&](DrawerModel& m) {
+    return core.addModel([&](DrawerModel& m) {
         m.name = name;
         m.openAddr = 0x48F;
         return true;
@@ -105,7 +105,7 @@ TEST_F(SettingsLocationTest, TheFirstSaveMakesTheConfigurationFolderAndTheFile)
     const SettingsLocation l = findSettingsFile();
     {
         Session s;
-        ASSERT_TRUE(s.core.LoadModels(l.path));
+        ASSERT_TRUE(s.core.loadModels(l.path));
         EXPECT_TRUE(s.core.table().names().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(m_scratch.path("config")));  // reading makes nothing
         ASSERT_TRUE(addModel(s.core, u"Drawer"_s)) << s.messages.details.join(u'|').toStdString();
@@ -121,7 +121,7 @@ TEST_F(SettingsLocationTest, TheFirstSaveMakesTheConfigurationFolderAndTheFile)
     // The next start finds it there, and a second save adds to it.
     EXPECT_EQ(findSettingsFile().path, configFile());
     Session s;
-    ASSERT_TRUE(s.core.LoadModels(findSettingsFile().path));
+    ASSERT_TRUE(s.core.loadModels(findSettingsFile().path));
     EXPECT_EQ(s.core.table().names(), QStringList{u"Drawer"_s});
     ASSERT_TRUE(addModel(s.core, u"Second"_s));
     EXPECT_EQ(ini::readIniFile(configFile())->sectionNames(), (QStringList{u"Drawer"_s, u"Second"_s}));
@@ -131,7 +131,7 @@ TEST_F(SettingsLocationTest, AFileNamedWithTheOptionNeedsItsFolder)
 {
     const QString path = work("missing/cashdrawer.ini");
     Session s;
-    ASSERT_TRUE(s.core.LoadModels(findSettingsFile(path).path));
+    ASSERT_TRUE(s.core.loadModels(findSettingsFile(path).path));
     EXPECT_FALSE(addModel(s.core, u"Drawer"_s));
     ASSERT_EQ(s.messages.details.size(), 1);
     EXPECT_TRUE(s.messages.details[0].startsWith(u"Cannot write "_s + path)) << s.messages.details[0].toStdString();
@@ -142,7 +142,7 @@ TEST_F(SettingsLocationTest, AConfigurationFolderThatCannotBeMadeIsReported)
 {
     putFileBytes(m_scratch.path("config"), "a file, not a folder");
     Session s;
-    ASSERT_TRUE(s.core.LoadModels(findSettingsFile().path));
+    ASSERT_TRUE(s.core.loadModels(findSettingsFile().path));
     EXPECT_FALSE(addModel(s.core, u"Drawer"_s));
     ASSERT_EQ(s.messages.details.size(), 1);
     EXPECT_EQ(s.messages.details[0],

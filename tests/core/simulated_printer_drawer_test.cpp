@@ -1,6 +1,7 @@
 // --simulate-drawer on a receipt-printer model: the simulated printer's
 // drawer is the simulated drawer, so its status byte reads closed until a
-// kick command pulses it, then open, then closed again.
+// kick command pulses it, then open, then closed again. The drawer's time is
+// a fake clock.
 
 #include "core/PortStack.h"
 #include "drawer/DrawerCommands.h"
@@ -9,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <chrono>
 
 using namespace kestrune;
 using namespace kestrune::testing;
@@ -20,7 +21,7 @@ struct PrinterOnStack {
     explicit PrinterOnStack(const DrawerBehaviour& behaviour) : stack(true), commands(table, list, stack.ports(), wait)
     {
         commands.setPrinterLinks(&stack.printers());
-        stack.simulateDrawer(behaviour);
+        stack.simulateDrawer(behaviour, clock.function());
         DrawerModel m;
         m.name = QStringLiteral("Receipt");
         m.connection = QStringLiteral("printer");
@@ -33,8 +34,9 @@ struct PrinterOnStack {
     }
     QString status() { return commands.OnGetStatus().message; }
 
+    FakeClock clock;
     PortStack stack;
-    FakeWait wait;
+    FakeWait wait{&clock};
     ModelTable table;
     SortedModelList list;
     DrawerCommands commands;
@@ -46,8 +48,9 @@ TEST(SimulatedPrinterDrawer, TheStatusByteFollowsTheDrawer)
     EXPECT_EQ(p.status(), QString::fromUtf16(kStatusClose)) << "closed before any pulse";
     ASSERT_TRUE(p.commands.OnOpenDrawer1().ok());
     EXPECT_EQ(p.stack.simulatedDrawer()->pulseCount(), 1);
+    p.clock.now += std::chrono::milliseconds(149);
     EXPECT_EQ(p.status(), QString::fromUtf16(kStatusOpen));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    p.clock.now += std::chrono::milliseconds(1);
     EXPECT_EQ(p.status(), QString::fromUtf16(kStatusClose)) << "pushed shut again";
     // The port bus saw nothing: the printer model reaches no port.
     EXPECT_TRUE(p.stack.simulated()->records().empty());

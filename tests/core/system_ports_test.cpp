@@ -117,9 +117,8 @@ struct StackSession {
     {
         EXPECT_TRUE(stack.traceTo(dir.filePath(QStringLiteral("trace.txt"))).ok());
         core.commands().setPrinterLinks(&stack.printers());
-        EXPECT_TRUE(core.LoadModels(file.path()).ok());
+        EXPECT_TRUE(core.loadModels(file.path()).ok());
     }
-    ~StackSession() { g_pCurModel = nullptr; }
     QByteArray trace() const
     {
         QFile f(dir.filePath(QStringLiteral("trace.txt")));
@@ -219,7 +218,7 @@ TEST(SystemPortsAtUse, PortFFFFWritesNothingNotEvenTheGpioSetUp)
 TEST(SystemPortsAtUse, NoBackEndWritesPastTheLastPort)
 {
     SimulatedPortAccess ports;
-    ASSERT_TRUE(ports.InitializeWinIo());
+    ASSERT_TRUE(ports.startAccess());
     EXPECT_FALSE(ports.SetPortVal(0xFFFF, 0x1234, 2));
     EXPECT_FALSE(ports.SetPortVal(0xFFFD, 0x1234, 4));
     std::uint32_t v = 0;
@@ -262,7 +261,7 @@ TEST_P(SystemPortsAtEntry, TheSavesRefuseThemAndLeaveTheFileAlone)
     for (const bool allow : {false, true}) {
         StackSession s(ini);
         s.core.setAllowSystemPorts(allow);
-        DrawerModel m = *g_pCurModel;
+        DrawerModel m = *s.core.currentModel();
         m.openAddr = c.openAddr;
         m.statusAddr = c.statusAddr;
         if (c.gpio) {

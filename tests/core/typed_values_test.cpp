@@ -74,9 +74,9 @@ INSTANTIATE_TEST_SUITE_P(Decimal, TypedValueTest, ::testing::Values(
     TypedCase{"sleep", "0x10", "Sleep (sleep): \"0x10\" is not allowed; type digits only, a number from 0 to 10000."},
     TypedCase{"baud", "9600", nullptr},
     TypedCase{"baud", "0",
-              "Speed (baud) (baud): \"0\" is not allowed; type digits only, a number from 1 to 4000000."},
+              "Speed (baud): \"0\" is not allowed; type digits only, a number from 1 to 4000000."},
     TypedCase{"baud", "9600bps",
-              "Speed (baud) (baud): \"9600bps\" is not allowed; type digits only, a number from 1 to 4000000."},
+              "Speed (baud): \"9600bps\" is not allowed; type digits only, a number from 1 to 4000000."},
     TypedCase{"pulseoff", "500", nullptr},
     TypedCase{"pulseoff", "5e2",
               "Pulse off (pulseoff): \"5e2\" is not allowed; type digits only, a number from 0 to 10000."}));

@@ -15,6 +15,10 @@
 #                stops the run, one closes that window, one ends kestrune)
 #   status       OPEN CASHDRAWER1 of a drawer that never opens, then the end
 #                while the window still reads the status to say so
+#   probe        Setting, then Probe in the property dialog of a network
+#                printer that takes the status query and never answers; the
+#                end comes while the probe waits for the answer (the ports
+#                are simulated, the printer link is real: a local listener)
 # SIGNAL: TERM or INT. In every case the last port write in the trace must
 # be the close value and, after a pulse, come at once (not at the pulse's end).
 # XVFB and XDOTOOL may name the programs to use.
@@ -37,9 +41,11 @@ work=$(mktemp -d)
 xvfb_pid=
 app_pid=
 runner_pid=
+printer_pid=
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$printer_pid" ] && kill "$printer_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -66,7 +72,28 @@ writes() {
     grep -c ' write ' "$work/trace.log" 2>/dev/null || echo 0
 }
 
-cp "$SETTINGS" "$work/cashdrawer.ini" || fail "cannot copy $SETTINGS"
+if [ "$MODE" = probe ]; then
+    # A printer on the network that takes what it is sent (written to
+    # printer.log in hex) and never answers; @PORT@ in the settings names it.
+    perl -MIO::Socket::INET -e '
+        my ($portfile, $log) = @ARGV;
+        my $l = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Listen => 4)
+            or die "cannot listen: $!";
+        open(my $p, ">", "$portfile.tmp") or die; print $p $l->sockport, "\n"; close $p;
+        rename("$portfile.tmp", $portfile);
+        my @kept;
+        while (my $c = $l->accept) {
+            push @kept, $c;
+            my $bytes;
+            next unless sysread($c, $bytes, 64);
+            open(my $f, ">>", $log) or die; print $f unpack("H*", $bytes), "\n"; close $f;
+        }' "$work/printer.port" "$work/printer.log" 2>"$work/printer.err" &
+    printer_pid=$!
+    wait_for '[ -s "$work/printer.port" ]' "the network printer did not start"
+    sed "s/@PORT@/$(cat "$work/printer.port")/" "$SETTINGS" >"$work/cashdrawer.ini" || fail "cannot copy $SETTINGS"
+else
+    cp "$SETTINGS" "$work/cashdrawer.ini" || fail "cannot copy $SETTINGS"
+fi
 
 # -displayfd: Xvfb picks a free display and writes its number once it is ready.
 "$XVFB" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -75,9 +102,11 @@ wait_for '[ -s "$work/display" ]' "Xvfb did not start"
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 
+simulate=--simulate
 case $MODE in
     drawer-test) drawer="--simulate-drawer=open-ms=30,never-close" ;;
     status) drawer="--simulate-drawer=never-open" ;;
+    probe) drawer= simulate=--simulate-ports ;;
     *) drawer= ;;
 esac
 # perl (always there on Debian) runs the program and records how it ended:
@@ -93,7 +122,7 @@ esac
     open($f, ">", "$out.tmp") or die;
     print $f (($? & 127) ? "signal " . ($? & 127) : "exit " . ($? >> 8)), "\n";
     close $f; rename("$out.tmp", $out);' \
-    "$work/ended" "$KESTRUNE" --simulate --trace "$work/trace.log" $drawer) >"$work/app.log" 2>&1 &
+    "$work/ended" "$KESTRUNE" $simulate --trace "$work/trace.log" $drawer) >"$work/app.log" 2>&1 &
 runner_pid=$!
 wait_for '[ -s "$work/ended.pid" ]' "kestrune was not started"
 app_pid=$(cat "$work/ended.pid")
@@ -126,6 +155,15 @@ case $MODE in
         "$XDOTOOL" key --window "$window" Tab Tab Tab space
         wait_for '[ "$(writes)" -ge 2 ]' "the pulse did not end"
         sleep 0.2
+        ;;
+    probe)
+        "$XDOTOOL" key --window "$window" Tab Tab space  # Setting
+        property=$(timeout 10 "$XDOTOOL" search --sync --onlyvisible --name '^Property$' | head -n 1)
+        [ -n "$property" ] || fail "no window titled Property appeared"
+        # OK has the focus; Probe is the sixth field after it.
+        "$XDOTOOL" key --window "$property" Tab Tab Tab Tab Tab Tab space
+        wait_for 'grep -q "^100401$" "$work/printer.log" 2>/dev/null' \
+            "the probe's status query did not reach the printer (is Probe still six fields after OK?)"
         ;;
 esac
 
@@ -176,7 +214,7 @@ fi
 grep -qi 'abort\|core dumped' "$work/app.log" && fail "kestrune aborted"
 [ -f "$work/trace.log" ] || fail "no trace file was written"
 
-if [ "$MODE" != idle ]; then
+if [ "$MODE" != idle ] && [ "$MODE" != probe ]; then
     # The last write is the close value; after a long pulse it came at once.
     grep ' write ' "$work/trace.log" | tail -n 1 | grep -q 'write 0x0378 0x0000 2$' ||
         fail "the last write is not the close value"
@@ -192,4 +230,9 @@ if [ "$MODE" = drawer-test ]; then
     tail -n 1 "$work/drawer.jsonl" | grep '"event":"summary"' | grep -q '"end":"interrupted"' ||
         fail "the log does not end with the summary of an interrupted run: $(cat "$work/drawer.jsonl")"
 fi
-echo "PASS: $MODE, then ${SIGNAL:-Escape}: kestrune ended with $ended, the close value written last"
+if [ "$MODE" = probe ]; then
+    [ "$(grep -c . "$work/printer.log")" -eq 1 ] || fail "not one status query: $(cat "$work/printer.log")"
+    echo "PASS: probe, then ${SIGNAL:-Escape}: kestrune ended with $ended while the probe waited"
+else
+    echo "PASS: $MODE, then ${SIGNAL:-Escape}: kestrune ended with $ended, the close value written last"
+fi

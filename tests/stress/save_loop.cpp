@@ -46,8 +46,8 @@ struct Program {
     {
         if (!list.selectText(name))
             return false;
-        core.commands().OnSelchangeModel();
-        return core.OnSetting([&](DrawerModel& m) {
+        core.selectionChanged();
+        return core.editCurrentModel([&](DrawerModel& m) {
             StoreFields(m, stress::fieldsForVersion(name, version));
             return true;
         });
@@ -63,7 +63,7 @@ struct Program {
 int cycle(const QString& path, long long saves)
 {
     Program p;
-    if (!p.core.LoadModels(path))
+    if (!p.core.loadModels(path))
         return 1;
     QStringList names;
     std::vector<std::uint32_t> versions;
@@ -91,11 +91,11 @@ int cycle(const QString& path, long long saves)
 int add(const QString& path, const QString& prefix, int count, int rounds)
 {
     Program p;
-    if (!p.core.LoadModels(path))
+    if (!p.core.loadModels(path))
         return 1;
     for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("%1 %2").arg(prefix).arg(i);
-        const bool added = p.core.OnAddModel([&](DrawerModel& m) {
+        const bool added = p.core.addModel([&](DrawerModel& m) {
             StoreFields(m, stress::fieldsForVersion(name, 1));
             return true;
         });

@@ -63,12 +63,11 @@ Loaded load(const QString& path)
     Loaded result;
     {
         ShowingCore core(bus, wait, list, messages);
-        result.ok = core.LoadModels(path);
+        result.ok = core.loadModels(path);
         result.names = core.table().names();
         for (int i = 0; i < result.names.size(); ++i)
             result.models.emplace(result.names[i], *core.table().slot(i));
     }
-    g_pCurModel = nullptr;
     result.messages = messages.texts;
     return result;
 }
@@ -98,7 +97,10 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 TEST(CrashSafeSaves, AKilledSaveLeavesEveryModelWholeAndNothingElseChanged)
 {
     constexpr int kKills = 200;
-    constexpr int kMinimumKills = 40;  // even on a slow (sanitizer) build
+    // At least kMinimumKills however long they take (a sanitizer build on a
+    // loaded machine is slow to start each saver); more while the time
+    // budget lasts.
+    constexpr int kMinimumKills = 40;
     constexpr auto kBudget = std::chrono::seconds(20);
     constexpr int kModels = 4;
 
@@ -125,7 +127,7 @@ TEST(CrashSafeSaves, AKilledSaveLeavesEveryModelWholeAndNothingElseChanged)
     const auto start = std::chrono::steady_clock::now();
     int kills = 0;
     std::uint64_t advanced = 0;
-    while (kills < kKills && std::chrono::steady_clock::now() - start < kBudget) {
+    while (kills < kKills && (kills < kMinimumKills || std::chrono::steady_clock::now() - start < kBudget)) {
         QProcess saver;
         saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         saver.start(kSaveLoop, {u"cycle"_s, path});

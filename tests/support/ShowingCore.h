@@ -19,9 +19,9 @@ public:
     {
     }
 
-    bool LoadModels(const QString& settingsPath) { return shown(KestruneCore::LoadModels(settingsPath)); }
-    bool OnSetting(const EditModel& edit) { return shown(KestruneCore::OnSetting(edit)); }
-    bool OnAddModel(const EditModel& edit) { return shown(KestruneCore::OnAddModel(edit)); }
+    bool loadModels(const QString& settingsPath) { return shown(KestruneCore::loadModels(settingsPath)); }
+    bool editCurrentModel(const EditModel& edit) { return shown(KestruneCore::editCurrentModel(edit)); }
+    bool addModel(const EditModel& edit) { return shown(KestruneCore::addModel(edit)); }
 
 private:
     bool shown(const CommandResult& result) { return m_messages.show(result).ok(); }
@@ -33,7 +33,6 @@ private:
 // as a test of loads and saves needs it.
 struct CoreSession {
     CoreSession() : core(bus, wait, list, messages) {}
-    ~CoreSession() { g_pCurModel = nullptr; }
     SimulatedPortAccess bus;
     FakeWait wait;
     SortedModelList list;
@@ -44,7 +43,7 @@ struct CoreSession {
 // A CoreSession on a settings file made of the given bytes.
 struct FileCoreSession : CoreSession {
     explicit FileCoreSession(const QByteArray& ini) : file(ini) {}
-    bool load() { return core.LoadModels(file.path()); }
+    bool load() { return core.loadModels(file.path()); }
     TempSettings file;
 };
 

@@ -1,24 +1,25 @@
-#include "app/Screenshots.h"
+#include "Screenshots.h"
 
 #include "app/CAboutDlg.h"
 #include "app/CKestruneDlg.h"
 #include "app/CPortMonitor.h"
 #include "app/CProp.h"
-#include "app/CodePageLine.h"
 #include "app/DrawerTestWindow.h"
 #include "app/Templates.h"
+#include "core/PortStack.h"
 #include "model/PrinterSettings.h"
 #include "ports/SimulatedDrawer.h"
 #include "ports/SimulatedPortAccess.h"
+#include "ports/Wait.h"
 #include "settings/ini/IniFile.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QEventLoop>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressDialog>
@@ -27,8 +28,21 @@
 
 #include <cstdio>
 
-namespace kestrune::app {
+namespace kestrune::screenshots {
 namespace {
+
+using app::CKestruneDlg;
+using app::CProp;
+
+// Every message goes to standard error: a message box would wait for a
+// click nobody makes.
+class PrintedMessages final : public UserMessages {
+public:
+    void showMessage(const QString& text, const QString& detail) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(detail.isEmpty() ? text : text + QLatin1Char('\n') + detail));
+    }
+};
 
 bool savePixmap(const QPixmap& pixmap, const QDir& dir, const QString& name)
 {
@@ -48,7 +62,8 @@ bool save(QWidget& w, const QDir& dir, const QString& name)
     return ok;
 }
 
-// Lets the event loop run for ms milliseconds (the pulse runs meanwhile).
+// Lets the event loop run for ms milliseconds: a picture of something that
+// moves (a pulse's progress) is taken at a moment of it.
 void runEventsFor(int ms)
 {
     QEventLoop loop;
@@ -56,12 +71,14 @@ void runEventsFor(int ms)
     loop.exec();
 }
 
-void waitUntilIdle(CKestruneDlg& dlg)
+// Runs the event loop until the window's command has reported its end.
+void waitForCommand(CKestruneDlg& dlg)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (dlg.commandRunning() && timer.elapsed() < 20000)
-        runEventsFor(20);
+    if (!dlg.commandRunning())
+        return;
+    QEventLoop loop;
+    QObject::connect(&dlg.job(), &app::CommandJob::finished, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // Two windows side by side as a desktop would show them, with a little
@@ -85,22 +102,29 @@ QPixmap besideEachOther(QWidget& left, QWidget& right)
 }
 
 // The main window while OPEN CASHDRAWER1 of the selected model runs a pulse
-// of 3 s (in memory only), with its progress and Stop button.
+// of 3 s, with its progress and Stop button: the window's own command, run
+// on a copy of the model with the longer pulse, so the loaded model stays
+// as the file has it.
 bool writePulseInProgress(CKestruneDlg& dlg, const QDir& out)
 {
-    if (!g_pCurModel)
+    DrawerCommands& commands = dlg.core().commands();
+    PreparedCommand pulse = commands.prepareOpenDrawer(1);
+    const DrawerModel* selected = commands.selectedModel();
+    if (!pulse.runnable() || pulse.waitsForDevice || !selected)
         return true;
-    const std::uint32_t sleepMs = g_pCurModel->sleepMs;
-    g_pCurModel->sleepMs = 3000;
+    DrawerModel longer = *selected;
+    longer.sleepMs = 3000;
+    pulse.pulseMs = longer.sleepMs;
+    pulse.run = [&commands, longer] { return commands.openDrawer(longer, 1); };
+    pulse.runIfBusFree = {};
     dlg.show();
-    dlg.runCommand(dlg.core().commands().prepareOpenDrawer(1));
+    dlg.runCommand(pulse);
     runEventsFor(1250);
     bool ok = true;
     if (QProgressDialog* progress = dlg.progressDialog())
         ok = savePixmap(besideEachOther(dlg, *progress), out, QStringLiteral("pulse.png"));
     dlg.stopCommand();
-    waitUntilIdle(dlg);
-    g_pCurModel->sleepMs = sleepMs;
+    waitForCommand(dlg);
     dlg.hide();
     return ok;
 }
@@ -108,12 +132,12 @@ bool writePulseInProgress(CKestruneDlg& dlg, const QDir& out)
 // The monitor after a pulse of the selected model as it is.
 bool writeMonitor(CKestruneDlg& dlg, const QDir& out)
 {
-    CPortMonitor* monitor = dlg.portMonitor();
+    app::CPortMonitor* monitor = dlg.portMonitor();
     if (!monitor)
         return true;
     dlg.show();
     dlg.runCommand(dlg.core().commands().prepareOpenDrawer(1));
-    waitUntilIdle(dlg);
+    waitForCommand(dlg);
     dlg.showPortMonitor();
     monitor->resize(600, 460);
     runEventsFor(100);  // the records reach the monitor through its event queue
@@ -124,10 +148,10 @@ bool writeMonitor(CKestruneDlg& dlg, const QDir& out)
 
 // The drawer test window in the middle of a run, as it asks for the drawer
 // to be closed: on a bus and a drawer of its own (one pulse in four leaves
-// it shut), so nothing of the program's simulated bus changes.
-bool writeDrawerTest(const QDir& out)
+// it shut), so nothing of the main window's bus changes.
+bool writeDrawerTest(const DrawerModel* selected, const QDir& out)
 {
-    if (!g_pCurModel || isPrinterModel(*g_pCurModel))
+    if (!selected || isPrinterModel(*selected))
         return true;
     SimulatedPortAccess bus;
     DrawerBehaviour behaviour;
@@ -135,11 +159,11 @@ bool writeDrawerTest(const QDir& out)
     behaviour.closeAfterMs = 150;
     behaviour.failEvery = 4;
     SimulatedDrawer drawer(bus, behaviour);
-    DrawerModel model = *g_pCurModel;
+    DrawerModel model = *selected;
     model.sleepMs = std::min<std::uint32_t>(model.sleepMs, 50);
     drawer.wire({model.openAddr, model.closeValue, model.statusAddr, model.statusMask});
 
-    DrawerTestWindow window(drawer, nullptr, QString());
+    app::DrawerTestWindow window(drawer, nullptr, QString());
     window.setModel(model);
     CycleSettings settings;
     settings.count = 12;
@@ -148,12 +172,18 @@ bool writeDrawerTest(const QDir& out)
     window.setSettings(settings);
     window.resize(460, 640);
     window.show();
+    // Taken when nine cycles are shown and the window asks for the drawer
+    // to be closed, or when the run ends before.
+    const auto wanted = [&window] { return window.rows()->count() >= 9 && window.prompt()->isVisible(); };
+    QEventLoop loop;
+    QObject::connect(&window.job(), &app::DrawerTestJob::phaseChanged, &loop, [&] {
+        if (wanted())
+            loop.quit();
+    });
+    QObject::connect(&window.job(), &app::DrawerTestJob::finished, &loop, &QEventLoop::quit);
     window.start();
-    QElapsedTimer timer;
-    timer.start();
-    while (window.running() && !(window.rows()->count() >= 9 && window.prompt()->isVisible())
-           && timer.elapsed() < 20000)
-        runEventsFor(5);
+    if (window.running())
+        loop.exec();
     const bool ok = savePixmap(window.grab(), out, QStringLiteral("drawer-test.png"));
     window.stop();
     window.job().waitForFinished();
@@ -162,8 +192,8 @@ bool writeDrawerTest(const QDir& out)
 
 // A main window of its own, on a settings file that Traditional Chinese
 // Windows wrote in Big5, read in the windows-1252 an English locale guesses:
-// the line that offers to read it in Big5. The program's own window, its
-// current model and code page are as they were afterwards.
+// the line that offers to read it in Big5. The code page of the run is as it
+// was afterwards.
 bool writeCodePageLine(UserMessages& messages, const QDir& out)
 {
     QTemporaryDir dir;
@@ -181,7 +211,6 @@ bool writeCodePageLine(UserMessages& messages, const QDir& out)
     }
     file.close();
     const ini::LegacyEncoding legacy = ini::legacyEncoding();
-    DrawerModel* const current = g_pCurModel;
     ini::setLegacyEncoding({ini::CodePage(), false});
     bool ok = true;
     {
@@ -192,26 +221,46 @@ bool writeCodePageLine(UserMessages& messages, const QDir& out)
         ok = save(window, out, QStringLiteral("codepage-line.png"));
     }
     ini::setLegacyEncoding(legacy);
-    g_pCurModel = current;
     return ok;
 }
 
-// Stands in for a scan: the chooser as a machine with a USB printer, a
-// USB serial adapter and a serial port shows it.
-std::vector<FoundPrinterDevice> exampleDevices()
+// The simulated printers answer on any device: the Device list offers the
+// devices the file's printer models name, as a scan of a machine with them
+// would list them.
+std::vector<FoundPrinterDevice> simulatedDevices(const ModelTable& table)
 {
-    return {{QStringLiteral("/dev/usb/lp0"), QStringLiteral("USB printer"), QStringLiteral("04b8:0202 EPSON TM-T88V")},
-            {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("USB serial"), QStringLiteral("0403:6001 FTDI FT232R")},
-            {QStringLiteral("/dev/ttyS0"), QStringLiteral("serial port"), QStringLiteral("I/O 0x3F8, IRQ 4")}};
+    struct Family {
+        const char* prefix;
+        const char* kind;
+    };
+    static constexpr Family kFamilies[] = {{"/dev/usb/lp", "USB printer"},
+                                           {"/dev/ttyUSB", "USB serial"},
+                                           {"/dev/ttyACM", "USB serial"},
+                                           {"/dev/ttyS", "serial port"}};
+    std::vector<FoundPrinterDevice> devices;
+    for (int i = 0; i < table.names().size(); ++i) {
+        const DrawerModel* m = table.slot(i);
+        if (!m || !isPrinterModel(*m))
+            continue;
+        for (const Family& f : kFamilies) {
+            const bool listed = std::any_of(devices.begin(), devices.end(),
+                                            [m](const FoundPrinterDevice& d) { return d.path == m->device; });
+            if (m->device.startsWith(QLatin1String(f.prefix)) && !listed) {
+                devices.push_back({m->device, QString::fromLatin1(f.kind), QStringLiteral("simulated"), false});
+                break;
+            }
+        }
+    }
+    return devices;
 }
 
 // The property dialog of a printer model with its Device list open.
 bool writeDeviceChooser(CProp& prop, const QDir& out)
 {
     prop.show();
-    auto* device = prop.controls().item<QComboBox>(IDC_DEVICE);
+    auto* device = prop.controls().item<QComboBox>(app::IDC_DEVICE);
     device->showPopup();
-    runEventsFor(100);
+    runEventsFor(100);  // the list opens through the event queue
     QWidget* popup = device->view()->window();
     const QRect dialogRect = prop.frameGeometry();
     const QRect all = dialogRect.united(popup->geometry());
@@ -231,19 +280,35 @@ bool writeDeviceChooser(CProp& prop, const QDir& out)
 
 } // namespace
 
-bool writeScreenshots(CKestruneDlg& dlg, UserMessages& messages, const QString& dir)
+bool writeScreenshots(const QString& settingsPath, const QString& dir)
 {
     QDir out(dir);
     if (!out.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(dir));
         return false;
     }
+    // As the dialog program on --simulate: the simulated bus and printers,
+    // the code page of the locale (or KESTRUNE_CODEPAGE).
+    QString why;
+    if (const std::optional<ini::CodePageChoice> choice = ini::chooseCodePage(std::nullopt, &why))
+        ini::setLegacyEncoding({choice->codePage, choice->chosen()});
+    PortStack stack(true);
+    MonotonicWait wait;
+    PrintedMessages messages;
+    CKestruneDlg dlg(stack.ports(), wait, messages, settingsPath);
+    dlg.core().commands().setPrinterLinks(&stack.printers());
+    dlg.setReportOpen(true);
+    auto* monitor = new app::CPortMonitor(stack.recorder(), stack.simulated(), &dlg);
+    monitor->watchPrinters(stack.printerRecorder(), stack.simulatedPrinter());
+    dlg.setPortMonitor(monitor);
+
     dlg.OnInitDialog();
     bool ok = save(dlg, out, QStringLiteral("main.png"));
 
+    const DrawerModel* selected = dlg.core().commands().selectedModel();
     {
-        // A copy, so that nothing of the loaded model changes.
-        DrawerModel shown = g_pCurModel ? *g_pCurModel : DrawerModel{};
+        // A copy: the dialog works on it, and nothing is saved.
+        DrawerModel shown = selected ? *selected : DrawerModel{};
         CProp prop(&dlg, CProp::EditMode, shown, messages);
         ok = save(prop, out, QStringLiteral("property.png")) && ok;
     }
@@ -254,21 +319,22 @@ bool writeScreenshots(CKestruneDlg& dlg, UserMessages& messages, const QString& 
         if (const DrawerModel* m = table.slot(i); m && isPrinterModel(*m)) {
             DrawerModel printer = *m;
             CProp printerProp(&dlg, CProp::EditMode, printer, messages);
-            printerProp.setDeviceChooser(exampleDevices, dlg.core().commands().printerLinks());
+            printerProp.setDeviceChooser([&table] { return simulatedDevices(table); },
+                                         dlg.core().commands().printerLinks());
             ok = save(printerProp, out, QStringLiteral("property-printer.png")) && ok;
             ok = writeDeviceChooser(printerProp, out) && ok;
             break;
         }
     }
 
-    CAboutDlg about(&dlg);
+    app::CAboutDlg about(&dlg);
     ok = save(about, out, QStringLiteral("about.png")) && ok;
 
     ok = writePulseInProgress(dlg, out) && ok;
     ok = writeMonitor(dlg, out) && ok;
-    ok = writeDrawerTest(out) && ok;
+    ok = writeDrawerTest(selected, out) && ok;
     ok = writeCodePageLine(messages, out) && ok;
     return ok;
 }
 
-} // namespace kestrune::app
+} // namespace kestrune::screenshots

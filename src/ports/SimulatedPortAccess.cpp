@@ -3,16 +3,7 @@
 
 namespace kestrune {
 
-SimulatedPortAccess::SimulatedPortAccess(Clock clock) : m_clock(std::move(clock))
-{
-    if (!m_clock) {
-        const auto start = std::chrono::steady_clock::now();
-        m_clock = [start] {
-            return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                std::chrono::steady_clock::now() - start);
-        };
-    }
-}
+SimulatedPortAccess::SimulatedPortAccess(Clock clock) : m_clock(orSteadyClockFromNow(std::move(clock))) {}
 
 bool SimulatedPortAccess::startAccess()
 {

@@ -3,6 +3,7 @@
 // byte set for the port (0xFF, a floating ISA bus, unless set). A trace of
 // the accesses is TracingPortAccess's job, over this bus as over real ports.
 
+#include "ports/ElapsedClock.h"
 #include "ports/PortAccess.h"
 #include "ports/TraceFormat.h"
 
@@ -17,7 +18,7 @@ namespace kestrune {
 
 class SimulatedPortAccess final : public PortAccess {
 public:
-    using Clock = std::function<std::chrono::nanoseconds()>;
+    using Clock = ElapsedClock;
 
     // clock: time since start, for the records and the trace; by default the
     // monotonic clock, measured from construction.

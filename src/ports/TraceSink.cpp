@@ -5,20 +5,10 @@
 #include <utility>
 
 namespace kestrune {
-namespace {
-
-TraceSink::Clock steadySinceNow()
-{
-    return [start = std::chrono::steady_clock::now()] {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
-    };
-}
-
-} // namespace
 
 TraceSink::TraceSink() : TraceSink(Clock{}) {}
 
-TraceSink::TraceSink(Clock clock) : m_clock(clock ? std::move(clock) : steadySinceNow()) {}
+TraceSink::TraceSink(Clock clock) : m_clock(orSteadyClockFromNow(std::move(clock))) {}
 
 TraceSink::TraceSink(QIODevice& device) : TraceSink()
 {

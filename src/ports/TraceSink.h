@@ -5,8 +5,9 @@
 
 #include <QString>
 
+#include "ports/ElapsedClock.h"
+
 #include <chrono>
-#include <functional>
 #include <mutex>
 
 class QIODevice;
@@ -16,7 +17,7 @@ namespace kestrune {
 class TraceSink {
 public:
     // Time since the trace's start.
-    using Clock = std::function<std::chrono::nanoseconds()>;
+    using Clock = ElapsedClock;
 
     // Times count from construction. Without a device lines go nowhere
     // until setDevice gives one (records still get their times).

@@ -3,8 +3,8 @@
 // not need to touch as it was (and every old model as it read), or fails with
 // a message naming the file and leaves the file byte for byte unchanged.
 //
-// The start-up load and the save are the real ones: KestruneCore::LoadModels
-// on the simulated bus, OnAddModel with the property dialog's StoreFields.
+// The start-up load and the save are the real ones: KestruneCore::loadModels
+// on the simulated bus, addModel with the property dialog's StoreFields.
 
 #include "core/KestruneCore.h"
 #include "ShowingCore.h"

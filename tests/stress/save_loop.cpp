@@ -1,5 +1,5 @@
 // kestrune_save_loop: saves models through the program's real save path
-// (KestruneCore on the simulated bus: OnAddModel / OnSetting with the
+// (KestruneCore on the simulated bus: addModel / editCurrentModel with the
 // property dialog's StoreFields, then writeModel's one replacement of the
 // file), for the crash and concurrency tests.
 //

@@ -68,15 +68,7 @@ private:
     ModemLineSet m_raised = 0;
 };
 
-SimulatedPrinter::SimulatedPrinter(Clock clock) : m_clock(std::move(clock))
-{
-    if (!m_clock) {
-        const auto start = std::chrono::steady_clock::now();
-        m_clock = [start] {
-            return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
-        };
-    }
-}
+SimulatedPrinter::SimulatedPrinter(Clock clock) : m_clock(orSteadyClockFromNow(std::move(clock))) {}
 
 LinkStatus SimulatedPrinter::open(const PrinterEndpoint& endpoint, Deadline, std::unique_ptr<PrinterLink>& link)
 {

@@ -13,6 +13,7 @@
 
 #include "drawer/printer/PrinterLink.h"
 #include "drawer/printer/PrinterTrace.h"
+#include "ports/ElapsedClock.h"
 
 #include <functional>
 #include <mutex>
@@ -23,7 +24,7 @@ namespace kestrune {
 
 class SimulatedPrinter final : public PrinterLinkFactory {
 public:
-    using Clock = std::function<std::chrono::nanoseconds()>;
+    using Clock = ElapsedClock;
     static constexpr std::uint8_t kDefaultAnswer = 0x16;
 
     // clock: time since start for the records; share the trace's clock so

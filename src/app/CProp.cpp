@@ -9,6 +9,7 @@
 #include "model/ByteText.h"
 #include "model/NumberText.h"
 #include "model/PrinterSettings.h"
+#include "model/SerialDrawerSettings.h"
 #include "model/SystemPorts.h"
 
 #include <QCheckBox>
@@ -44,6 +45,10 @@ constexpr FieldControlId kFieldControlIds[] = {
     {u"kick2", IDC_KICK2},
     {u"statusquery", IDC_STATUS_QUERY},
     {u"statusinvert", IDC_STATUS_INVERT},
+    {u"trigger", IDC_TRIGGER},
+    {u"power", IDC_POWER},
+    {u"warmup", IDC_WARMUP},
+    {u"statusline", IDC_STATUS_LINE},
 };
 
 // What the lists show for the words of the choice fields.
@@ -58,6 +63,13 @@ constexpr ChoiceText kChoiceTexts[] = {
     {u"none", QT_TRANSLATE_NOOP("CProp", "None")},
     {u"rtscts", "RTS/CTS"},
     {u"xonxoff", "XON/XOFF"},
+    {u"data", QT_TRANSLATE_NOOP("CProp", "Data bytes")},
+    {u"dtr", "DTR"},
+    {u"rts", "RTS"},
+    {u"ri", "RI"},
+    {u"dsr", "DSR"},
+    {u"cts", "CTS"},
+    {u"dcd", "DCD"},
 };
 
 QString choiceText(const QString& word)
@@ -69,9 +81,30 @@ QString choiceText(const QString& word)
     return word;
 }
 
-// The controls used only by a printer model.
-constexpr int kPrinterControlIds[] = {IDC_DEVICE, IDC_PROBE, IDC_BAUD,  IDC_FLOW,
-                                      IDC_PULSE_OFF, IDC_KICK1, IDC_KICK2, IDC_STATUS_QUERY};
+// The kind of model whose fields the dialog shows for a connection word: a
+// word that is none of the kinds shows the port fields, as it always did.
+std::uint8_t kindOfWord(const QString& word)
+{
+    if (equalsIgnoringAsciiCase(word, QLatin1String(kConnectionWords[1])))
+        return kPrinterKind;
+    if (equalsIgnoringAsciiCase(word, QLatin1String(kConnectionWords[2])))
+        return kSerialKind;
+    return kPortsKind;
+}
+
+// Whether the dialog shows the field for a model of this kind: the fields
+// that serve the kind, by the field table. A port model's optional keys
+// belong to the other kinds (a port model keeps them only as its file has
+// them), but for the connection itself and the inverted status, which every
+// kind has.
+bool shownFor(const ModelField& field, std::uint8_t kind)
+{
+    if ((field.kinds & kind) == 0)
+        return false;
+    if (kind != kPortsKind || field.use != FieldUse::Optional)
+        return true;
+    return fieldKey(field) == u"connection" || fieldKey(field) == u"statusinvert";
+}
 
 // The text field of an edit, or of a list one can type into.
 QLineEdit* textField(const DialogControls& controls, int id)
@@ -124,7 +157,6 @@ CProp::CProp(QWidget* owner, int mode, DrawerModel& record, UserMessages& messag
             &CProp::OnConnectionChanged);
     for (const int id : {IDC_SLEEP, IDC_PULSE_OFF})
         connect(m_controls.item<QLineEdit>(id), &QLineEdit::textChanged, this, &CProp::showDefaultKicks);
-    textField(m_controls, IDC_DEVICE)->setPlaceholderText(tr("/dev/usb/lp0 or tcp:HOST:9100"));
     m_deviceChooser = new DeviceChooser(*m_controls.item<QComboBox>(IDC_DEVICE),
                                         *m_controls.item<QPushButton>(IDC_PROBE), this);
     connect(m_deviceChooser, &DeviceChooser::probed, this, [this](const QString& text) {
@@ -203,8 +235,8 @@ void CProp::FillFromModel()
 
 PropertyFields CProp::fields() const
 {
-    // Fields without a control here (a serial drawer's lines) keep what the
-    // record shows, so OK never resets them.
+    // A field without a control here keeps what the record shows, so OK
+    // never resets it.
     PropertyFields f = kestrune::FillFromModel(m_record);
     f.name = m_editName->text();
     for (const FieldControl& c : m_fieldControls) {
@@ -231,37 +263,40 @@ void CProp::setFields(const PropertyFields& f)
     }
 }
 
-bool CProp::printerChosen() const
+std::uint8_t CProp::chosenKind() const
 {
-    const QString word = m_controls.item<QComboBox>(IDC_CONNECTION)->currentData().toString();
-    return equalsIgnoringAsciiCase(word, QLatin1String(kConnectionWords[1]));
+    return kindOfWord(m_controls.item<QComboBox>(IDC_CONNECTION)->currentData().toString());
 }
 
 void CProp::OnConnectionChanged()
 {
     // Each kind shows its own fields, in the same place: the dialog stays
     // as small as a port model's. Hidden fields are disabled too.
-    const bool printer = printerChosen();
-    for (const int id : kPrinterControlIds) {
-        m_controls.setShown(id, printer);
-        m_controls.item(id)->setEnabled(printer);
-    }
+    const std::uint8_t kind = chosenKind();
     for (const FieldControl& c : m_fieldControls) {
-        if (!portsOnly(*findModelField(c.key)))
-            continue;
+        const bool shown = shownFor(*findModelField(c.key), kind);
         const int id = controlIdOf(c.key);
-        m_controls.setShown(id, !printer);
-        m_controls.item(id)->setEnabled(!printer);
+        m_controls.setShown(id, shown);
+        m_controls.item(id)->setEnabled(shown);
     }
+    // Probe goes with the device.
+    const bool device = kind != kPortsKind;
+    m_controls.setShown(IDC_PROBE, device);
+    m_controls.item(IDC_PROBE)->setEnabled(device);
+    textField(m_controls, IDC_DEVICE)
+        ->setPlaceholderText(kind == kSerialKind ? tr("/dev/ttyS0 or /dev/ttyUSB0") : tr("/dev/usb/lp0 or tcp:HOST:9100"));
+    if (m_deviceChooser)
+        m_deviceChooser->setSerialPortsOnly(kind == kSerialKind);
     updateProbe();
     showDefaultKicks();
 }
 
 void CProp::updateProbe()
 {
-    // Probe is for a printer model, and only where printers can be reached.
+    // Probe is for a printer or a serial drawer, and only where they can be
+    // reached.
     if (m_deviceChooser)
-        m_deviceChooser->setProbe(printerChosen() ? m_links : nullptr, [this] { return probeTarget(); });
+        m_deviceChooser->setProbe(chosenKind() != kPortsKind ? m_links : nullptr, [this] { return probeTarget(); });
 }
 
 void CProp::setDeviceChooser(const DeviceScan& scan, PrinterLinkFactory* links)
@@ -277,13 +312,26 @@ DeviceChooser::ProbeTarget CProp::probeTarget() const
     DrawerModel entered = m_record;
     StoreFields(entered, fields());
     PrinterEndpoint endpoint = endpointOf(entered);
-    if (!parsePrinterAddress(entered.device))
-        endpoint = deviceEndpoint(entered.device.trimmed());  // as typed: the probe says what is wrong
+    if (!parsePrinterAddress(entered.device)) {
+        // As typed: the probe says what is wrong.
+        const std::optional<SerialDrawerLines> lines = endpoint.serialDrawer;
+        endpoint = deviceEndpoint(entered.device.trimmed());
+        endpoint.serialDrawer = lines;
+    }
+    if (isSerialModel(entered))
+        return {endpoint, QByteArray(), true, entered.statusInvert != 0};
     return {endpoint, escpos::statusQueryBytes(entered)};
 }
 
 void CProp::showDefaultKicks()
 {
+    if (chosenKind() == kSerialKind) {
+        // A data-triggered drawer opens on BEL; without kick2 bytes it has
+        // no drawer 2.
+        m_controls.item<QLineEdit>(IDC_KICK1)->setPlaceholderText(hexBytesText(QByteArray(1, kDefaultSerialKick)));
+        m_controls.item<QLineEdit>(IDC_KICK2)->setPlaceholderText(tr("none: not wired"));
+        return;
+    }
     // What OK would store: a field without a number keeps the record's value.
     const std::uint32_t sleepMs = scanDec(m_controls.item<QLineEdit>(IDC_SLEEP)->text()).value_or(m_record.sleepMs);
     const std::uint32_t offMs =

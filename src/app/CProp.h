@@ -78,11 +78,12 @@ private:
     UserMessages& m_messages;
     Save m_save;
 
-    // The connection section: the printer's controls enabled while
-    // "Receipt printer" is chosen; the default kick bytes, which follow the
-    // Sleep and Pulse off fields, shown as placeholder text.
+    // The connection section: the fields of the kind chosen (the field
+    // table's kinds) shown and enabled, the others hidden; the default kick
+    // bytes, which follow a printer's Sleep and Pulse off fields, shown as
+    // placeholder text.
     void OnConnectionChanged();
-    bool printerChosen() const;
+    std::uint8_t chosenKind() const;  // kPortsKind, kPrinterKind or kSerialKind
     void updateProbe();
     void showDefaultKicks();
     DeviceChooser::ProbeTarget probeTarget() const;

@@ -1,9 +1,11 @@
 #include "app/DeviceChooser.h"
 
+#include "drawer/printer/ModemLineProbe.h"
 #include "drawer/printer/PrinterProbe.h"
 #include "drawer/printer/PrinterScan.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -11,10 +13,26 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace kestrune::app {
 namespace {
 
 enum Column { PathColumn, KindColumn, DescriptionColumn, ColumnCount };
+
+// A serial port: a tty (ttyS, ttyUSB, ttyACM, ...) or one of its stable
+// names under /dev/serial/.
+bool isSerialPort(const FoundPrinterDevice& d)
+{
+    return QFileInfo(d.path).fileName().startsWith(QLatin1String("tty")) || d.path.contains(QLatin1String("/serial/"));
+}
+
+// The device a path names in the end (a /dev/serial/by-id link, say).
+QString finalPath(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
 
 } // namespace
 
@@ -51,10 +69,34 @@ DeviceChooser::DeviceChooser(QComboBox& box, QPushButton& probe, QObject* parent
 
 void DeviceChooser::setScan(const DeviceScan& scan)
 {
+    m_found = scan();
+    showDevices();
+}
+
+void DeviceChooser::setSerialPortsOnly(bool only)
+{
+    if (only == m_serialPortsOnly)
+        return;
+    m_serialPortsOnly = only;
+    showDevices();
+}
+
+bool DeviceChooser::isSystemConsole(const QString& path) const
+{
+    const QString device = finalPath(path);
+    return std::any_of(m_found.begin(), m_found.end(), [&](const FoundPrinterDevice& d) {
+        return d.systemConsole && finalPath(d.path) == device;
+    });
+}
+
+void DeviceChooser::showDevices()
+{
     const QString typed = m_box.currentText();
     auto* model = static_cast<QStandardItemModel*>(m_box.model());
     model->removeRows(0, model->rowCount());
-    for (const FoundPrinterDevice& d : scan()) {
+    for (const FoundPrinterDevice& d : m_found) {
+        if (m_serialPortsOnly && !isSerialPort(d))
+            continue;
         QList<QStandardItem*> row{new QStandardItem(d.path), new QStandardItem(printerKindText(d.kind)),
                                   new QStandardItem(d.description)};
         const QString tip = QStringList{d.path, printerKindText(d.kind), d.description}.join(QStringLiteral("  ")).trimmed();
@@ -80,6 +122,10 @@ void DeviceChooser::setProbe(PrinterLinkFactory* links, TargetOfFields target)
     m_links = links;
     m_target = std::move(target);
     m_probe.setEnabled(m_links != nullptr && !probing());
+    const bool lines = m_target && m_links && m_target().modemLines;
+    m_probe.setToolTip(lines ? tr("Reads the modem lines of the port in the field once and shows them; nothing is "
+                                  "sent to it.")
+                             : tr("Sends one status query to the device in the field and says what came back."));
 }
 
 bool DeviceChooser::OnProbe()
@@ -90,10 +136,19 @@ bool DeviceChooser::OnProbe()
     if (target.endpoint.device.isEmpty())
         return false;
     m_probedDevice = target.endpoint.device;
+    // The kernel's messages and a login may be on the console: it is never
+    // opened, not even to read its lines.
+    if (isSystemConsole(target.endpoint.address.path)) {
+        Q_EMIT probed(QStringLiteral("%1: %2").arg(m_probedDevice, tr("not probed: the system console")));
+        return false;
+    }
     m_probe.setEnabled(false);
     m_probe.setText(tr("Probing..."));
     PrinterLinkFactory* links = m_links;  // outlives the chooser, which waits for the probe
-    return m_worker.start([links, target] { return probeAnswer(*links, target.endpoint, target.query); });
+    return m_worker.start([links, target] {
+        return target.modemLines ? modemLinesAnswer(*links, target.endpoint, target.statusInvert)
+                                 : probeAnswer(*links, target.endpoint, target.query);
+    });
 }
 
 void DeviceChooser::onProbeDone(const QString& answer)

@@ -2,9 +2,11 @@
 // The property dialog's Device field as a chooser: an editable list of the
 // printer-like devices a scan found (path, kind, USB vendor and product or
 // I/O port), so a technician picks a printer rather than guesses its path;
-// any other device or tcp:HOST:PORT can still be typed. Its Probe button
-// sends one status query to the device in the field, off the window's
-// thread, and says what came back. The probe runs on the chooser's own
+// any other device or tcp:HOST:PORT can still be typed. For a serial drawer
+// it lists the serial ports only. Its Probe button sends one status query to
+// a printer, or reads a serial drawer's modem lines once (writing nothing),
+// off the window's thread, and says what came back; it never probes a port
+// the scan found to be the system console. The probe runs on the chooser's own
 // thread pool, which the chooser waits for when it goes (the probe's own
 // deadline, a few seconds at most): closing the dialog during a probe never
 // leaves it using the links of a program that is shutting down.
@@ -37,7 +39,9 @@ public:
     // as they are when it is pressed.
     struct ProbeTarget {
         PrinterEndpoint endpoint;
-        QByteArray query;
+        QByteArray query;           // a printer's status query
+        bool modemLines = false;    // a serial drawer: its lines read instead, nothing sent
+        bool statusInvert = false;  // a serial drawer: its switch reads the other way
     };
     using TargetOfFields = std::function<ProbeTarget()>;
 
@@ -47,6 +51,9 @@ public:
 
     // Lists what scan finds (the typed text stays as it is).
     void setScan(const DeviceScan& scan);
+    // Lists the serial ports of the scan only (a serial drawer), or every
+    // device (a printer).
+    void setSerialPortsOnly(bool only);
     // links: where the probe goes (nullptr: Probe is disabled).
     void setProbe(PrinterLinkFactory* links, TargetOfFields target);
 
@@ -61,11 +68,15 @@ Q_SIGNALS:
 
 private:
     void onProbeDone(const QString& answer);
+    void showDevices();
+    bool isSystemConsole(const QString& path) const;
 
     QComboBox& m_box;
     QPushButton& m_probe;
     PrinterLinkFactory* m_links = nullptr;
     TargetOfFields m_target;
+    std::vector<FoundPrinterDevice> m_found;
+    bool m_serialPortsOnly = false;
     QString m_probedDevice;
     WorkerJob<QString> m_worker;  // last: destroyed first, waiting for a running probe
 };

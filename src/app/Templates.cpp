@@ -56,9 +56,12 @@ constexpr ControlTemplate kPropertyControls[] = {
     {K::Edit, IDC_SLEEP, nullptr, 63, 158, 40, 14, kEdit},
     {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Sleep  (ms.)"), 7, 159, 47, 8, Group, IDC_SLEEP},
     // The connection, on the GPIO box's row. A port model shows the port
-    // fields above, where they always were; a printer model shows its own
-    // fields in their place instead (the status mask, the sleep and the
-    // inverted status serve both and stay).
+    // fields above, where they always were; a printer model and a serial
+    // drawer show their own fields in their place instead (the sleep and the
+    // inverted status serve every kind and stay, the status mask a port
+    // model and a printer). A serial drawer's trigger, warm-up, power and
+    // status line stand where a printer's flow control, pulse off, status
+    // address and status mask do.
     {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Connection"), 119, 40, 48, 8, Group, IDC_CONNECTION},
     {K::DropDownList, IDC_CONNECTION, nullptr, 170, 37, 73, 40, VScroll | TabStop},
     {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Device"), 7, 56, 54, 8, Group, IDC_DEVICE},
@@ -68,12 +71,20 @@ constexpr ControlTemplate kPropertyControls[] = {
     {K::Edit, IDC_BAUD, nullptr, 63, 74, 40, 14, kEdit},
     {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Flow control"), 119, 76, 48, 8, Group, IDC_FLOW},
     {K::DropDownList, IDC_FLOW, nullptr, 170, 74, 73, 40, VScroll | TabStop},
+    {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Trigger"), 119, 76, 48, 8, Group, IDC_TRIGGER},
+    {K::DropDownList, IDC_TRIGGER, nullptr, 170, 74, 73, 40, VScroll | TabStop},
     {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Pulse off (ms.)"), 7, 93, 54, 8, Group, IDC_PULSE_OFF},
     {K::Edit, IDC_PULSE_OFF, nullptr, 63, 91, 40, 14, kEdit},
+    {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Warm-up (ms.)"), 7, 93, 54, 8, Group, IDC_WARMUP},
+    {K::Edit, IDC_WARMUP, nullptr, 63, 91, 40, 14, kEdit},
     {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Kick 1 bytes"), 119, 93, 48, 8, Group, IDC_KICK1},
     {K::Edit, IDC_KICK1, nullptr, 170, 91, 73, 14, kEdit},
     {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Kick 2 bytes"), 119, 117, 48, 8, Group, IDC_KICK2},
     {K::Edit, IDC_KICK2, nullptr, 170, 114, 73, 14, kEdit},
+    {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Power line"), 7, 116, 54, 8, Group, IDC_POWER},
+    {K::DropDownList, IDC_POWER, nullptr, 63, 114, 50, 40, VScroll | TabStop},
+    {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Status line"), 7, 137, 54, 8, Group, IDC_STATUS_LINE},
+    {K::DropDownList, IDC_STATUS_LINE, nullptr, 63, 136, 50, 40, VScroll | TabStop},
     {K::StaticLeft, kNoId, QT_TRANSLATE_NOOP("Templates", "Status query"), 119, 137, 48, 8, Group, IDC_STATUS_QUERY},
     {K::Edit, IDC_STATUS_QUERY, nullptr, 170, 136, 73, 14, kEdit},
     {K::AutoCheckBox, IDC_STATUS_INVERT, QT_TRANSLATE_NOOP("Templates", "Invert status (open reads closed)"), 119, 160, 124, 10, TabStop},

@@ -42,6 +42,11 @@ enum ControlId : int {
     IDC_STATUS_INVERT = 1030,
     IDC_PROBE = 1031,
     IDC_VERSION = 1032,  // the About box's version line: "%1" is the build's version
+    // The property dialog's serial-drawer fields.
+    IDC_TRIGGER = 1033,
+    IDC_WARMUP = 1034,
+    IDC_POWER = 1035,
+    IDC_STATUS_LINE = 1036,
 };
 
 extern const DialogTemplate kMainDialogTemplate;      // 102

@@ -1,0 +1,21 @@
+#pragma once
+// The probe of a serial drawer's port: its modem lines read once, and what
+// they say in a few words. The property dialog's Probe button asks it for a
+// serial model. It writes nothing: no byte is sent, no line raised (the
+// trigger line the kernel raises when a tty opens is dropped at once, as for
+// every command); it blocks for the open's deadline at most (run it off a
+// window's thread).
+
+#include "drawer/printer/PrinterLink.h"
+
+#include <QString>
+
+namespace kestrune {
+
+// "lines high: dtr,rts,ri; the drawer switch (ri) reads open",
+// "lines high: none; no drawer switch set up (statusline none)" or
+// "no modem lines: <why>". endpoint: the model's (endpointOf); its power
+// line is never raised here. statusInvert: the model's.
+QString modemLinesAnswer(PrinterLinkFactory& links, const PrinterEndpoint& endpoint, bool statusInvert);
+
+} // namespace kestrune

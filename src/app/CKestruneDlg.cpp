@@ -10,6 +10,7 @@
 #include "app/ReportedOpenLine.h"
 #include "app/Templates.h"
 #include "app/WindowPlacement.h"
+#include "model/PrinterSettings.h"
 #include "settings/ini/IniFile.h"
 
 #include <QComboBox>
@@ -197,8 +198,11 @@ void CKestruneDlg::contextMenuEvent(QContextMenuEvent* event)
 void CKestruneDlg::setPortMonitor(CPortMonitor* monitor)
 {
     m_monitor = monitor;
-    if (monitor)
+    if (monitor) {
         monitor->watchPulses(m_core.commands());
+        connect(modelBox(), &QComboBox::currentTextChanged, monitor, [this] { showSerialLinesIfSerial(); });
+        showSerialLinesIfSerial();
+    }
     addMonitorAction();
 }
 
@@ -454,8 +458,19 @@ void CKestruneDlg::showNotice()
         m_notice->clear();
 }
 
+void CKestruneDlg::showSerialLinesIfSerial()
+{
+    // The monitor's serial lines go with a serial drawer selected (Setting
+    // may have made the selected model one).
+    if (m_monitor) {
+        const DrawerModel* selected = m_core.commands().selectedModel();
+        m_monitor->setSerialModel(selected && isSerialModel(*selected));
+    }
+}
+
 void CKestruneDlg::updateModelActions()
 {
+    showSerialLinesIfSerial();
     if (!m_removeAction)
         return;
     const bool enabled = !drawerBusy() && m_cbModel.selectedText().has_value();

@@ -185,6 +185,7 @@ private:
     // A drawer command or a drawer test runs: the model list stays as it is.
     bool drawerBusy() const;
     void updateModelActions();
+    void showSerialLinesIfSerial();
     void closeIdleDrawerTest();
     void addMonitorAction();
     ReportedOpenLine& reportedOpen();  // made at the first OPEN

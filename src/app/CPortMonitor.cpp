@@ -4,6 +4,7 @@
 #include "app/PulseStrip.h"
 #include "model/AsciiText.h"
 
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,16 +93,103 @@ void CPortMonitor::watchPrinters(TracingPrinterLinks& traffic, SimulatedPrinter*
     m_trace->setPlaceholderText(m_trace->placeholderText() + tr("\nseconds  send|recv  device  bytes"));
     QPointer<CPortMonitor> self(this);
     m_printerObserver = traffic.addObserver([self](const PrinterTrafficRecord& r) {
-        const QString line = formatTraceLine(r);
         QMetaObject::invokeMethod(
-            self, [self, line] { if (self) self->m_trace->appendPlainText(line); }, Qt::QueuedConnection);
+            self, [self, r] { if (self) self->onPrinterRecord(r); }, Qt::QueuedConnection);
     });
     if (m_answers) {
         m_port->setPlaceholderText(tr("port, e.g. 48f, or printer"));
         m_port->setToolTip(tr("A port in hexadecimal, or \"printer\" for the answer of the simulated "
                               "receipt printers to a status query."));
+        if (!m_serialRow) {
+            m_serialRow = makeSerialRow();
+            static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(m_setList), m_serialRow);
+            m_serialRow->hide();
+        }
         showInputs();
     }
+}
+
+QWidget* CPortMonitor::makeSerialRow()
+{
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(tr("Serial lines that read high:"), box));
+    const ModemLineSet high = m_answers->inputLines();
+    for (const ModemLine line : {ModemLine::Ri, ModemLine::Dsr, ModemLine::Cts, ModemLine::Dcd}) {
+        auto* check = new QCheckBox(QString::fromLatin1(modemLineName(line)).toUpper(), box);
+        check->setChecked((high & lineBit(line)) != 0);
+        connect(check, &QCheckBox::toggled, this, &CPortMonitor::onInputLinesToggled);
+        row->addWidget(check);
+        m_inputLineBoxes.emplace_back(line, check);
+    }
+    row->addStretch();
+    m_lineStates = new QLabel(box);
+    m_lineStates->setToolTip(tr("DTR and RTS as a command last set them, and the lines the last status read "
+                                "found high (the simulated drawer's switch included)."));
+    row->addWidget(m_lineStates);
+    showLineStates();
+    return box;
+}
+
+void CPortMonitor::setSerialModel(bool serial)
+{
+    if (!m_serialRow)
+        return;
+    m_serialRow->setVisible(serial);
+    showInputs();
+}
+
+bool CPortMonitor::serialLinesShown() const
+{
+    return m_serialRow && m_serialRow->isVisibleTo(this);
+}
+
+QCheckBox* CPortMonitor::inputLineBox(ModemLine line) const
+{
+    for (const auto& [l, check] : m_inputLineBoxes) {
+        if (l == line)
+            return check;
+    }
+    return nullptr;
+}
+
+void CPortMonitor::onInputLinesToggled()
+{
+    ModemLineSet high = 0;
+    for (const auto& [line, check] : m_inputLineBoxes) {
+        if (check->isChecked())
+            high |= lineBit(line);
+    }
+    m_answers->setInputLines(high);
+    showInputs();
+}
+
+void CPortMonitor::onPrinterRecord(const PrinterTrafficRecord& record)
+{
+    m_trace->appendPlainText(formatTraceLine(record));
+    if (record.kind == PrinterTrafficRecord::Kind::LineSet) {
+        m_outputLines = record.high ? (m_outputLines | lineBit(record.line))
+                                    : (m_outputLines & static_cast<ModemLineSet>(~lineBit(record.line)));
+    } else if (record.kind == PrinterTrafficRecord::Kind::LinesRead) {
+        m_lastLinesRead = static_cast<ModemLineSet>(record.lines & ~(lineBit(ModemLine::Dtr) | lineBit(ModemLine::Rts)));
+    } else {
+        return;
+    }
+    showLineStates();
+}
+
+void CPortMonitor::showLineStates()
+{
+    if (!m_lineStates)
+        return;
+    const auto state = [this](ModemLine line) { return (m_outputLines & lineBit(line)) ? 1 : 0; };
+    //: DTR and RTS are the serial port's output lines, 1 up and 0 down; %3 lists the input lines a read found
+    //: high, such as "ri,cts", or "none".
+    m_lineStates->setText(tr("DTR %1  RTS %2  read high: %3")
+                              .arg(state(ModemLine::Dtr))
+                              .arg(state(ModemLine::Rts))
+                              .arg(m_lastLinesRead ? modemLinesText(*m_lastLinesRead) : tr("not read yet")));
 }
 
 QWidget* CPortMonitor::makeInputRow()
@@ -251,6 +339,8 @@ void CPortMonitor::showInputs()
     if (m_answers) {
         text += tr("\nPrinters answer a status query with 0x%1.")
                     .arg(m_answers->answer(), 2, 16, QLatin1Char('0'));
+        if (serialLinesShown())
+            text += tr("\nSerial drawers read high: %1.").arg(modemLinesText(m_answers->inputLines()));
     }
     m_setList->setText(text);
 }

@@ -5,7 +5,10 @@
 // last pulse in a timing strip. On the simulated bus it also sets the byte a
 // port returns when read, or ("printer" as the port) the simulated printers'
 // status answer, so GET STATUS can show both answers; on real ports it only
-// shows what was written and read, and when.
+// shows what was written and read, and when. With a serial drawer selected
+// on the simulated printers it shows the modem lines (DTR and RTS as last
+// set, the lines the last read found high) and sets the input lines that
+// read high, as --input serial= does.
 
 #include "drawer/DrawerCommands.h"
 #include "drawer/printer/SimulatedPrinter.h"
@@ -18,6 +21,7 @@
 #include <vector>
 #include <optional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -54,6 +58,16 @@ public:
     // ffff, byte 0 to ff); read-only monitors set nothing.
     bool OnSetInput();
 
+    // Shows the serial lines' row while the selected model is a serial
+    // drawer (only where the monitor sets the simulated printers' inputs).
+    void setSerialModel(bool serial);
+    bool serialLinesShown() const;
+    // The check box of an input line (RI, DSR, CTS, DCD): checked, the line
+    // reads high. nullptr for DTR and RTS, and on a read-only monitor.
+    QCheckBox* inputLineBox(ModemLine line) const;
+    // "DTR 1  RTS 0  read high: ri" (nullptr on a read-only monitor).
+    QLabel* lineStates() const { return m_lineStates; }
+
     bool readOnly() const { return m_inputs == nullptr; }
     QPlainTextEdit* traceView() const { return m_trace; }
     QLineEdit* portField() const { return m_port; }    // nullptr when read-only
@@ -72,6 +86,10 @@ private:
     bool setPrinterAnswer();
     void showInputs();
     QWidget* makeInputRow();
+    QWidget* makeSerialRow();
+    void onPrinterRecord(const PrinterTrafficRecord& record);
+    void onInputLinesToggled();
+    void showLineStates();
 
     TracingPortAccess& m_records;
     SimulatedPortAccess* m_inputs;
@@ -86,6 +104,11 @@ private:
     QLabel* m_error = nullptr;
     QLabel* m_setList = nullptr;
     QStringList m_setInputs;
+    QWidget* m_serialRow = nullptr;
+    QLabel* m_lineStates = nullptr;
+    std::vector<std::pair<ModemLine, QCheckBox*>> m_inputLineBoxes;
+    ModemLineSet m_outputLines = 0;               // DTR and RTS as last set
+    std::optional<ModemLineSet> m_lastLinesRead;  // what the last read found high
     // The records of the pulse in progress, from its first write on.
     std::optional<std::vector<PortAccessRecord>> m_pulseRecords;
 };

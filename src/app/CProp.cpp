@@ -380,6 +380,13 @@ void CProp::OnClickedOk()
     }
     DrawerModel entered = m_record;
     StoreFields(entered, f);
+    // A list's word that the file wrote in another case ("RTS") is the word
+    // chosen: it stays as written, so a model saved unchanged is saved as it was.
+    for (const FieldControl& c : m_fieldControls) {
+        const ModelField* field = findModelField(c.key);
+        if (c.choice && equalsIgnoringAsciiCase(savedText(*field, entered), savedText(*field, m_record).trimmed()))
+            storeNumberSetting(*field, entered, savedText(*field, m_record));
+    }
     if (const QString problem = printerSettingsProblem(entered); !problem.isEmpty()) {
         m_messages.showMessage(problem);
         return;  // stays open with what was typed

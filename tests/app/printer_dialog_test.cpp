@@ -292,8 +292,8 @@ void PrinterDialogTest::anUnknownConnectionWordStays()
 
 void PrinterDialogTest::aSerialDrawerKeepsItsLinesThroughOk()
 {
-    // The dialog has no fields of its own for a serial drawer's lines yet:
-    // OK must keep them as they are, never reset them to their defaults.
+    // OK keeps a serial drawer's lines as they are, never resets them to
+    // their defaults.
     DrawerModel record;
     record.name = QStringLiteral("Line");
     record.connection = QStringLiteral("serial");

@@ -19,6 +19,10 @@
         <source>Serial drawer</source>
         <translation>串口钱箱</translation>
     </message>
+    <message>
+        <source>Data bytes</source>
+        <translation>数据字节</translation>
+    </message>
 </context>
 <context>
     <name>DrawerTestWindow</name>
@@ -250,6 +254,22 @@ see which file it uses.</source>
         <source>About Kestrune</source>
         <translation>关于 Kestrune</translation>
     </message>
+    <message>
+        <source>Trigger</source>
+        <translation>触发方式</translation>
+    </message>
+    <message>
+        <source>Warm-up (ms.)</source>
+        <translation>预热时间 (ms)</translation>
+    </message>
+    <message>
+        <source>Power line</source>
+        <translation>供电信号线</translation>
+    </message>
+    <message>
+        <source>Status line</source>
+        <translation>状态信号线</translation>
+    </message>
 </context>
 <context>
     <name>kestrune::app::CKestruneDlg</name>
@@ -396,6 +416,29 @@ Printers answer a status query with 0x%1.</source>
         <translation>
 打印机以 0x%1 应答状态查询。</translation>
     </message>
+    <message>
+        <source>Serial lines that read high:</source>
+        <translation>读为高电平的串口信号线：</translation>
+    </message>
+    <message>
+        <source>DTR and RTS as a command last set them, and the lines the last status read found high (the simulated drawer&apos;s switch included).</source>
+        <translation>DTR 和 RTS 为命令最后设置的状态；另列出最近一次读取状态时为高电平的信号线（含模拟钱箱的开关）。</translation>
+    </message>
+    <message>
+        <source>DTR %1  RTS %2  read high: %3</source>
+        <extracomment>DTR and RTS are the serial port&apos;s output lines, 1 up and 0 down; %3 lists the input lines a read found high, such as &quot;ri,cts&quot;, or &quot;none&quot;.</extracomment>
+        <translation>DTR %1  RTS %2  读为高电平：%3</translation>
+    </message>
+    <message>
+        <source>not read yet</source>
+        <translation>尚未读取</translation>
+    </message>
+    <message>
+        <source>
+Serial drawers read high: %1.</source>
+        <translation>
+串口钱箱读为高电平：%1。</translation>
+    </message>
 </context>
 <context>
     <name>kestrune::app::CProp</name>
@@ -406,6 +449,14 @@ Printers answer a status query with 0x%1.</source>
     <message>
         <source>name of the new model</source>
         <translation>新型号的名称</translation>
+    </message>
+    <message>
+        <source>/dev/ttyS0 or /dev/ttyUSB0</source>
+        <translation>/dev/ttyS0 或 /dev/ttyUSB0</translation>
+    </message>
+    <message>
+        <source>none: not wired</source>
+        <translation>无：未接线</translation>
     </message>
 </context>
 <context>
@@ -444,6 +495,14 @@ Printers answer a status query with 0x%1.</source>
     <message>
         <source>Probe</source>
         <translation>探测</translation>
+    </message>
+    <message>
+        <source>Reads the modem lines of the port in the field once and shows them; nothing is sent to it.</source>
+        <translation>读取一次字段中端口的调制解调器信号线并显示；不会发送任何数据。</translation>
+    </message>
+    <message>
+        <source>not probed: the system console</source>
+        <translation>未探测：系统控制台</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,10 @@
         <source>Serial drawer</source>
         <translation>序列埠錢箱</translation>
     </message>
+    <message>
+        <source>Data bytes</source>
+        <translation>資料位元組</translation>
+    </message>
 </context>
 <context>
     <name>DrawerTestWindow</name>
@@ -250,6 +254,22 @@ see which file it uses.</source>
         <source>About Kestrune</source>
         <translation>關於 Kestrune</translation>
     </message>
+    <message>
+        <source>Trigger</source>
+        <translation>觸發方式</translation>
+    </message>
+    <message>
+        <source>Warm-up (ms.)</source>
+        <translation>暖機時間 (ms)</translation>
+    </message>
+    <message>
+        <source>Power line</source>
+        <translation>供電訊號線</translation>
+    </message>
+    <message>
+        <source>Status line</source>
+        <translation>狀態訊號線</translation>
+    </message>
 </context>
 <context>
     <name>kestrune::app::CKestruneDlg</name>
@@ -396,6 +416,29 @@ Printers answer a status query with 0x%1.</source>
         <translation>
 印表機以 0x%1 回應狀態查詢。</translation>
     </message>
+    <message>
+        <source>Serial lines that read high:</source>
+        <translation>讀為高電位的序列埠訊號線：</translation>
+    </message>
+    <message>
+        <source>DTR and RTS as a command last set them, and the lines the last status read found high (the simulated drawer&apos;s switch included).</source>
+        <translation>DTR 與 RTS 為指令最後設定的狀態；另列出最近一次讀取狀態時為高電位的訊號線（含模擬錢箱的開關）。</translation>
+    </message>
+    <message>
+        <source>DTR %1  RTS %2  read high: %3</source>
+        <extracomment>DTR and RTS are the serial port&apos;s output lines, 1 up and 0 down; %3 lists the input lines a read found high, such as &quot;ri,cts&quot;, or &quot;none&quot;.</extracomment>
+        <translation>DTR %1  RTS %2  讀為高電位：%3</translation>
+    </message>
+    <message>
+        <source>not read yet</source>
+        <translation>尚未讀取</translation>
+    </message>
+    <message>
+        <source>
+Serial drawers read high: %1.</source>
+        <translation>
+序列埠錢箱讀為高電位：%1。</translation>
+    </message>
 </context>
 <context>
     <name>kestrune::app::CProp</name>
@@ -406,6 +449,14 @@ Printers answer a status query with 0x%1.</source>
     <message>
         <source>name of the new model</source>
         <translation>新型號的名稱</translation>
+    </message>
+    <message>
+        <source>/dev/ttyS0 or /dev/ttyUSB0</source>
+        <translation>/dev/ttyS0 或 /dev/ttyUSB0</translation>
+    </message>
+    <message>
+        <source>none: not wired</source>
+        <translation>無：未接線</translation>
     </message>
 </context>
 <context>
@@ -444,6 +495,14 @@ Printers answer a status query with 0x%1.</source>
     <message>
         <source>Probe</source>
         <translation>探測</translation>
+    </message>
+    <message>
+        <source>Reads the modem lines of the port in the field once and shows them; nothing is sent to it.</source>
+        <translation>讀取一次欄位中連接埠的數據機訊號線並顯示；不會送出任何資料。</translation>
+    </message>
+    <message>
+        <source>not probed: the system console</source>
+        <translation>未探測：系統主控台</translation>
     </message>
 </context>
 <context>

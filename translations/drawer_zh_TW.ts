@@ -87,6 +87,31 @@
     </message>
 </context>
 <context>
+    <name>ModemLineProbe</name>
+    <message>
+        <source>no modem lines read: %1</source>
+        <translation>未讀到數據機訊號線：%1</translation>
+    </message>
+    <message>
+        <source>lines high: %1</source>
+        <extracomment>%1 lists the lines that read high, such as &quot;dtr,rts,ri&quot;, or &quot;none&quot;.</extracomment>
+        <translation>高電位訊號線：%1</translation>
+    </message>
+    <message>
+        <source>no drawer switch set up (statusline none)</source>
+        <translation>未設定錢箱開關（statusline 為 none）</translation>
+    </message>
+    <message>
+        <source>the drawer switch (%1) reads open</source>
+        <extracomment>%1 is the line&apos;s name, such as &quot;ri&quot;.</extracomment>
+        <translation>錢箱開關（%1）讀為開啟</translation>
+    </message>
+    <message>
+        <source>the drawer switch (%1) reads closed</source>
+        <translation>錢箱開關（%1）讀為關閉</translation>
+    </message>
+</context>
+<context>
     <name>PortBusTurn</name>
     <message>
         <source>another command (process %1)</source>

@@ -1,6 +1,6 @@
 // The property dialog's layout at the scale it runs at (ctest runs it at
-// QT_SCALE_FACTOR 1 and 2): it fits a 1280 x 1024 screen for port and
-// printer models alike, the port fields stand where their template puts
+// QT_SCALE_FACTOR 1 and 2): it fits a 1280 x 1024 screen for port, printer
+// and serial models alike, the port fields stand where their template puts
 // them, no text of a shown control is cut, and each connection shows its own
 // fields (with their labels) and hides the other's. The same in Traditional
 // and Simplified Chinese for the main dialog, the property dialog, the
@@ -69,6 +69,18 @@ constexpr int kPrinterOnly[] = {app::IDC_DEVICE, app::IDC_PROBE, app::IDC_BAUD, 
 constexpr int kShared[] = {app::IDC_NAME, app::IDC_CONNECTION, app::IDC_STATUS_MASK, app::IDC_SLEEP,
                            app::IDC_STATUS_INVERT, app::IDOK, app::IDCANCEL};
 
+DrawerModel serialModel()
+{
+    DrawerModel m;
+    m.name = QStringLiteral("Till");
+    m.connection = QStringLiteral("serial");
+    m.device = QStringLiteral("/dev/ttyS1");
+    m.baud = 1200;
+    m.statusLine = QStringLiteral("ri");
+    m.sleepMs = 100;
+    return m;
+}
+
 // Whether the window, with its frame, fits the screen.
 QString screenFit(const QWidget& window)
 {
@@ -85,6 +97,7 @@ class PropertyLayoutTest : public QObject {
 private Q_SLOTS:
     void layout_data();
     void layout();
+    void serialLayout();
     void portFieldsKeepTheirTemplateGeometry();
     void chineseLengthDevicePlaceholderFits();
     void textsInEachLanguage();
@@ -100,6 +113,23 @@ void PropertyLayoutTest::layout_data()
     QTest::newRow("port model") << portModel() << int(app::CProp::EditMode) << false;
     QTest::newRow("printer model") << printerModel() << int(app::CProp::EditMode) << true;
     QTest::newRow("add mode") << portModel() << int(app::CProp::AddMode) << false;
+}
+
+// The serial drawer's fields in the places of the printer's: nothing cut, no
+// two over each other, the dialog's size as a port model's.
+void PropertyLayoutTest::serialLayout()
+{
+    DrawerModel model = serialModel();
+    RecordingMessages messages;
+    app::CProp prop(nullptr, app::CProp::EditMode, model, messages);
+    prop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&prop));
+    const app::DialogUnits du(prop.font());
+    QCOMPARE(prop.size(), QSize(du.x(262), du.y(220)));
+    for (const int id : {app::IDC_TRIGGER, app::IDC_WARMUP, app::IDC_POWER, app::IDC_STATUS_LINE})
+        QVERIFY(prop.controls().item(id)->isVisibleTo(&prop));
+    const QStringList problems = layoutProblems(prop, shownControls(prop));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 void PropertyLayoutTest::layout()
@@ -304,8 +334,8 @@ void PropertyLayoutTest::translatedWindows()
     QVERIFY2(monitorProblems.isEmpty(), qPrintable(monitorProblems.join(QLatin1Char('\n'))));
     monitor.close();
 
-    // The property dialog, with the port fields and with the printer's.
-    for (DrawerModel model : {portModel(), printerModel()}) {
+    // The property dialog, with the port fields, the printer's and the serial drawer's.
+    for (DrawerModel model : {portModel(), printerModel(), serialModel()}) {
         RecordingMessages messages;
         app::CProp prop(nullptr, app::CProp::EditMode, model, messages);
         prop.show();

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Makes docs/screenshots/{main,property,property-printer,device-chooser,about,pulse,monitor,drawer-test,codepage-line}.png
-# from the real dialogs (pulse.png: the main window with a pulse in progress;
+# Makes docs/screenshots/{main,property,property-printer,property-serial,device-chooser,about,pulse,monitor,drawer-test,codepage-line}.png
+# from the real dialogs (property-serial.png: a serial drawer's fields, with
+# the serial ports of a simulated machine in its Device list; pulse.png: the main window with a pulse in progress;
 # monitor.png: the port monitor with its timing strip; device-chooser.png: a
 # printer model's Device list, over the devices the simulated printers answer
 # on; drawer-test.png: the drawer test window during a run on a simulated
@@ -45,5 +46,6 @@ mkdir -p "$out"
 # would override LANG.
 (cd "$work" && env -u LC_ALL -u LC_MESSAGES LANGUAGE="$language" LANG="$locale" QT_QPA_PLATFORM=offscreen \
     "$build/tools/screenshots/kestrune-screenshots" --settings cashdrawer.ini "$out")
-ls -l "$out"/main.png "$out"/property.png "$out"/property-printer.png "$out"/device-chooser.png "$out"/about.png \
+ls -l "$out"/main.png "$out"/property.png "$out"/property-printer.png "$out"/property-serial.png \
+    "$out"/device-chooser.png "$out"/about.png \
     "$out"/pulse.png "$out"/monitor.png "$out"/drawer-test.png "$out"/codepage-line.png

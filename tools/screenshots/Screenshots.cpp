@@ -278,6 +278,31 @@ bool writeDeviceChooser(CProp& prop, const QDir& out)
     return savePixmap(canvas, out, QStringLiteral("device-chooser.png"));
 }
 
+// A serial drawer as the README's first example has it (five '@' at 1200
+// baud, the switch on RI): its own fields where a printer's stand, the
+// Device list offering the serial ports a scan of a machine with a USB
+// serial adapter and a UART would list.
+bool writeSerialProperty(CKestruneDlg& dlg, UserMessages& messages, const QDir& out)
+{
+    DrawerModel till;
+    till.name = QStringLiteral("Till");
+    till.connection = QStringLiteral("serial");
+    till.device = QStringLiteral("/dev/ttyS1");
+    till.baud = 1200;
+    till.kick1 = QStringLiteral("40 40 40 40 40");
+    till.statusLine = QStringLiteral("ri");
+    till.sleepMs = 100;
+    CProp prop(&dlg, CProp::EditMode, till, messages);
+    prop.setDeviceChooser(
+        [] {
+            return std::vector<FoundPrinterDevice>{
+                {QStringLiteral("/dev/ttyUSB0"), QStringLiteral("USB serial"), QStringLiteral("simulated"), false},
+                {QStringLiteral("/dev/ttyS1"), QStringLiteral("serial port"), QStringLiteral("simulated"), false}};
+        },
+        dlg.core().commands().printerLinks());
+    return save(prop, out, QStringLiteral("property-serial.png"));
+}
+
 } // namespace
 
 bool writeScreenshots(const QString& settingsPath, const QString& dir)
@@ -326,6 +351,8 @@ bool writeScreenshots(const QString& settingsPath, const QString& dir)
             break;
         }
     }
+
+    ok = writeSerialProperty(dlg, messages, out) && ok;
 
     app::CAboutDlg about(&dlg);
     ok = save(about, out, QStringLiteral("about.png")) && ok;

@@ -29,6 +29,16 @@ QString hex4(unsigned v)
         QStringLiteral("0X"), QStringLiteral("0x"));
 }
 
+// A field at least as wide as its placeholder, whose text says what to
+// type: a layout never squeezes it into showing half of it.
+void fitPlaceholder(QLineEdit* edit)
+{
+    const QMargins text = edit->textMargins();
+    constexpr int kFrameAndMargins = 12;  // the frame and the style's own margins, both sides
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + text.left() + text.right()
+                          + kFrameAndMargins);
+}
+
 } // namespace
 
 CPortMonitor::CPortMonitor(TracingPortAccess& records, SimulatedPortAccess* inputs, QWidget* parent)
@@ -98,6 +108,7 @@ void CPortMonitor::watchPrinters(TracingPrinterLinks& traffic, SimulatedPrinter*
     });
     if (m_answers) {
         m_port->setPlaceholderText(tr("port, e.g. 48f, or printer"));
+        fitPlaceholder(m_port);
         m_port->setToolTip(tr("A port in hexadecimal, or \"printer\" for the answer of the simulated "
                               "receipt printers to a status query."));
         if (!m_serialRow) {
@@ -199,8 +210,10 @@ QWidget* CPortMonitor::makeInputRow()
     m_port->setPlaceholderText(tr("port, e.g. 48f"));
     m_value = new QLineEdit(box);
     m_value->setPlaceholderText(tr("byte, e.g. ff"));
-    for (QLineEdit* edit : {m_port, m_value})
+    for (QLineEdit* edit : {m_port, m_value}) {
         edit->setValidator(new AsciiFormsValidator(edit));
+        fitPlaceholder(edit);
+    }
     auto* set = new QPushButton(tr("Set input byte"), box);
     m_error = new QLabel(box);
     m_error->setWordWrap(true);

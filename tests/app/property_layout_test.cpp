@@ -16,6 +16,8 @@
 #include "app/StartOptions.h"
 #include "app/Templates.h"
 #include "ScopedTranslations.h"
+#include "drawer/printer/SimulatedPrinter.h"
+#include "drawer/printer/TracingPrinterLinks.h"
 #include "model/PrinterSettings.h"
 
 #include <QCheckBox>
@@ -324,8 +326,13 @@ void PropertyLayoutTest::translatedWindows()
     QVERIFY2(testProblems.isEmpty(), qPrintable(testProblems.join(QLatin1Char('\n'))));
     window->close();
 
-    // The port monitor, with its input fields and buttons.
+    // The port monitor, with its input fields and buttons, and the serial
+    // lines' row.
+    SimulatedPrinter printer;
+    TracingPrinterLinks traffic(printer, rig.trace);
     app::CPortMonitor monitor(rig.recorder, &rig.ports, rig.dlg.get());
+    monitor.watchPrinters(traffic, &printer);
+    monitor.setSerialModel(true);
     monitor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&monitor));
     QCOMPARE(monitor.windowTitle(), portMonitorTitle);

@@ -155,6 +155,8 @@ CProp::CProp(QWidget* owner, int mode, DrawerModel& record, UserMessages& messag
     connect(m_controls.item<QPushButton>(IDCANCEL), &QPushButton::clicked, this, &QDialog::reject);
     connect(m_controls.item<QComboBox>(IDC_CONNECTION), &QComboBox::currentIndexChanged, this,
             &CProp::OnConnectionChanged);
+    for (const int id : {IDC_TRIGGER, IDC_POWER})
+        connect(m_controls.item<QComboBox>(id), &QComboBox::currentIndexChanged, this, &CProp::updateSerialFields);
     for (const int id : {IDC_SLEEP, IDC_PULSE_OFF})
         connect(m_controls.item<QLineEdit>(id), &QLineEdit::textChanged, this, &CProp::showDefaultKicks);
     m_deviceChooser = new DeviceChooser(*m_controls.item<QComboBox>(IDC_DEVICE),
@@ -287,8 +289,25 @@ void CProp::OnConnectionChanged()
         ->setPlaceholderText(kind == kSerialKind ? tr("/dev/ttyS0 or /dev/ttyUSB0") : tr("/dev/usb/lp0 or tcp:HOST:9100"));
     if (m_deviceChooser)
         m_deviceChooser->setSerialPortsOnly(kind == kSerialKind);
+    updateSerialFields();
     updateProbe();
     showDefaultKicks();
+}
+
+void CProp::updateSerialFields()
+{
+    // A serial drawer's kick bytes serve trigger "data" only, its warm-up a
+    // power line only: otherwise they stay shown, as the file has them, but
+    // cannot be typed into.
+    if (chosenKind() != kSerialKind)
+        return;
+    const auto chosen = [this](int id, const char* word) {
+        return equalsIgnoringAsciiCase(m_controls.item<QComboBox>(id)->currentData().toString(), QLatin1String(word));
+    };
+    const bool data = chosen(IDC_TRIGGER, kTriggerWords[0]);
+    m_controls.item(IDC_KICK1)->setEnabled(data);
+    m_controls.item(IDC_KICK2)->setEnabled(data);
+    m_controls.item(IDC_WARMUP)->setEnabled(!chosen(IDC_POWER, kPowerWords[0]));
 }
 
 void CProp::updateProbe()

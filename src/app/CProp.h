@@ -84,6 +84,7 @@ private:
     // placeholder text.
     void OnConnectionChanged();
     std::uint8_t chosenKind() const;  // kPortsKind, kPrinterKind or kSerialKind
+    void updateSerialFields();
     void updateProbe();
     void showDefaultKicks();
     DeviceChooser::ProbeTarget probeTarget() const;

@@ -163,6 +163,7 @@ private Q_SLOTS:
     void sectionFollowsTheConnection_data();
     void sectionFollowsTheConnection();
     void serialFieldsShowTheModel();
+    void fieldsFollowTriggerAndPower();
     void okStoresASerialModel();
     void okRefusesUnusableSerialSettings_data();
     void okRefusesUnusableSerialSettings();
@@ -209,9 +210,12 @@ void SerialDialogTest::sectionFollowsTheConnection()
         for (const Kind& other : kinds) {
             for (const int id : other.fields) {
                 const bool shown = own.count(id) != 0;
+                // Every model here has no power line: no warm-up to type.
+                const bool enabled = shown && !(own == std::set<int>(std::begin(kSerialFields), std::end(kSerialFields))
+                                                && id == app::IDC_WARMUP);
                 const QString what = QStringLiteral("%1: control %2").arg(QLatin1String(kind.word)).arg(id);
                 QVERIFY2(prop.controls().item(id)->isVisibleTo(&prop) == shown, qPrintable(what));
-                QVERIFY2(prop.controls().item(id)->isEnabled() == shown, qPrintable(what));
+                QVERIFY2(prop.controls().item(id)->isEnabled() == enabled, qPrintable(what));
                 for (QWidget* label : prop.controls().labelsOf(id))
                     QVERIFY2(label->isVisibleTo(&prop) == shown, qPrintable(what + QStringLiteral(" label")));
             }
@@ -262,6 +266,30 @@ void SerialDialogTest::serialFieldsShowTheModel()
     list(prop, app::IDC_CONNECTION)->setCurrentIndex(connectionIndex("printer"));
     QCOMPARE(edit(prop, app::IDC_KICK2)->placeholderText(), QStringLiteral("1B 70 01 32 FA"));
     QCOMPARE(edit(prop, app::IDC_DEVICE)->placeholderText(), QStringLiteral("/dev/usb/lp0 or tcp:HOST:9100"));
+}
+
+// The kick bytes go with trigger "data", the warm-up with a power line.
+void SerialDialogTest::fieldsFollowTriggerAndPower()
+{
+    DrawerModel model = serialModel();
+    model.trigger = QStringLiteral("dtr");
+    model.power = QStringLiteral("rts");
+    model.warmupMs = 500;
+    RecordingMessages messages;
+    app::CProp prop(nullptr, app::CProp::EditMode, model, messages);
+    const auto enabled = [&](int id) { return prop.controls().item(id)->isEnabled(); };
+    QVERIFY(!enabled(app::IDC_KICK1) && !enabled(app::IDC_KICK2) && enabled(app::IDC_WARMUP));
+    // The bytes stay as the file has them.
+    QCOMPARE(edit(prop, app::IDC_KICK1)->text(), QStringLiteral("40 40 40 40 40"));
+    list(prop, app::IDC_TRIGGER)->setCurrentIndex(0);  // data
+    list(prop, app::IDC_POWER)->setCurrentIndex(0);    // none
+    QVERIFY(enabled(app::IDC_KICK1) && enabled(app::IDC_KICK2) && !enabled(app::IDC_WARMUP));
+    // A printer's kick fields are its own, whatever the serial lists hold.
+    list(prop, app::IDC_TRIGGER)->setCurrentIndex(1);
+    list(prop, app::IDC_CONNECTION)->setCurrentIndex(connectionIndex("printer"));
+    QVERIFY(enabled(app::IDC_KICK1) && enabled(app::IDC_KICK2));
+    list(prop, app::IDC_CONNECTION)->setCurrentIndex(connectionIndex("serial"));
+    QVERIFY(!enabled(app::IDC_KICK1));
 }
 
 void SerialDialogTest::okStoresASerialModel()

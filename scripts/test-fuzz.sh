@@ -20,7 +20,7 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_ini_read fuzz_ini_write fuzz_numbers fuzz_gpio_list)
 
 cmake --preset fuzz
-cmake --build --preset fuzz
+cmake --build --preset fuzz --target "${targets[@]}"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

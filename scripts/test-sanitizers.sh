@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (preset `asan`: gcc, build/asan). Every sanitizer report, in any process a
+# The test suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (preset `asan`: gcc, build/asan), all of it but the packaging checks. Every sanitizer report, in any process a
 # test starts, fails this script, even where the test itself tolerates the
 # process's failure. LeakSanitizer suppressions (third-party libraries only):
 # tests/sanitizers/lsan.supp.
@@ -23,7 +23,10 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppress
 export QT_QPA_PLATFORM=offscreen
 
 status=0
-ctest --test-dir build/asan --output-on-failure -j"$(nproc)" || status=$?
+# The packaging checks (label "package") build, lint and unpack the Debian
+# package: shell and dpkg tools, nothing of ours to instrument, and the
+# release build's run already passed them.
+ctest --test-dir build/asan --output-on-failure -j"$(nproc)" -LE package || status=$?
 
 if compgen -G "$reports/report*" >/dev/null; then
   for f in "$reports"/report*; do
@@ -37,4 +40,4 @@ if [ "$status" -ne 0 ]; then
   echo "test-sanitizers: FAILED" >&2
   exit "$status"
 fi
-echo "test-sanitizers: the whole suite passed under ASan + UBSan with no report."
+echo "test-sanitizers: the suite (but for the packaging checks) passed under ASan + UBSan with no report."

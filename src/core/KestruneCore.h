@@ -32,6 +32,7 @@
 //   core/CycleRun            many such cycles and their summary (CycleJson: as JSON)
 //   core/CycleText           the checks in words, for kestrunectl and the drawer test window
 //   core/OneModelCommands    the drawer commands for one model, apart from the window's list
+//   core/ModelWrite          the file half of a save, for a worker thread
 //   core/EventLog            the log of the checks, a JSON object a line
 //   core/KestruneCore        this: the session that joins them
 

@@ -72,6 +72,7 @@ CKestruneDlg::CKestruneDlg(PortAccess& ports, Wait& wait, UserMessages& messages
       m_settingsPath(std::move(settingsPath)),
       m_core(ports, wait, m_cbModel),
       m_job(wait),
+      m_saveJob(*this, [] {}, [this](const CommandResult& result) { onSaveFinished(result); }),
       m_closeWhenIdle([this] { QDialog::reject(); })
 {
     connect(&m_job, &CommandJob::finished, this, &CKestruneDlg::onCommandFinished);
@@ -103,7 +104,7 @@ void CKestruneDlg::bindCommands()
         const auto prepare = b.prepare;
         connect(button(b.id), &QPushButton::clicked, this, [this, prepare] {
             // Checked before the lookup: a click during a command says nothing.
-            if (!m_job.running() && !drawerTestRunning())
+            if (!m_job.running() && !drawerTestRunning() && !saving())
                 runCommand(prepare(m_core.commands()));
         });
     }
@@ -325,7 +326,7 @@ void CKestruneDlg::onCommandFinished(const CommandResult& result)
     updateModelActions();
     m_waitingText.clear();
     showNotice();
-    if (m_closeWhenIdle.jobEnded())
+    if (closeIfWaitedFor())
         return;  // the close value is out: the window has ended
     m_messages.show(result);
     if (m_job.command().opensDrawer && m_reportOpen)
@@ -334,20 +335,65 @@ void CKestruneDlg::onCommandFinished(const CommandResult& result)
 
 void CKestruneDlg::reject()
 {
-    m_closeWhenIdle.request(m_job.running(), [this] { m_job.stop(); });
+    // The save cannot be cut short (the file is written whole or not at
+    // all): the close waits for it.
+    m_closeWhenIdle.request(m_job.running() || saving(), [this] { m_job.stop(); });
+}
+
+bool CKestruneDlg::closeIfWaitedFor()
+{
+    if (m_job.running() || saving())
+        return false;
+    return m_closeWhenIdle.jobEnded();
 }
 
 void CKestruneDlg::runProperty(int mode, DrawerModel record, const SaveModel& save)
 {
     CProp prop(this, mode, record, m_messages);
     prop.setDeviceChooser(m_deviceScan, m_core.commands().printerLinks());
-    prop.setSave(save);
+    prop.setSave([this, save](const DrawerModel& entered, CProp::SaveFinished finished) {
+        ModelWrite write;
+        const CommandResult refusal = save(entered, write);
+        if (!refusal) {
+            finished(refusal);
+            return;
+        }
+        startSave(write, std::move(finished));
+    });
     prop.exec();
+}
+
+void CKestruneDlg::startSave(const ModelWrite& write, CProp::SaveFinished finished)
+{
+    m_runningWrite = write;
+    m_saveFinished = std::move(finished);
+    m_saveJob.start([write] { return write.run(); });
+    updateModelActions();
+}
+
+void CKestruneDlg::onSaveFinished(const CommandResult& result)
+{
+    if (result) {
+        m_core.applySavedModel(m_runningWrite);
+        if (m_runningWrite.kind() == ModelWrite::Kind::NewModel) {
+            // The new model becomes the selection: the next OPEN pulses what
+            // was just added, not the model that happened to be selected
+            // before.
+            m_cbModel.selectPosition(static_cast<int>(m_cbModel.items().indexOf(m_runningWrite.model().name)));
+            m_core.selectionChanged();
+            showEmptyListText();
+        }
+    }
+    updateModelActions();
+    if (const CProp::SaveFinished finished = std::exchange(m_saveFinished, {}))
+        finished(result);
+    Q_EMIT saveFinished(result);
+    closeIfWaitedFor();
 }
 
 void CKestruneDlg::OnSetting()
 {
-    if (m_job.running())
+    if (m_job.running() || saving())
         return;
     clearReportedOpen();
     CommandResult refusal;
@@ -356,23 +402,18 @@ void CKestruneDlg::OnSetting()
         m_messages.show(refusal);
         return;
     }
-    runProperty(CProp::EditMode, *current, [this](const DrawerModel& m) { return m_core.saveSetting(m); });
+    runProperty(CProp::EditMode, *current, [this](const DrawerModel& m, ModelWrite& write) {
+        return m_core.startSaveSetting(m, write);
+    });
 }
 
 void CKestruneDlg::OnAddModel()
 {
-    if (m_job.running())
+    if (m_job.running() || saving())
         return;
     clearReportedOpen();
-    runProperty(CProp::AddMode, m_core.newModelStart(), [this](const DrawerModel& m) {
-        const CommandResult saved = m_core.saveNewModel(m);
-        // The new model becomes the selection: the next OPEN pulses what was
-        // just added, not the model that happened to be selected before.
-        if (saved) {
-            m_cbModel.selectPosition(static_cast<int>(m_cbModel.items().indexOf(m.name)));
-            m_core.selectionChanged();
-        }
-        return saved;
+    runProperty(CProp::AddMode, m_core.newModelStart(), [this](const DrawerModel& m, ModelWrite& write) {
+        return m_core.startSaveNewModel(m, write);
     });
     showEmptyListText();
 }
@@ -419,7 +460,7 @@ bool CKestruneDlg::drawerTestRunning() const
 
 bool CKestruneDlg::drawerBusy() const
 {
-    return m_job.running() || drawerTestRunning();
+    return m_job.running() || drawerTestRunning() || saving();
 }
 
 void CKestruneDlg::onDrawerTestRunning(bool running)

@@ -34,6 +34,7 @@
 #include "app/DeviceChooser.h"
 #include "app/DialogTemplate.h"
 #include "app/UserQuestions.h"
+#include "app/WorkerJob.h"
 #include "core/KestruneCore.h"
 #include "core/UserMessages.h"
 #include "settings/ini/CodePage.h"
@@ -88,9 +89,17 @@ public:
 
     // Property dialog, then the save (the core decides what is written).
     // The dialog stays open, with what was typed, until its model is saved
-    // or the user cancels. Ignored while a drawer command runs.
+    // or the user cancels. Ignored while a drawer command or a save runs.
+    //
+    // The file is written on a worker thread (another program may hold it
+    // locked for up to the lock's bound), so the windows keep answering;
+    // the model list and the current model change on the window's thread
+    // once the file holds the model, then saveFinished follows. While a
+    // save runs, nothing else that touches the settings file or the model
+    // list starts (Setting, Add Model, remove, rename, another code page).
     void OnSetting();
     void OnAddModel();
+    bool saving() const { return m_saveJob.running(); }
 
     // "10 Sec." and the window menu: the drawer test window for the selected
     // model (one at a time, not modal; a running one is only raised).
@@ -151,8 +160,17 @@ public:
     QProgressDialog* progressDialog() const { return m_progress; }
 
     // Escape and the close button: during a command, the command is stopped
-    // (its close value written) and the dialog ends once it has ended.
+    // (its close value written) and the dialog ends once it has ended;
+    // during a save, the dialog ends once the file is written (or the save
+    // failed), so nothing typed is half saved.
     void reject() override;
+
+Q_SIGNALS:
+    // On the window's thread, once a save of the property dialog has ended
+    // and, when done, the model list shows its model.
+    void saveFinished(const kestrune::CommandResult& result);
+
+public:
 
     // How the property dialog's Device chooser finds printer-like devices
     // (by default the scan of /dev and /sys).
@@ -176,13 +194,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    using SaveModel = std::function<CommandResult(const DrawerModel&)>;
+    // The checks of a save: its refusal, or the write to run.
+    using SaveModel = std::function<CommandResult(const DrawerModel&, ModelWrite& write)>;
 
     void DoDataExchange();
     void bindCommands();
     void runProperty(int mode, DrawerModel record, const SaveModel& save);
     void showEmptyListText();
-    // A drawer command or a drawer test runs: the model list stays as it is.
+    // A drawer command, a drawer test or a save runs: the model list stays
+    // as it is.
     bool drawerBusy() const;
     void updateModelActions();
     void showSerialLinesIfSerial();
@@ -193,6 +213,11 @@ private:
     // as they need.
     void placeLines();
     void onCommandFinished(const CommandResult& result);
+    // Runs write on the save job; finished hears its end.
+    void startSave(const ModelWrite& write, CProp::SaveFinished finished);
+    void onSaveFinished(const CommandResult& result);
+    // A close that waited for the command or the save, once both have ended.
+    bool closeIfWaitedFor();
     // The drawer test started (the drawer buttons go off) or ended.
     void onDrawerTestRunning(bool running);
     void showNotice();
@@ -207,6 +232,13 @@ private:
     // After the core: destroyed first, it stops a running pulse (writing the
     // close value) while the commands it uses still exist.
     CommandJob m_job;
+    // The save of the property dialog: the write it runs holds copies of
+    // what it needs (the file's path, the model), so it may outlive anything
+    // here but the job itself, which waits for it (bounded by the lock's
+    // patience) when the window goes.
+    WorkerJob<CommandResult> m_saveJob;
+    ModelWrite m_runningWrite;
+    CProp::SaveFinished m_saveFinished;
     QPointer<QProgressDialog> m_progress;
     QTimer m_progressTimer;
     CloseWhenIdle m_closeWhenIdle;

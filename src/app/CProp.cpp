@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace kestrune::app {
@@ -381,6 +382,8 @@ void CProp::refuseField(const QString& key, const QString& message)
 
 void CProp::OnClickedOk()
 {
+    if (m_saving)
+        return;  // the save of the last OK has not ended
     if (m_markedField) {
         m_markedField->setStyleSheet(QString());
         m_markedField = nullptr;
@@ -415,14 +418,46 @@ void CProp::OnClickedOk()
         refuseField(QLatin1String(ports->key), ports->message);
         return;
     }
-    if (m_save) {
-        const CommandResult saved = m_save(entered);
-        m_messages.show(saved);
-        if (!saved)
-            return;  // stays open with what was typed, to correct and retry
+    if (!m_save) {
+        saveEnded(entered, CommandResult::done());
+        return;
     }
+    setSaving(true);
+    // The dialog may be gone when a save ends (the program stopped by a
+    // signal leaves every event loop): then the end is not its business.
+    m_save(entered, [dialog = QPointer<CProp>(this), entered](const CommandResult& saved) {
+        if (dialog)
+            dialog->saveEnded(entered, saved);
+    });
+}
+
+void CProp::saveEnded(const DrawerModel& entered, const CommandResult& saved)
+{
+    setSaving(false);
+    m_messages.show(saved);
+    if (!saved)
+        return;  // stays open with what was typed, to correct and retry
     m_record = entered;
     accept();
+}
+
+void CProp::setSaving(bool saving)
+{
+    m_saving = saving;
+    for (const int id : {IDOK, IDCANCEL})
+        m_controls.item<QPushButton>(id)->setEnabled(!saving);
+    if (saving)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void CProp::reject()
+{
+    // Closing now would leave the save's message without its dialog and
+    // what was typed lost should it fail: the save is bounded, so wait.
+    if (!m_saving)
+        QDialog::reject();
 }
 
 } // namespace kestrune::app

@@ -43,14 +43,22 @@ public:
     // not allowed, a Sleep over the pulse limit and a system port (a message;
     // the dialog stays open with what was typed, the field at fault marked,
     // in focus and selected). Otherwise the
-    // save given by setSave runs: when it refuses or fails, its message shows
-    // and the dialog stays open, the record unchanged; when it is done (or
-    // there is no save) the fields are stored and the dialog closes with OK.
+    // save given by setSave starts: when it refuses or fails, its message
+    // shows and the dialog stays open, the record unchanged; when it is done
+    // (or there is no save) the fields are stored and the dialog closes with
+    // OK. While the save runs the dialog keeps answering, with what was
+    // typed, but OK, Cancel and Escape wait for its end.
     void OnClickedOk();
+    void reject() override;
 
-    // What OK does with the model entered before the dialog closes.
-    using Save = std::function<CommandResult(const DrawerModel& entered)>;
+    // What OK does with the model entered before the dialog closes: starts
+    // its save, whose end is told to `finished` on the window's thread, at
+    // once or later (a file written on a worker thread).
+    using SaveFinished = std::function<void(const CommandResult& saved)>;
+    using Save = std::function<void(const DrawerModel& entered, SaveFinished finished)>;
     void setSave(Save save) { m_save = std::move(save); }
+    // From OK until the save has ended.
+    bool saving() const { return m_saving; }
 
     // The Device field's chooser: the devices scan finds, and where its
     // Probe button sends the status query (nullptr: Probe disabled).
@@ -73,10 +81,14 @@ private:
     void refuseField(const QString& key, const QString& message);
     QWidget* m_markedField = nullptr;
 
+    void saveEnded(const DrawerModel& entered, const CommandResult& saved);
+    void setSaving(bool saving);
+
     DialogControls m_controls;
     DrawerModel& m_record;
     UserMessages& m_messages;
     Save m_save;
+    bool m_saving = false;
 
     // The connection section: the fields of the kind chosen (the field
     // table's kinds) shown and enabled, the others hidden; the default kick

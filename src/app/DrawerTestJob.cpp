@@ -7,10 +7,11 @@
 
 namespace kestrune::app {
 
-DrawerTestJob::DrawerTestJob(PortAccess& ports, PrinterLinkFactory* links, QObject* parent)
+DrawerTestJob::DrawerTestJob(PortAccess& ports, PrinterLinkFactory* links, Wait* wait, QObject* parent)
     : QObject(parent),
       m_ports(ports),
       m_links(links),
+      m_wait(wait ? *wait : m_ownWait),
       m_worker(
           *this,
           [this] {
@@ -51,7 +52,10 @@ CycleSummary DrawerTestJob::run(const DrawerTestSetup& setup)
     });
     // Stop (and a stop signal, during a pulse) ends the run; see CKestruneApp
     // for the signals that come between pulses.
-    DrawerTest test(one.commands(), m_wait, steadyClock(),
+    // A wait given from outside brings its own clock (a test's fake one).
+    MonotonicClock clock = &m_wait == &m_ownWait ? steadyClock()
+                                                 : MonotonicClock([this] { return m_wait.now().time_since_epoch(); });
+    DrawerTest test(one.commands(), m_wait, std::move(clock),
                     [this] { return m_stop.load() || StopSignalDeferral::stopRequested(); });
     CycleRun cycles(test, setup.settings);
     // Reported on the window's thread only while this run is the one going

@@ -37,8 +37,10 @@ class DrawerTestJob final : public QObject {
     Q_OBJECT
 
 public:
-    // links: where receipt-printer models are reached; not owned.
-    DrawerTestJob(PortAccess& ports, PrinterLinkFactory* links, QObject* parent = nullptr);
+    // links: where receipt-printer models are reached; not owned. wait:
+    // what the run waits on and times by (not owned); by default a
+    // MonotonicWait of the job's own and the steady clock.
+    DrawerTestJob(PortAccess& ports, PrinterLinkFactory* links, Wait* wait = nullptr, QObject* parent = nullptr);
 
     // Opens the log (and writes its start line), then starts the run. Refused
     // while a run goes on; failed, with nothing started, when the log cannot
@@ -68,7 +70,8 @@ private:
 
     PortAccess& m_ports;
     PrinterLinkFactory* m_links;
-    MonotonicWait m_wait;
+    MonotonicWait m_ownWait;
+    Wait& m_wait;
     std::atomic<bool> m_stop{false};
     std::optional<EventLog> m_log;  // open while a run with a log goes on
     CommandResult m_logProblem;  // written by the worker only while it runs

@@ -44,9 +44,9 @@ std::uint32_t secondsToMs(double seconds)
 } // namespace
 
 DrawerTestWindow::DrawerTestWindow(PortAccess& ports, PrinterLinkFactory* links, QString settingsPath,
-                                   QWidget* parent)
+                                   QWidget* parent, Wait* wait)
     : QDialog(parent),
-      m_job(ports, links),
+      m_job(ports, links, wait),
       m_settingsPath(std::move(settingsPath)),
       m_closeWhenIdle([this] { QDialog::reject(); })
 {

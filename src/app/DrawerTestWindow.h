@@ -42,8 +42,10 @@ class DrawerTestWindow final : public QDialog {
 
 public:
     // links: where receipt-printer models are reached; settingsPath: named
-    // in the log. Neither owned.
-    DrawerTestWindow(PortAccess& ports, PrinterLinkFactory* links, QString settingsPath, QWidget* parent = nullptr);
+    // in the log; wait: what the runs wait on and time by (see
+    // DrawerTestJob; tests give a fake clock). None owned.
+    DrawerTestWindow(PortAccess& ports, PrinterLinkFactory* links, QString settingsPath, QWidget* parent = nullptr,
+                     Wait* wait = nullptr);
     ~DrawerTestWindow() override;
 
     // The model the next run tests (a copy); the title names it. Ignored

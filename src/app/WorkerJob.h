@@ -3,7 +3,8 @@
 // on a worker thread of its own, its result reported once on the window's
 // thread. What the work is, how it is told to end early and what is done
 // with its result belong to the job that owns this (CommandJob,
-// DrawerTestJob, the device chooser's probe).
+// DrawerTestJob, the device chooser's probe, the main window's save of the
+// property dialog).
 //
 // The worker thread is created at the first start, after main has taken the
 // port privilege, which the kernel hands on to threads created later (see

@@ -103,7 +103,7 @@ CommandResult KestruneCore::loadPrinterModelsOnly()
                                      .arg(portsFailed.detail));
 }
 
-CommandResult KestruneCore::saveModel(const DrawerModel& model, bool checkExists)
+CommandResult KestruneCore::saveRefusal(const DrawerModel& model) const
 {
     if (!pulseWithinLimit(model.sleepMs))
         return CommandResult::refused(sleepOutOfRangeText(model.sleepMs));
@@ -117,15 +117,15 @@ CommandResult KestruneCore::saveModel(const DrawerModel& model, bool checkExists
                                                               "needs this port: kestrunectl --allow-system-ports "
                                                               "lifts the check for one command."));
     }
-    if (checkExists && m_ini.HasSection(model.name))
-        return CommandResult::refused(QCoreApplication::translate("KestruneCore", "The Model is existed!!"));
-    QString folderError;  // the configuration folder is made by the first save
-    if (!prepareSettingsFolder(m_ini.file(), &folderError) || !writeModel(m_ini, model)) {
-        return CommandResult::failed(
-            QCoreApplication::translate("KestruneCore", "The model \"%1\" could not be saved.").arg(model.name),
-            folderError.isEmpty() ? m_ini.lastError() : folderError);
-    }
     return CommandResult::done();
+}
+
+CommandResult KestruneCore::saveModel(const DrawerModel& model, bool checkExists)
+{
+    if (CommandResult refusal = saveRefusal(model); !refusal)
+        return refusal;
+    return ModelWrite(m_ini.file(), model, checkExists ? ModelWrite::Kind::NewModel : ModelWrite::Kind::Setting)
+        .run();
 }
 
 CommandResult KestruneCore::saveCurrentModel(bool checkExists)
@@ -146,13 +146,24 @@ const DrawerModel* KestruneCore::settingStart(CommandResult& refusal) const
 
 CommandResult KestruneCore::saveSetting(const DrawerModel& model)
 {
-    CommandResult refusal;
-    if (!settingStart(refusal))
+    ModelWrite write;
+    if (CommandResult refusal = startSaveSetting(model, write); !refusal)
         return refusal;
-    CommandResult saved = saveModel(model, false);
+    CommandResult saved = write.run();
     if (saved)
         *m_current = model;
     return saved;
+}
+
+CommandResult KestruneCore::startSaveSetting(const DrawerModel& model, ModelWrite& write) const
+{
+    CommandResult refusal;
+    if (!settingStart(refusal))
+        return refusal;
+    if (refusal = saveRefusal(model); !refusal)
+        return refusal;
+    write = ModelWrite(m_ini.file(), model, ModelWrite::Kind::Setting);
+    return CommandResult::done();
 }
 
 CommandResult KestruneCore::editCurrentModel(const EditModel& edit)
@@ -176,9 +187,38 @@ DrawerModel KestruneCore::newModelStart() const
 
 CommandResult KestruneCore::saveNewModel(const DrawerModel& model)
 {
-    CommandResult saved = saveModel(model, true);
-    if (!saved)
-        return saved;
+    ModelWrite write;
+    if (CommandResult refusal = startSaveNewModel(model, write); !refusal)
+        return refusal;
+    CommandResult saved = write.run();
+    if (saved)
+        applySavedModel(write);
+    return saved;
+}
+
+CommandResult KestruneCore::startSaveNewModel(const DrawerModel& model, ModelWrite& write) const
+{
+    if (CommandResult refusal = saveRefusal(model); !refusal)
+        return refusal;
+    write = ModelWrite(m_ini.file(), model, ModelWrite::Kind::NewModel);
+    return CommandResult::done();
+}
+
+void KestruneCore::applySavedModel(const ModelWrite& write)
+{
+    const DrawerModel& model = write.model();
+    if (write.kind() == ModelWrite::Kind::Setting) {
+        // The model edited: the current one, unless another model became
+        // current while the file was written; then the slot of its name.
+        DrawerModel* slot = m_current;
+        if (!slot || slot->name != model.name) {
+            if (DrawerModel* named = m_table.slot(m_table.indexOfName(model.name)))
+                slot = named;
+        }
+        if (slot)
+            *slot = model;
+        return;
+    }
     const bool noneSelected = !m_list.selectedText();
     m_table.append(model);
     m_list.addItem(model.name);
@@ -188,7 +228,6 @@ CommandResult KestruneCore::saveNewModel(const DrawerModel& model)
         m_list.selectPosition(static_cast<int>(m_list.items().indexOf(model.name)));
         selectionChanged();
     }
-    return saved;
 }
 
 CommandResult KestruneCore::addModel(const EditModel& edit)

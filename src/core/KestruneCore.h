@@ -32,9 +32,11 @@
 //   core/CycleRun            many such cycles and their summary (CycleJson: as JSON)
 //   core/CycleText           the checks in words, for kestrunectl and the drawer test window
 //   core/OneModelCommands    the drawer commands for one model, apart from the window's list
+//   core/ModelWrite          the file half of a save, for a worker thread
 //   core/EventLog            the log of the checks, a JSON object a line
 //   core/KestruneCore        this: the session that joins them
 
+#include "core/ModelWrite.h"
 #include "core/SettingsFileState.h"
 #include "drawer/DrawerCommands.h"
 #include "model/CommandResult.h"
@@ -124,6 +126,15 @@ public:
     // current model. Refused for a pulse over kMaxPulseMs.
     CommandResult saveSetting(const DrawerModel& model);
 
+    // The same two saves in three steps, for a window that writes the file
+    // on a worker thread and keeps answering meanwhile: the checks, which
+    // give the refusal or the write to run (ModelWrite, on any thread);
+    // then, once that write is done, its model applied to the table and the
+    // list here, as the saves above do.
+    CommandResult startSaveNewModel(const DrawerModel& model, ModelWrite& write) const;
+    CommandResult startSaveSetting(const DrawerModel& model, ModelWrite& write) const;
+    void applySavedModel(const ModelWrite& write);
+
     // Removes the model's section from the file (the first section of that
     // name in any case, with every line up to the next section, as Windows
     // deletes a section), then its slot and its entry in the model list; a
@@ -170,6 +181,9 @@ public:
 
 private:
     CommandResult saveModel(const DrawerModel& model, bool checkExists);
+    // What a save refuses before it touches the file: a pulse over
+    // kMaxPulseMs, a port no model may use.
+    CommandResult saveRefusal(const DrawerModel& model) const;
     // Reads the sections into the table and the list in file order (with
     // printersOnly: only the models on a receipt printer) and selects the
     // first; returns how many sections the file has.

@@ -103,6 +103,9 @@ struct DialogRig {
     // A drawer button's pulse runs on the dialog's command job: returns once
     // it has ended.
     void finishCommand() { QTRY_VERIFY_WITH_TIMEOUT(!dlg->commandRunning(), 15000); }
+    // The property dialog's save runs on the dialog's save job: returns once
+    // it has ended (its result shown, the model list updated).
+    void finishSave() { QTRY_VERIFY_WITH_TIMEOUT(!dlg->saving(), 15000); }
     QByteArray fileBytes() const { return readFile(settingsPath); }
 
     QTemporaryDir dir;

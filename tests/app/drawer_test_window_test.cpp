@@ -6,6 +6,7 @@
 
 #include "AppTestSupport.h"
 #include "DrawerFixtures.h"
+#include "HeldWait.h"
 
 #include "app/DrawerTestJob.h"
 #include "app/DrawerTestWindow.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QThread>
 
 using namespace kestrune;
 using namespace kestrune::test;
@@ -46,13 +48,25 @@ CycleSettings quickCycles(int count, std::uint32_t withinMs = 500, std::chrono::
     return s;
 }
 
+// What a run waits on and times by: the real clock (a test that watches the
+// window between the steps of a run), a fake clock whose every wait ends at
+// once at its deadline (the run's logic, exact and at once), or a fake
+// clock whose waits are held until the test lets them go (acting while a
+// run waits).
+enum class Timing { Real, Fake, Held };
+
 // A drawer test window on a simulated bus with a simulated drawer wired to
-// the model's ports.
+// the model's ports; bus, drawer and run on one clock.
 struct WindowRig {
-    explicit WindowRig(DrawerBehaviour b, DrawerModel m = tillModel(20)) : drawer(bus, b), model(m)
+    explicit WindowRig(DrawerBehaviour b, DrawerModel m = tillModel(20), Timing timing = Timing::Fake)
+        : wait(timing == Timing::Held),
+          bus(timing == Timing::Real ? SimulatedPortAccess::Clock{} : wait.clock()),
+          drawer(bus, b, timing == Timing::Real ? SimulatedPortAccess::Clock{} : wait.clock()),
+          model(m)
     {
         drawer.wire({m.openAddr, m.closeValue, m.statusAddr, m.statusMask});
-        window = std::make_unique<app::DrawerTestWindow>(drawer, nullptr, QStringLiteral("/tmp/cashdrawer.ini"));
+        window = std::make_unique<app::DrawerTestWindow>(drawer, nullptr, QStringLiteral("/tmp/cashdrawer.ini"),
+                                                         nullptr, timing == Timing::Real ? nullptr : &wait);
         window->setModel(m);
         window->show();
     }
@@ -78,7 +92,29 @@ struct WindowRig {
         return out;
     }
     void finish() { QTRY_VERIFY_WITH_TIMEOUT(!window->running(), 15000); }
+    // With held waits: lets the run go on, one wait at a time, until it
+    // waits with `reached` true (the window's events delivered).
+    bool stepUntil(const std::function<bool()>& reached)
+    {
+        QElapsedTimer generous;
+        generous.start();
+        while (generous.elapsed() < 15000) {
+            QCoreApplication::processEvents();
+            if (wait.holding()) {
+                if (reached())
+                    return true;
+                // On to the next wait (or the end) before looking again.
+                const std::size_t waited = wait.waits().size();
+                wait.release();
+                while (wait.holding() && wait.waits().size() == waited && generous.elapsed() < 15000)
+                    QThread::yieldCurrentThread();
+            }
+            QThread::msleep(1);
+        }
+        return false;
+    }
 
+    test::HeldWait wait;
     SimulatedPortAccess bus;
     SimulatedDrawer drawer;
     DrawerModel model;
@@ -162,7 +198,8 @@ void DrawerTestWindowTest::runsShowRowsCountersAndChart()
 
 void DrawerTestWindowTest::promptShowsWhileTheDrawerStandsOpen()
 {
-    WindowRig rig(drawerBehaviour(20, 400));
+    // The prompt is watched between the steps of the run: on the real clock.
+    WindowRig rig(drawerBehaviour(20, 400), tillModel(20), Timing::Real);
     CycleSettings settings = quickCycles(2);
     settings.pauseMs = 400;  // time to see the prompt gone between the cycles
     rig.window->setSettings(settings);
@@ -199,21 +236,21 @@ void DrawerTestWindowTest::stoppingEndsAfterTheCloseValue()
     QFETCH(bool, windowStays);
 
     // A 5 s pulse, or a drawer that opens at once and is never closed (the
-    // run would wait 30 s for it). The run's job waits on the real clock.
+    // run would wait 30 s for it), on held waits: the run is stopped while
+    // it waits, and the fake clock tells how long it went on.
     constexpr std::uint32_t kPulseMs = 5000;
     constexpr auto kCloseTimeout = 30s;
-    WindowRig rig(drawerBehaviour(10, 60, false, true), tillModel(duringPulse ? kPulseMs : 10));
+    WindowRig rig(drawerBehaviour(10, 60, false, true), tillModel(duringPulse ? kPulseMs : 10), Timing::Held);
     rig.window->setSettings(quickCycles(5, 500, kCloseTimeout));
     rig.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
     rig.window->start();
     if (duringPulse)
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.writes().empty(), 5000);
+        QVERIFY(rig.stepUntil([&] { return rig.writes().size() == 1; }));  // the open value is out
     else
-        QTRY_VERIFY_WITH_TIMEOUT(rig.window->prompt()->isVisible(), 5000);
+        QVERIFY(rig.stepUntil([&] { return rig.window->prompt()->isVisible(); }));
+    const auto stoppedAt = rig.wait.now();
 
-    QElapsedTimer took;
-    took.start();
     if (how == QStringLiteral("stop"))
         QTest::mouseClick(rig.window->stopButton(), Qt::LeftButton);
     else if (how == QStringLiteral("escape"))
@@ -223,14 +260,14 @@ void DrawerTestWindowTest::stoppingEndsAfterTheCloseValue()
     // Still shown until the run has ended: the close value comes first.
     QVERIFY(rig.window->isVisible());
     rig.finish();
-    // Ended when asked, not at the close time-out (finish() alone allows
-    // half of it).
-    QVERIFY2(took.elapsed() < std::chrono::milliseconds(kCloseTimeout / 2).count(), "the run went on after the stop");
+    // Ended when asked: no wait ran on after the stop, none was left held.
+    QCOMPARE(rig.wait.now(), stoppedAt);
+    QCOMPARE(rig.wait.overran(), 0);
     QVERIFY(rig.closedLast());
     const auto w = rig.writes();
     QCOMPARE(w.size(), std::size_t(2));  // one pulse: open, close
     // Cut when asked: the close value came before the pulse's end, on the
-    // bus's own clock (an uncut pulse is never shorter).
+    // run's clock (an uncut pulse is never shorter).
     const auto length = w[1].at - w[0].at;
     if (duringPulse)
         QVERIFY2(length < std::chrono::milliseconds(kPulseMs), qPrintable(QString::number(length.count() / 1000000)));

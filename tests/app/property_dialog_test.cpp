@@ -472,9 +472,9 @@ void PropertyDialogTest::refusedValueMarksItsField()
     RecordingMessages messages;
     bool saved = false;
     app::CProp prop(nullptr, mode, record, messages);
-    prop.setSave([&](const DrawerModel&) {
+    prop.setSave([&](const DrawerModel&, const app::CProp::SaveFinished& finished) {
         saved = true;
-        return CommandResult::done();
+        finished(CommandResult::done());
     });
     prop.show();
     PropertyFields typed = prop.fields();

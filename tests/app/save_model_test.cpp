@@ -9,6 +9,7 @@
 #include "app/Templates.h"
 
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QPushButton>
 
 using namespace kestrune;
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void save();
     void addedModelIsPulsedWithItsOwnValues();
     void aLockedSettingsFileIsRefusedAndTheDialogStaysOpen();
+    void theWindowsKeepAnsweringWhileTheLockIsAwaited();
+    void closingTheWindowDuringASaveWaitsForIt();
 };
 
 void SaveModelTest::save_data()
@@ -152,6 +155,7 @@ void SaveModelTest::save()
         prop->setFields(typed);
         QTest::mouseClick(prop->controls().item<QPushButton>(pressOk ? app::IDOK : app::IDCANCEL),
                           Qt::LeftButton);
+        rig.finishSave();  // the file is written on a worker
         // A refused OK leaves the dialog open with what was typed.
         if (prop->isVisible()) {
             stayedOpen = true;
@@ -225,6 +229,7 @@ void SaveModelTest::aLockedSettingsFileIsRefusedAndTheDialogStaysOpen()
     onNextModal<app::CProp>([&](app::CProp* prop) {
         prop->setFields(typed);
         QTest::mouseClick(prop->controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+        rig.finishSave();
         stayedOpen = prop->isVisible();
         kept = prop->fields();
         shownWhileOpen = rig.messages.texts();
@@ -242,6 +247,93 @@ void SaveModelTest::aLockedSettingsFileIsRefusedAndTheDialogStaysOpen()
              kZeta + QByteArray("[Alpha]\nGPIO=1\nopenaddr=48F\ninitGPIO=2E,87,2E,07\nopen1=8\nclose=0\n"
                                 "status=48F\nstatusmask=10\nsleep=250\n"));
     QCOMPARE(rig.messages.texts().size(), 1);
+}
+
+// The save waits for the lock on a worker: meanwhile the window's event loop
+// runs (a timer of the main window keeps firing), the property dialog stays
+// with what was typed, and OK, Cancel and Escape wait for the save's end.
+// Then the refusal names the holder, the file and the model are unchanged.
+void SaveModelTest::theWindowsKeepAnsweringWhileTheLockIsAwaited()
+{
+    DialogRig rig("zeta-then-alpha.ini");
+    rig.start();
+    const QByteArray before = rig.fileBytes();
+    // Long enough for many ticks; a blocked loop would give one at most.
+    const testing::ShortLockPatience patience(std::chrono::milliseconds{1500});
+    testing::LockingProcess holder(rig.settingsPath);
+    QVERIFY(holder.locked());
+    int ticks = 0;
+    QTimer ticker(rig.dlg.get());
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    QSignalSpy ended(rig.dlg.get(), &app::CKestruneDlg::saveFinished);
+    PropertyFields typed = alphaShown();
+    typed[u"sleep"] = QStringLiteral("250");
+    int ticksDuringSave = -1;
+    bool openedWhileSaving = false;
+    bool buttonsOffWhileSaving = false;
+    bool stayedOpen = false;
+    PropertyFields kept;
+    onNextModal<app::CProp>([&](app::CProp* prop) {
+        prop->setFields(typed);
+        QTest::mouseClick(prop->controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+        const int ticksAtOk = ticks;
+        buttonsOffWhileSaving = prop->saving() && rig.dlg->saving()
+                                && !prop->controls().item<QPushButton>(app::IDOK)->isEnabled()
+                                && !prop->controls().item<QPushButton>(app::IDCANCEL)->isEnabled();
+        // Neither a second OK nor Escape starts or ends anything.
+        prop->OnClickedOk();
+        QTest::keyClick(prop, Qt::Key_Escape);
+        openedWhileSaving = prop->isVisible();
+        QVERIFY(ended.wait(15000));
+        ticksDuringSave = ticks - ticksAtOk;
+        stayedOpen = prop->isVisible();
+        kept = prop->fields();
+        QTest::mouseClick(prop->controls().item<QPushButton>(app::IDCANCEL), Qt::LeftButton);
+    });
+    QTest::mouseClick(rig.dlg->button(app::IDC_SETTING), Qt::LeftButton);
+    QVERIFY(buttonsOffWhileSaving);
+    QVERIFY(openedWhileSaving);
+    QVERIFY2(ticksDuringSave >= 5, qPrintable(QString::number(ticksDuringSave)));
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(stayedOpen);
+    QCOMPARE(kept, typed);
+    QCOMPARE(rig.messages.shown.size(), std::size_t{1});
+    const QString reason = QStringLiteral("the settings file is locked by another program (PID %1)").arg(holder.pid());
+    const auto& shown = rig.messages.shown.front();
+    QVERIFY2(shown.text.contains(reason) || shown.detail.contains(reason), qPrintable(shown.text + u'|' + shown.detail));
+    QCOMPARE(rig.fileBytes(), before);
+    QCOMPARE(rig.dlg->core().currentModel()->sleepMs, 200u);
+    QVERIFY(!rig.dlg->saving());
+}
+
+// The window closed while the save waits for the lock: it stays until the
+// file is written, so what was typed is saved, then closes.
+void SaveModelTest::closingTheWindowDuringASaveWaitsForIt()
+{
+    DialogRig rig("zeta-then-alpha.ini");
+    rig.start();
+    testing::LockingProcess holder(rig.settingsPath);
+    QVERIFY(holder.locked());
+    PropertyFields typed = alphaShown();
+    typed[u"sleep"] = QStringLiteral("250");
+    bool stayedDuringSave = false;
+    onNextModal<app::CProp>([&](app::CProp* prop) {
+        prop->setFields(typed);
+        QTest::mouseClick(prop->controls().item<QPushButton>(app::IDOK), Qt::LeftButton);
+        QVERIFY(rig.dlg->saving());
+        rig.dlg->reject();
+        stayedDuringSave = rig.dlg->isVisible() && prop->isVisible();
+        holder.letGo();
+    });
+    QTest::mouseClick(rig.dlg->button(app::IDC_SETTING), Qt::LeftButton);  // returns once saved
+    QVERIFY(stayedDuringSave);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.dlg->isVisible(), 15000);
+    QCOMPARE(rig.messages.texts(), QStringList{});
+    QCOMPARE(rig.fileBytes(),
+             kZeta + QByteArray("[Alpha]\nGPIO=1\nopenaddr=48F\ninitGPIO=2E,87,2E,07\nopen1=8\nclose=0\n"
+                                "status=48F\nstatusmask=10\nsleep=250\n"));
+    QCOMPARE(rig.dlg->core().currentModel()->sleepMs, 250u);
 }
 
 QTEST_MAIN(SaveModelTest)

@@ -10,6 +10,7 @@
 #include "drawer/printer/SerialLink.h"
 #include "drawer/printer/SimulatedPrinter.h"
 #include "drawer/printer/SystemPrinterLinks.h"
+#include "drawer/printer/TcpLink.h"
 #include "drawer/printer/TracingPrinterLinks.h"
 #include "FakeOutside.h"
 #include "PrinterPeers.h"
@@ -29,6 +30,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -497,6 +499,73 @@ TEST(PrinterFailure, ANetworkPrinterThatHasGoneIsToldAsGone)
         const QString gone = printer.device() + QStringLiteral(" closed the connection before taking all the bytes.");
         EXPECT_TRUE(r.message.contains(gone)) << text(r);
     }
+}
+
+// Opens network printers as the real links do, with a count of
+// unacknowledged bytes that never reaches 0: a printer whose stack never
+// acknowledges, which a loopback connection cannot be.
+class NeverAcknowledgedLinks final : public PrinterLinkFactory {
+public:
+    LinkStatus open(const PrinterEndpoint& endpoint, Deadline deadline,
+                    std::unique_ptr<PrinterLink>& link) override
+    {
+        return TcpLink::connectTo(endpoint, deadline, link, [this](int, int& count) {
+            ++asked;
+            count = 5;
+            return 0;
+        });
+    }
+    std::atomic<int> asked{0};
+};
+
+// The kick is in the socket's buffer but never acknowledged: the command
+// fails at its deadline naming the printer, and the connection is still
+// closed in an orderly way (the printer reads the end of the stream).
+TEST(PrinterFailure, ANetworkPrinterThatNeverAcknowledgesFailsNamingIt)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    QByteArray received;
+    bool endOfStream = false;
+    std::thread printer([&] {
+        const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            return;
+        char buffer[64];
+        for (;;) {
+            pollfd p{client, POLLIN, 0};
+            if (::poll(&p, 1, 10000) <= 0)
+                break;
+            const auto n = ::recv(client, buffer, sizeof buffer, 0);
+            if (n > 0) {
+                received.append(buffer, n);
+                continue;
+            }
+            endOfStream = n == 0;
+            break;
+        }
+        ::close(client);
+    });
+    const QString device = QStringLiteral("tcp:127.0.0.1:%1").arg(ntohs(address.sin_port));
+    Rig rig(device, [](DrawerModel& m) { m.pulseOffMs = 100; });
+    NeverAcknowledgedLinks links;
+    rig.commands.setPrinterLinks(&links);
+    const CommandResult r = rig.open(1);  // within kCommandLimit, the close included
+    printer.join();
+    ::close(listener);
+    EXPECT_EQ(r.status, CommandResult::Status::Failed);
+    EXPECT_TRUE(r.message.contains(device + QStringLiteral(" did not take the bytes in time"))) << text(r);
+    EXPECT_GT(links.asked.load(), 1);  // asked again and again, to the deadline
+    EXPECT_GE(rig.elapsed, kPrinterSendTime - 50ms);  // it waited for the acknowledgement, not less
+    EXPECT_EQ(received, QByteArray("\x1B\x70\x00\x64\x32", 5));
+    EXPECT_TRUE(endOfStream);
 }
 
 TEST(PrinterFailure, AnUnknownNameIsToldInTime)

@@ -15,11 +15,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 namespace kestrune {
 namespace {
 
-LinkStatus openDevice(const PrinterEndpoint& endpoint, std::unique_ptr<PrinterLink>& link)
+LinkStatus openDevice(const PrinterEndpoint& endpoint, Wait* deviceWait, std::unique_ptr<PrinterLink>& link)
 {
     const QString& device = endpoint.device;
     // O_NONBLOCK: a serial port without carrier does not hold up the open,
@@ -56,7 +57,8 @@ LinkStatus openDevice(const PrinterEndpoint& endpoint, std::unique_ptr<PrinterLi
     const auto tryLock = [fd] {
         return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? LockTry::Busy : LockTry::Taken;
     };
-    MonotonicWait wait;
+    std::optional<MonotonicWait> ownWait;
+    Wait& wait = deviceWait ? *deviceWait : ownWait.emplace();
     const LockWaitEnd locked = waitForLock(tryLock, wait, wait.now() + kDeviceWaitLimit, [&] {
         if (endpoint.onWaiting) {
             endpoint.onWaiting(
@@ -87,7 +89,7 @@ LinkStatus SystemPrinterLinks::open(const PrinterEndpoint& endpoint, Deadline de
 {
     if (endpoint.address.kind == PrinterAddress::Kind::Tcp)
         return TcpLink::connectTo(endpoint, deadline, link);
-    return openDevice(endpoint, link);
+    return openDevice(endpoint, m_deviceWait, link);
 }
 
 } // namespace kestrune

@@ -7,9 +7,13 @@
 // commands never mix their bytes on one printer. An open that finds it
 // locked waits for it, bounded by kDeviceWaitLimit and apart from the
 // open's own deadline, then fails with EBUSY.
+//
+// That wait is on a MonotonicWait of each open (a stop signal ends it) or,
+// for tests, on a Wait given at construction (a fake clock).
 
 #include "drawer/printer/PrinterDrawer.h"
 #include "drawer/printer/PrinterLink.h"
+#include "ports/Wait.h"
 
 #include <chrono>
 
@@ -21,8 +25,14 @@ inline constexpr std::chrono::milliseconds kDeviceWaitLimit = kPrinterCommandTim
 
 class SystemPrinterLinks final : public PrinterLinkFactory {
 public:
+    // deviceWait: the wait for a device another program holds; not owned.
+    explicit SystemPrinterLinks(Wait* deviceWait = nullptr) : m_deviceWait(deviceWait) {}
+
     LinkStatus open(const PrinterEndpoint& endpoint, Deadline deadline,
                     std::unique_ptr<PrinterLink>& link) override;
+
+private:
+    Wait* m_deviceWait;
 };
 
 } // namespace kestrune

@@ -142,8 +142,13 @@ int connectOne(const addrinfo& address, Deadline deadline)
 
 } // namespace
 
+int TcpLink::kernelUnacknowledgedBytes(int fd, int& count)
+{
+    return ::ioctl(fd, SIOCOUTQ, &count) == 0 ? 0 : errno;
+}
+
 LinkStatus TcpLink::connectTo(const PrinterEndpoint& endpoint, Deadline deadline,
-                              std::unique_ptr<PrinterLink>& link)
+                              std::unique_ptr<PrinterLink>& link, UnacknowledgedBytes unacknowledged)
 {
     const PrinterAddress& a = endpoint.address;
     const QString peer = a.host.contains(u':') ? QStringLiteral("[%1]:%2").arg(a.host).arg(a.port)
@@ -176,7 +181,7 @@ LinkStatus TcpLink::connectTo(const PrinterEndpoint& endpoint, Deadline deadline
         if (fd >= 0) {
             const int on = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            link.reset(new TcpLink(fd, endpoint.device));
+            link.reset(new TcpLink(fd, endpoint.device, std::move(unacknowledged)));
             return LinkStatus::done();
         }
         error = errno;
@@ -220,8 +225,8 @@ LinkStatus TcpLink::afterWrite(Deadline deadline)
     auto pause = std::chrono::milliseconds{1};
     for (;;) {
         int unacknowledged = 0;
-        if (::ioctl(fd(), SIOCOUTQ, &unacknowledged) != 0)
-            return cannotWrite(errno);
+        if (const int err = m_unacknowledged(fd(), unacknowledged); err != 0)
+            return cannotWrite(err);
         if (unacknowledged == 0)
             return LinkStatus::done();
         // A printer that has closed its end answers the bytes with a reset:

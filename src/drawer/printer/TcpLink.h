@@ -7,12 +7,22 @@
 
 #include "drawer/printer/FdLink.h"
 
+#include <functional>
+
 namespace kestrune {
 
 class TcpLink final : public FdLink {
 public:
+    // How many bytes sent on the socket fd its peer has not acknowledged
+    // yet: 0 and the count, or an errno. By default the kernel's count
+    // (SIOCOUTQ); a test gives a peer that never acknowledges, which no
+    // loopback connection can be.
+    using UnacknowledgedBytes = std::function<int(int fd, int& count)>;
+    static int kernelUnacknowledgedBytes(int fd, int& count);
+
     static LinkStatus connectTo(const PrinterEndpoint& endpoint, Deadline deadline,
-                                std::unique_ptr<PrinterLink>& link);
+                                std::unique_ptr<PrinterLink>& link,
+                                UnacknowledgedBytes unacknowledged = kernelUnacknowledgedBytes);
 
     ~TcpLink() override;
 
@@ -22,7 +32,12 @@ protected:
     QString hangUpText() const override;  // "closed the connection"
 
 private:
-    TcpLink(int fd, QString device) : FdLink(fd, std::move(device)) {}
+    TcpLink(int fd, QString device, UnacknowledgedBytes unacknowledged)
+        : FdLink(fd, std::move(device)), m_unacknowledged(std::move(unacknowledged))
+    {
+    }
+
+    UnacknowledgedBytes m_unacknowledged;
 };
 
 } // namespace kestrune

@@ -4,6 +4,7 @@
 #include "cli/CommandLineHelp.h"
 #include "cli/CommandLineText.h"
 #include "cli/DrawerTestArguments.h"
+#include "core/SharedOptions.h"
 
 #include <CLI/CLI.hpp>
 #include <QtGlobal>
@@ -68,9 +69,10 @@ CLI::Option* addArgument(CLI::App& command, const std::string& name, std::option
 // the reading before Qt runs, the user's language in the one after.
 class CommandLineParser {
 public:
-    explicit CommandLineParser(TextLookup text) : m_text(text), m_app(programDescription(text), "kestrunectl")
+    CommandLineParser(TextLookup text, std::size_t helpWidth)
+        : m_text(text), m_app(programDescription(text), "kestrunectl")
     {
-        m_app.formatter(std::make_shared<HelpFormatter>(text));
+        m_app.formatter(std::make_shared<HelpFormatter>(text, helpWidth));
         m_app.require_subcommand(0, 1);  // "no command given" is said below
         m_app.fallthrough();             // the general options may follow COMMAND
         m_app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -140,54 +142,63 @@ private:
     // source (a QT_TRANSLATE_NOOP text of this file) in the run's language.
     std::string say(const char* source) const { return m_text("CliArguments", source); }
 
+    // A shared option's description (core/SharedOptions.h), and then own,
+    // a sentence of kestrunectl's (a QT_TRANSLATE_NOOP text of this file).
+    std::string sharedDescription(const SharedOptionText& option, const char* own) const
+    {
+        const std::string description = m_text(kSharedOptionsContext, option.description);
+        if (!own)
+            return description;
+        return fillIn(m_text(kSharedOptionsContext, withOwnSentence()), {description, say(own)});
+    }
+
+    CLI::Option* addShared(SharedOption which, std::optional<std::string>& target, const char* own = nullptr)
+    {
+        const SharedOptionText& option = sharedOption(which);
+        return addText(m_app, std::string("--") + option.name, target, option.valueName,
+                       sharedDescription(option, own));
+    }
+
+    CLI::Option* addSharedFlag(SharedOption which, bool& target)
+    {
+        const SharedOptionText& option = sharedOption(which);
+        return addFlag(m_app, std::string("--") + option.name, target, sharedDescription(option, nullptr));
+    }
+
     void addGeneralOptions()
     {
-        addText(m_app, "--settings", m_given.settings, "FILE",
-                say(QT_TRANSLATE_NOOP("CliArguments", "the settings file (default: see \"Settings file\" below)")));
-        addText(m_app, "--codepage", m_given.codePage, "NAME",
-                say(QT_TRANSLATE_NOOP("CliArguments",
-                                      "the code page of a settings file that is neither UTF-16 with\n"
-                                      "byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or\n"
-                                      "Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE,\n"
-                                      "else the locale's; see below); a new file is written in it")));
+        addShared(SharedOption::Settings, m_given.settings,
+                  QT_TRANSLATE_NOOP("CliArguments", "Default: see \"Settings file\" below."));
+        addShared(SharedOption::CodePage, m_given.codePage,
+                  QT_TRANSLATE_NOOP("CliArguments", "See \"Code page\" below."));
         addText(m_app, "--model", m_given.model, "NAME",
                 say(QT_TRANSLATE_NOOP("CliArguments",
-                                      "the model to act on, by exact name (default: the first by\nname)")));
-        addFlag(m_app, "--simulate", m_given.simulate,
-                say(QT_TRANSLATE_NOOP("CliArguments", "use the simulated port bus and simulated receipt printers")));
-        addFlag(m_app, "--simulate-ports", m_given.simulatePorts,
-                say(QT_TRANSLATE_NOOP("CliArguments", "use the simulated port bus, but the real receipt printers")));
-        addText(m_app, "--trace", m_given.trace, "FILE",
-                say(QT_TRANSLATE_NOOP("CliArguments", "write every port access and all printer traffic to FILE\n"
-                                                      "(\"-\": standard output)")));
+                                      "the model to act on, by exact name (default: the first by name)")));
+        addSharedFlag(SharedOption::Simulate, m_given.simulate);
+        addSharedFlag(SharedOption::SimulatePorts, m_given.simulatePorts);
+        addShared(SharedOption::Trace, m_given.trace,
+                  QT_TRANSLATE_NOOP("CliArguments", "\"-\": standard output."));
         m_app.add_option("--input", m_given.inputs,
                          say(QT_TRANSLATE_NOOP("CliArguments",
-                                               "simulated bus: reads of PORT return BYTE (hexadecimal;\n"
-                                               "repeatable). --input printer=BYTE: simulated printers answer\n"
-                                               "a status query with BYTE (default 16). --input serial=LINES:\n"
-                                               "the modem lines of simulated serial drawers that read high\n"
+                                               "simulated bus: reads of PORT return BYTE (hexadecimal; "
+                                               "repeatable). --input printer=BYTE: simulated printers answer "
+                                               "a status query with BYTE (default 16). --input serial=LINES: "
+                                               "the modem lines of simulated serial drawers that read high "
                                                "(ri, dsr, cts, dcd separated by commas; default none)")))
             ->type_name("PORT=BYTE")
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         addFlag(m_app, "--json", m_given.json,
-                say(QT_TRANSLATE_NOOP("CliArguments", "list, show, status, wait-close, open --verify, cycle, check\n"
-                                                      "and scan print JSON objects, one a line; errors too, as\n"
+                say(QT_TRANSLATE_NOOP("CliArguments", "list, show, status, wait-close, open --verify, cycle, check "
+                                                      "and scan print JSON objects, one a line; errors too, as "
                                                       "{\"error\": ..., \"exit\": N}")));
-        addText(m_app, "--simulate-drawer", m_given.simulateDrawer, "ITEM[,ITEM]...",
-                say(QT_TRANSLATE_NOOP("CliArguments",
-                                      "simulated bus: a drawer on the model's ports; after each pulse\n"
-                                      "its status reads open, later closed again. Items (defaults):\n"
-                                      "  open-ms=MS       pulse to reading open (80)\n"
-                                      "  close-after=MS   reading open to reading closed (2000)\n"
-                                      "  fail-every=N     every Nth pulse leaves it shut (none)\n"
-                                      "  never-open, never-close")));
+        addShared(SharedOption::SimulateDrawer, m_given.simulateDrawer);
         addFlag(m_app, "--allow-system-ports", m_given.allowSystemPorts,
                 say(QT_TRANSLATE_NOOP("CliArguments",
-                                      "for this one command, let a model use a system port (DMA,\n"
-                                      "interrupt controllers, timer, keyboard controller, CMOS,\n"
-                                      "APM/SMI, ATA disks, PCI configuration) as open port, status\n"
-                                      "port or in its GPIO set-up; only for a board that really\n"
-                                      "needs it. Port FFFF stays refused: a 16-bit write there\n"
+                                      "for this one command, let a model use a system port (DMA, "
+                                      "interrupt controllers, timer, keyboard controller, CMOS, "
+                                      "APM/SMI, ATA disks, PCI configuration) as open port, status "
+                                      "port or in its GPIO set-up; only for a board that really "
+                                      "needs it. Port FFFF stays refused: a 16-bit write there "
                                       "faults the CPU")));
     }
 
@@ -208,7 +219,7 @@ private:
             addArgument(*sub, "DRAWER", m_given.drawer, drawerNumber);
             addFlag(*sub, "--verify", m_given.verify,
                     say(QT_TRANSLATE_NOOP("CliArguments",
-                                          "then read the status until it reads open; exit 4 when it\ndoes not")));
+                                          "then read the status until it reads open; exit 4 when it does not")));
             addText(*sub, "--within", checks.within, "MS",
                     say(QT_TRANSLATE_NOOP("CliArguments", "--verify: how long, counted from the pulse (1000)")));
             addText(*sub, "--interval", checks.interval, "MS",
@@ -245,7 +256,7 @@ private:
             addArgument(*sub, "DRAWER", m_given.drawer, drawerNumber);
             addText(*sub, "--count", checks.count, "N", say(QT_TRANSLATE_NOOP("CliArguments", "how many cycles (10)")));
             addText(*sub, "--within", checks.within, "MS",
-                    say(QT_TRANSLATE_NOOP("CliArguments", "how long it may take to report open, from the pulse\n"
+                    say(QT_TRANSLATE_NOOP("CliArguments", "how long it may take to report open, from the pulse "
                                                           "(1000)")));
             addText(*sub, "--close-timeout", checks.closeTimeout, "S",
                     say(QT_TRANSLATE_NOOP("CliArguments",
@@ -255,7 +266,7 @@ private:
             addText(*sub, "--interval", checks.interval, "MS",
                     say(QT_TRANSLATE_NOOP("CliArguments", "read the status every MS milliseconds (10)")));
             addText(*sub, "--log", checks.log, "FILE",
-                    say(QT_TRANSLATE_NOOP("CliArguments", "append JSON lines (start, each cycle, summary) to FILE,\n"
+                    say(QT_TRANSLATE_NOOP("CliArguments", "append JSON lines (start, each cycle, summary) to FILE, "
                                                           "created with mode 0640")));
             break;
         case Command::Scan:
@@ -504,9 +515,9 @@ bool commandUsesPorts(Command command)
     return true;
 }
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, TextLookup text)
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, TextLookup text, std::size_t helpWidth)
 {
-    CommandLineParser parser(text);
+    CommandLineParser parser(text, helpWidth);
     return parser.parse(args);
 }
 

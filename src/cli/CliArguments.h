@@ -13,6 +13,7 @@
 #include "core/CycleRun.h"
 #include "ports/SimulatedDrawer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -98,8 +99,14 @@ struct UsageError {
 
 using ParsedCommandLine = std::variant<CliOptions, HelpRequest, VersionRequest, UsageError>;
 
+// The columns kestrunectl's help is laid out in when the terminal's are not
+// known (the output is no terminal).
+inline constexpr std::size_t kDefaultHelpWidth = 80;
+
 // args: the arguments after the program name. text gives the help and the
-// usage errors their words; the rest of the reading does not depend on it.
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, TextLookup text = englishText);
+// usage errors their words, helpWidth the terminal columns the help is laid
+// out in; the rest of the reading depends on neither.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, TextLookup text = englishText,
+                                   std::size_t helpWidth = kDefaultHelpWidth);
 
 } // namespace kestrune::cli

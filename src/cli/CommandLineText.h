@@ -29,4 +29,10 @@ std::string fillIn(std::string_view pattern, std::initializer_list<std::string_v
 // full-width forms) two, others one.
 std::size_t displayWidth(std::string_view text);
 
+// UTF-8 text laid out in lines of at most width terminal columns: each line
+// of text is broken at spaces (which go) and between East Asian wide
+// characters, never before closing or after opening punctuation. A word
+// wider than width stands alone on its line.
+std::string wrapText(std::string_view text, std::size_t width);
+
 } // namespace kestrune::cli

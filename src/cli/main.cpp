@@ -14,11 +14,25 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The columns of the terminal the help goes to, when it goes to one.
+std::size_t helpWidth()
+{
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return kestrune::cli::kDefaultHelpWidth;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -46,7 +60,7 @@ int main(int argc, char** argv)
     // with --help and the usage errors in the installed translations' words.
     QCoreApplication app(argc, argv);
     kestrune::installTranslations();
-    const ParsedCommandLine parsed = parseCommandLine(args, translatedText);
+    const ParsedCommandLine parsed = parseCommandLine(args, translatedText, helpWidth());
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
         const QString message = QString::fromStdString(error->message);
         std::fputs((QStringLiteral("kestrunectl: ") + message + u'\n' + tryHelpHint() + u'\n').toUtf8().constData(),

@@ -50,10 +50,23 @@ CLI::Option* addText(CLI::App& app, const std::string& name, std::optional<std::
         ->type_name(type);
 }
 
+// A flag given a value ("--verify=yes"): a usage error, not a way to switch
+// it off. Thrown from the flag's check, while CLI11 reads the command line.
+struct FlagWithValue {
+    std::string option;   // "--verify"
+    std::string command;  // the command the flag belongs to; empty for a general one
+};
+
 CLI::Option* addFlag(CLI::App& app, const std::string& name, bool& target, const std::string& description)
 {
-    // --flag=VALUE is a usage error, not a way to switch it off.
-    return app.add_flag(name, target, description)->disable_flag_override();
+    CLI::Option* flag = app.add_flag(name, target, description);
+    // CLI11 hands a flag given alone (or as --flag=true) the value "true".
+    const std::string command = app.get_parent() ? app.get_name() : std::string();
+    flag->each([option = flag->get_name(), command](const std::string& value) {
+        if (value != "true")
+            throw FlagWithValue{option, command};
+    });
+    return flag;
 }
 
 // A command's positional argument, kept as given.
@@ -98,6 +111,9 @@ public:
             m_app.parse(forCli11(args));
         } catch (const CLI::CallForHelp&) {
             return HelpRequest{generalOptions(), m_app.help(), command() == nullptr};
+        } catch (const FlagWithValue& flag) {
+            return usage((flag.command.empty() ? std::string() : flag.command + ": ")
+                         + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "%1 takes no value")), {flag.option}));
         } catch (const CLI::ParseError& e) {
             return usage(message(e));
         }
@@ -420,30 +436,22 @@ private:
         const std::string prefix = given ? given->get_name() + ": " : std::string();
         if (dynamic_cast<const CLI::ExtrasError*>(&error))
             return extraArgument(given);
-        const std::string what = error.what();
-        if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
-            // "--pause: 1 required MS missing", "verify was given a disallowed flag override"
-            if (const auto colon = what.find(": "); colon != std::string::npos && what.ends_with(" missing")) {
-                const std::string option = what.substr(0, colon);
-                return optionPrefix(option) + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "%1 needs a value")), {option});
-            }
-            if (const auto space = what.find(" was given a disallowed flag override"); space != std::string::npos) {
-                const std::string option = "--" + what.substr(0, space);
-                return optionPrefix(option) + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "%1 takes no value")), {option});
+        // Flags take no value (FlagWithValue), so CLI11 finds too few
+        // arguments only when the command line ends where an option's value
+        // should follow: the last argument is that option.
+        if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) && !m_args.empty()) {
+            const CLI::Option* option = given ? given->get_option_no_throw(m_args.back()) : nullptr;
+            const bool ofCommand = option != nullptr;
+            if (!option)
+                option = m_app.get_option_no_throw(m_args.back());
+            if (option) {
+                return (ofCommand ? prefix : std::string())
+                       + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "%1 needs a value")), {option->get_name()});
             }
         }
         // CLI11's own English for the rest: no option here is required,
         // typed or checked by CLI11, so no command line is known to get here.
-        return prefix + what;
-    }
-
-    // "cycle: " for an option of the command given, nothing for a general one.
-    std::string optionPrefix(const std::string& option) const
-    {
-        const CLI::App* given = command();
-        if (!given || !given->get_option_no_throw(option))
-            return std::string();
-        return given->get_name() + ": ";
+        return prefix + error.what();
     }
 
     // Whether word stands after the command's name on the command line.

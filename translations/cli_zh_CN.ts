@@ -412,10 +412,8 @@ cycle：一次或多次循环中）。停止信号（Ctrl-C）会提前结束脉
         <translation>用法：%1</translation>
     </message>
     <message>
-        <source>Drive a cash drawer through I/O ports or a receipt printer, with the models of
-the settings file.</source>
-        <translation>通过 I/O 端口或小票打印机操作钱箱，使用设置文件中的
-型号。</translation>
+        <source>Drive a cash drawer through I/O ports or a receipt printer, with the models of the settings file.</source>
+        <translation>通过 I/O 端口或小票打印机操作钱箱，使用设置文件中的型号。</translation>
     </message>
     <message>
         <source>Arguments</source>

@@ -412,10 +412,8 @@ cycle：一次或多次循環中）。停止訊號（Ctrl-C）會提早結束脈
         <translation>用法：%1</translation>
     </message>
     <message>
-        <source>Drive a cash drawer through I/O ports or a receipt printer, with the models of
-the settings file.</source>
-        <translation>透過 I/O 連接埠或收據印表機操作錢箱，使用設定檔中的
-型號。</translation>
+        <source>Drive a cash drawer through I/O ports or a receipt printer, with the models of the settings file.</source>
+        <translation>透過 I/O 連接埠或收據印表機操作錢箱，使用設定檔中的型號。</translation>
     </message>
     <message>
         <source>Arguments</source>

@@ -136,7 +136,7 @@ std::string programDescription(TextLookup text)
 {
     return text("CommandLineHelp",
                 QT_TRANSLATE_NOOP("CommandLineHelp",
-                                  "Drive a cash drawer through I/O ports or a receipt printer, with the models of\n"
+                                  "Drive a cash drawer through I/O ports or a receipt printer, with the models of "
                                   "the settings file."));
 }
 
@@ -174,7 +174,7 @@ std::string HelpFormatter::make_description(const CLI::App*) const
 
 std::string HelpFormatter::make_usage(const CLI::App* app, std::string) const
 {
-    const std::string description = app->get_description() + "\n";
+    const std::string description = wrapText(app->get_description(), std::max(m_width, kColumn)) + "\n";
     const CommandHelp* help = helpOf(app);
     if (!help)
         return usageLine(m_text, "COMMAND [ARGS]") + "\n" + description;

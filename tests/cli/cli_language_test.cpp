@@ -6,6 +6,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CommandLineText.h"
 #include "cli/ModelNameMatches.h"
+#include "core/SharedOptions.h"
 
 #include "ScopedTranslations.h"
 #include "WithApplication.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 using namespace kestrune;
@@ -130,6 +133,73 @@ TEST_F(HelpWords, EnglishWithoutTranslatorsSaysWhatScriptsRead)
         << whole;
     const auto translations = inLanguage(QStringLiteral("zh_TW"));
     EXPECT_NE(helpText({"--help"}).find("指令稿讀取的\n內容（JSON、結束狀態）不隨語言改變"), std::string::npos);
+}
+
+// The dialog program's --help describes these options in the same words
+// (tests/app); only the line breaks differ between the two helps.
+TEST_F(HelpWords, SharedOptionsInTheTableWordsInEachLanguage)
+{
+    const auto unbroken = [](std::string text) {
+        text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }),
+                   text.end());
+        return text;
+    };
+    for (const char* language : {"", "zh_TW", "zh_CN"}) {
+        const auto translations = inLanguage(QString::fromUtf8(language));
+        const std::string help = helpText({"--help"});
+        for (const SharedOptionText& option : sharedOptions()) {
+            EXPECT_NE(help.find(std::string("\n  --") + option.name + " "), std::string::npos) << option.name;
+            EXPECT_NE(unbroken(help).find(unbroken(translatedText(kSharedOptionsContext, option.description))),
+                      std::string::npos)
+                << language << " " << option.name << "\n" << help;
+        }
+    }
+}
+
+// Each line of the help fits the terminal it is laid out for.
+TEST_F(HelpWords, LinesFitTheTerminal)
+{
+    for (const char* language : {"", "zh_TW"}) {
+        const auto translations = inLanguage(QString::fromUtf8(language));
+        for (const std::size_t width : {60u, 100u}) {
+            const ParsedCommandLine p = parseCommandLine({"--help"}, translatedText, width);
+            std::string help = std::get<HelpRequest>(p).text;
+            // The options and commands; the paragraphs after them keep their own lines.
+            help = help.substr(0, help.find("\n\n", help.find("Commands") == std::string::npos
+                                                          ? help.find("\n  list")
+                                                          : help.find("Commands")));
+            for (std::size_t start = 0, end; start < help.size(); start = end + 1) {
+                end = std::min(help.find('\n', start), help.size());
+                const std::string line = help.substr(start, end - start);
+                // A name too long for its column stands alone on its line.
+                if (line.starts_with("  ") && line.find("  ", 2) == std::string::npos && !line.starts_with("   "))
+                    continue;
+                EXPECT_LE(displayWidth(line), width) << language << " " << width << ": " << line;
+            }
+        }
+    }
+}
+
+struct Wrapping {
+    const char* text;
+    std::size_t width;
+    const char* lines;
+};
+
+TEST(CommandLineText, WrapTextBreaksAtSpacesAndBetweenWideCharacters)
+{
+    for (const Wrapping& c : {
+             Wrapping{"read the drawer status now", 10, "read the\ndrawer\nstatus now"},
+             Wrapping{"a line\nkept", 80, "a line\nkept"},
+             Wrapping{"an unbreakable-word-here end", 8, "an\nunbreakable-word-here\nend"},
+             Wrapping{"  open-ms=MS  from the pulse", 80, "  open-ms=MS  from the pulse"},
+             // Between wide characters, but no line starts with a closing mark.
+             Wrapping{"讀取錢箱狀態，然後結束", 12, "讀取錢箱狀\n態，然後結束"},
+             Wrapping{"見下方「字碼頁」。", 8, "見下方\n「字碼\n頁」。"},
+             Wrapping{"以 BYTE 回應狀態", 10, "以 BYTE 回\n應狀態"},
+         }) {
+        EXPECT_EQ(wrapText(c.text, c.width), c.lines) << c.text;
+    }
 }
 
 using CommandLineReading = WithApplication;

@@ -110,10 +110,11 @@ public:
         try {
             m_app.parse(forCli11(args));
         } catch (const CLI::CallForHelp&) {
-            return HelpRequest{generalOptions(), m_app.help(), command() == nullptr};
+            const CLI::App* given = command();
+            return HelpRequest{generalOptions(), given ? std::optional<Command>(m_commands.at(given)) : std::nullopt};
         } catch (const FlagWithValue& flag) {
-            return usage((flag.command.empty() ? std::string() : flag.command + ": ")
-                         + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "%1 takes no value")), {flag.option}));
+            return usage(note(QT_TRANSLATE_NOOP("CliArguments", "%1 takes no value"), {flag.option},
+                              flag.command.empty() ? std::string() : flag.command + ": "));
         } catch (const CLI::ParseError& e) {
             return usage(message(e));
         }
@@ -123,7 +124,7 @@ public:
         if (!given && !m_app.remaining().empty())
             return usage(extraArgument(nullptr));
         if (!given)
-            return usage(say(QT_TRANSLATE_NOOP("CliArguments", "no command given")));
+            return usage(note(QT_TRANSLATE_NOOP("CliArguments", "no command given")));
         CliOptions options = generalOptions();
         options.command = m_commands.at(given);
         if (auto error = readGeneralOptions(options))
@@ -131,6 +132,16 @@ public:
         if (auto error = readCommandArguments(options))
             return usage(*error);
         return options;
+    }
+
+    // The help of the program, or of command.
+    std::string help(std::optional<Command> command) const
+    {
+        for (const auto& [app, each] : m_commands) {
+            if (command == each)
+                return app->help();
+        }
+        return m_app.help();
     }
 
 private:
@@ -153,7 +164,13 @@ private:
         return {out.rbegin(), out.rend()};
     }
 
-    UsageError usage(std::string text) const { return UsageError{std::move(text), m_jsonAsked}; }
+    UsageError usage(Message message) const { return UsageError{std::move(message), m_jsonAsked}; }
+
+    // source (a QT_TRANSLATE_NOOP text of this file) with args, after prefix.
+    static Message note(const char* source, std::vector<std::string> args = {}, std::string prefix = {})
+    {
+        return Message{"CliArguments", source, std::move(args), std::move(prefix)};
+    }
 
     // source (a QT_TRANSLATE_NOOP text of this file) in the run's language.
     std::string say(const char* source) const { return m_text("CliArguments", source); }
@@ -314,7 +331,7 @@ private:
         return options;
     }
 
-    std::optional<std::string> readGeneralOptions(CliOptions& options) const
+    std::optional<Message> readGeneralOptions(CliOptions& options) const
     {
         options.simulate = m_given.simulate;
         options.simulatePorts = m_given.simulatePorts;
@@ -322,12 +339,12 @@ private:
         options.allowSystemPorts = m_given.allowSystemPorts;
         options.model = m_given.model;
         if (m_given.settings && m_given.settings->empty())
-            return say(QT_TRANSLATE_NOOP("CliArguments", "--settings needs a file name"));
+            return note(QT_TRANSLATE_NOOP("CliArguments", "--settings needs a file name"));
         if (m_given.codePage && m_given.codePage->empty())
-            return say(QT_TRANSLATE_NOOP("CliArguments", "--codepage needs a code page name"));  // the name is checked once Qt runs
+            return note(QT_TRANSLATE_NOOP("CliArguments", "--codepage needs a code page name"));  // the name is checked once Qt runs
         if (m_given.trace) {
             if (m_given.trace->empty())
-                return say(QT_TRANSLATE_NOOP("CliArguments", "--trace needs a file name"));
+                return note(QT_TRANSLATE_NOOP("CliArguments", "--trace needs a file name"));
             options.trace = m_given.trace;
         }
         for (const std::string& text : m_given.inputs) {
@@ -338,43 +355,44 @@ private:
             } else if (const auto input = parseInputByte(text)) {
                 options.inputs.push_back(*input);
             } else {
-                return fillIn(say(QT_TRANSLATE_NOOP("CliArguments",
+                return note(QT_TRANSLATE_NOOP("CliArguments",
                                                     "--input takes PORT=BYTE or printer=BYTE in hexadecimal (port up "
                                                     "to FFFF, byte up to FF), or serial=LINES (ri, dsr, cts, dcd "
-                                                    "separated by commas, or none), got \"%1\"")),
-                              {text});
+                                                    "separated by commas, or none), got \"%1\""), {text});
             }
         }
         if (m_given.simulateDrawer) {
-            std::string error;
+            DrawerBehaviourError error;
             options.simulatedDrawer = parseDrawerBehaviour(*m_given.simulateDrawer, error);
-            if (!options.simulatedDrawer)
-                return error;
+            if (!options.simulatedDrawer) {
+                return Message{kDrawerBehaviourTextContext, error.sentence,
+                               error.item ? std::vector<std::string>{*error.item} : std::vector<std::string>{}, {}};
+            }
         }
         if (!options.inputs.empty() && options.realPorts())
-            return say(QT_TRANSLATE_NOOP("CliArguments", "--input sets bytes of the simulated bus: it needs --simulate"));
+            return note(QT_TRANSLATE_NOOP("CliArguments", "--input sets bytes of the simulated bus: it needs --simulate"));
         if (options.simulatedDrawer && options.realPorts())
-            return say(QT_TRANSLATE_NOOP("CliArguments", "--simulate-drawer puts a drawer on the simulated bus: it needs --simulate"));
+            return note(QT_TRANSLATE_NOOP("CliArguments", "--simulate-drawer puts a drawer on the simulated bus: it needs --simulate"));
         if (options.printerAnswer && !options.simulate)
-            return say(QT_TRANSLATE_NOOP("CliArguments", "--input printer=BYTE sets the simulated printers' answer: it needs --simulate"));
+            return note(QT_TRANSLATE_NOOP("CliArguments", "--input printer=BYTE sets the simulated printers' answer: it needs --simulate"));
         if (options.serialLines && !options.simulate)
-            return say(QT_TRANSLATE_NOOP("CliArguments", "--input serial=LINES sets the lines of simulated serial drawers: it needs --simulate"));
+            return note(QT_TRANSLATE_NOOP("CliArguments", "--input serial=LINES sets the lines of simulated serial drawers: it needs --simulate"));
         return std::nullopt;
     }
 
-    std::optional<std::string> readDrawer(CliOptions& options, const char* command) const
+    std::optional<Message> readDrawer(CliOptions& options, const char* command) const
     {
         if (m_given.drawer != "1" && m_given.drawer != "2")
-            return fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "%1 takes the drawer number, 1 or 2")), {command});
+            return note(QT_TRANSLATE_NOOP("CliArguments", "%1 takes the drawer number, 1 or 2"), {command});
         options.drawer = *m_given.drawer == "1" ? 1 : 2;
         return std::nullopt;
     }
 
-    std::optional<std::string> readFields(CliOptions& options) const
+    std::optional<Message> readFields(CliOptions& options) const
     {
         for (const std::string& text : m_given.fields) {
-            std::string error;
-            const auto field = parseFieldText(text, error, m_text);
+            Message error;
+            const auto field = parseFieldText(text, error);
             if (!field)
                 return error;
             options.fields.push_back(*field);
@@ -382,7 +400,7 @@ private:
         return std::nullopt;
     }
 
-    std::optional<std::string> readCommandArguments(CliOptions& options) const
+    std::optional<Message> readCommandArguments(CliOptions& options) const
     {
         options.showEncoding = m_given.encoding;
         options.verify = m_given.verify;
@@ -391,30 +409,30 @@ private:
         case Command::Open:
             if (auto error = readDrawer(options, "open"))
                 return error;
-            return readOpenOptions(m_given.checks, options, m_text);
+            return readOpenOptions(m_given.checks, options);
         case Command::Cycle:
             if (auto error = readDrawer(options, "cycle"))
                 return error;
-            return readCycleOptions(m_given.checks, options, m_text);
+            return readCycleOptions(m_given.checks, options);
         case Command::WaitClose:
-            return readWaitCloseOptions(m_given.checks, options, m_text);
+            return readWaitCloseOptions(m_given.checks, options);
         case Command::Add:
             if (!m_given.name)
-                return say(QT_TRANSLATE_NOOP("CliArguments", "add needs the model NAME"));
+                return note(QT_TRANSLATE_NOOP("CliArguments", "add needs the model NAME"));
             options.name = *m_given.name;
             return readFields(options);
         case Command::Set:
             if (m_given.fields.empty())
-                return say(QT_TRANSLATE_NOOP("CliArguments", "set needs one FIELD=TEXT or more (kestrunectl set --help)"));
+                return note(QT_TRANSLATE_NOOP("CliArguments", "set needs one FIELD=TEXT or more (kestrunectl set --help)"));
             return readFields(options);
         case Command::Remove:
             if (!m_given.name)
-                return say(QT_TRANSLATE_NOOP("CliArguments", "remove needs the model NAME"));
+                return note(QT_TRANSLATE_NOOP("CliArguments", "remove needs the model NAME"));
             options.name = *m_given.name;
             return std::nullopt;
         case Command::Rename:
             if (!m_given.newName)
-                return say(QT_TRANSLATE_NOOP("CliArguments", "rename needs the model's OLD name and its NEW name"));
+                return note(QT_TRANSLATE_NOOP("CliArguments", "rename needs the model's OLD name and its NEW name"));
             options.name = *m_given.name;
             options.newName = *m_given.newName;
             return std::nullopt;
@@ -430,7 +448,7 @@ private:
     }
 
     // CLI11's finding in the words of the rest of the command line.
-    std::string message(const CLI::ParseError& error) const
+    Message message(const CLI::ParseError& error) const
     {
         const CLI::App* given = command();
         const std::string prefix = given ? given->get_name() + ": " : std::string();
@@ -445,13 +463,13 @@ private:
             if (!option)
                 option = m_app.get_option_no_throw(m_args.back());
             if (option) {
-                return (ofCommand ? prefix : std::string())
-                       + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "%1 needs a value")), {option->get_name()});
+                return note(QT_TRANSLATE_NOOP("CliArguments", "%1 needs a value"), {option->get_name()},
+                            ofCommand ? prefix : std::string());
             }
         }
         // CLI11's own English for the rest: no option here is required,
         // typed or checked by CLI11, so no command line is known to get here.
-        return prefix + error.what();
+        return Message{nullptr, error.what(), {}, prefix};
     }
 
     // Whether word stands after the command's name on the command line.
@@ -462,33 +480,31 @@ private:
     }
 
     // The first argument nothing took.
-    std::string extraArgument(const CLI::App* given) const
+    Message extraArgument(const CLI::App* given) const
     {
         std::vector<std::string> left = m_app.remaining(true);
         const bool optionsEnded = !left.empty() && left.front() == "--";
         if (optionsEnded)
             left.erase(left.begin());
         const std::string word = left.empty() ? std::string() : left.front();
+        const std::string prefix = given ? given->get_name() + ": " : std::string();
         if (word.empty()) {
-            return given ? given->get_name() + ": " + say(QT_TRANSLATE_NOOP("CliArguments", "unexpected \"--\""))
-                         : say(QT_TRANSLATE_NOOP("CliArguments", "no command given"));
+            return given ? note(QT_TRANSLATE_NOOP("CliArguments", "unexpected \"--\""), {}, prefix)
+                         : note(QT_TRANSLATE_NOOP("CliArguments", "no command given"));
         }
         if (!optionsEnded && word.size() > 1 && word.starts_with('-')) {
             if (!given || !afterCommand(word, given))
-                return fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "unknown option \"%1\"")), {word});
+                return note(QT_TRANSLATE_NOOP("CliArguments", "unknown option \"%1\""), {word});
             if (given->get_option_no_throw("NAME") || given->get_option_no_throw("OLD")) {
-                return given->get_name() + ": "
-                       + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "unknown option \"%1\" (a model name that "
-                                                                      "starts with \"-\" goes after \"--\")")),
-                                {word});
+                return note(QT_TRANSLATE_NOOP("CliArguments", "unknown option \"%1\" (a model name that "
+                                                              "starts with \"-\" goes after \"--\")"),
+                            {word}, prefix);
             }
-            return given->get_name() + ": "
-                   + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "unknown option \"%1\"")), {word});
+            return note(QT_TRANSLATE_NOOP("CliArguments", "unknown option \"%1\""), {word}, prefix);
         }
         if (given)
-            return given->get_name() + ": "
-                   + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "unexpected argument \"%1\"")), {word});
-        return fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "unknown command \"%1\"")), {word});
+            return note(QT_TRANSLATE_NOOP("CliArguments", "unexpected argument \"%1\""), {word}, prefix);
+        return note(QT_TRANSLATE_NOOP("CliArguments", "unknown command \"%1\""), {word});
     }
 
     TextLookup m_text;
@@ -523,10 +539,17 @@ bool commandUsesPorts(Command command)
     return true;
 }
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, TextLookup text, std::size_t helpWidth)
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
 {
-    CommandLineParser parser(text, helpWidth);
+    // The texts are not read here: English stands in for them.
+    CommandLineParser parser(englishText, kDefaultHelpWidth);
     return parser.parse(args);
+}
+
+std::string helpText(const HelpRequest& request, TextLookup text, std::size_t width)
+{
+    const CommandLineParser parser(text, width);
+    return parser.help(request.command);
 }
 
 } // namespace kestrune::cli

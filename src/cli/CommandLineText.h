@@ -1,15 +1,18 @@
 #pragma once
 // The texts of kestrunectl's command line that a person reads (--help and
-// the usage errors), looked up in the language of the run. main reads the
-// command line twice: first before any Qt code runs, with englishText (that
-// reading only decides whether the port privilege is taken), then, once the
-// capabilities are gone and the translations installed, with translatedText.
-// The two readings differ only in these texts.
+// the usage errors). main reads the command line once, before any Qt code
+// runs; what it finds wrong is kept as a Message, put into words in the
+// language of the run once the capabilities are gone and the translations
+// installed. --help is laid out then too, its texts looked up through a
+// TextLookup.
+
+#include <QString>
 
 #include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrune::cli {
 
@@ -20,6 +23,19 @@ using TextLookup = std::string (*)(const char* context, const char* source);
 std::string englishText(const char* context, const char* source);
 // QCoreApplication::translate's text: the installed translations' language.
 std::string translatedText(const char* context, const char* source);
+
+// A text for a person as data: an untranslated sentence and what fills in
+// its %1, %2, ... in order.
+struct Message {
+    const char* context = nullptr;  // the sentence's QT_TRANSLATE_NOOP context; nullptr: shown as it is
+    std::string source;
+    std::vector<std::string> args;  // as many as the sentence has placeholders, at most four
+    std::string prefix;             // put before it as it is ("cycle: ")
+    bool operator==(const Message&) const = default;
+};
+
+// message in the installed translations' language (English with none).
+QString shown(const Message& message);
 
 // pattern with %1 to %9 replaced by args, in one pass: a "%1" inside an
 // argument stays as it is.

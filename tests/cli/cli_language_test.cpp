@@ -51,15 +51,13 @@ class UsageErrorWords : public WithApplication, public ::testing::WithParamInter
 
 TEST_P(UsageErrorWords, InTheLanguageOfTheRun)
 {
+    // Read once, as main does before Qt runs; put into words in each language.
+    const ParsedCommandLine parsed = parseCommandLine(GetParam().args);
+    const auto* error = std::get_if<UsageError>(&parsed);
+    ASSERT_TRUE(error);
     for (const Worded& worded : GetParam().words) {
         const auto translations = inLanguage(QString::fromUtf8(worded.language));
-        const ParsedCommandLine translated = parseCommandLine(GetParam().args, translatedText);
-        const auto* error = std::get_if<UsageError>(&translated);
-        ASSERT_TRUE(error) << worded.language;
-        EXPECT_EQ(error->message, worded.text) << worded.language;
-        // The reading before Qt runs stays English whatever is installed.
-        const ParsedCommandLine english = parseCommandLine(GetParam().args);
-        EXPECT_EQ(std::get<UsageError>(english).message, GetParam().words.front().text);
+        EXPECT_EQ(shown(error->message).toStdString(), worded.text) << worded.language;
     }
 }
 
@@ -88,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Arguments, UsageErrorWords, ::testing::Values(
 
 std::string helpText(const std::vector<std::string>& args)
 {
-    const ParsedCommandLine p = parseCommandLine(args, translatedText);
+    const ParsedCommandLine p = parseCommandLine(args);
     const auto* help = std::get_if<HelpRequest>(&p);
-    return help ? help->text : std::string();
+    return help ? helpText(*help, translatedText) : std::string();
 }
 
 using HelpWords = WithApplication;
@@ -162,8 +160,7 @@ TEST_F(HelpWords, LinesFitTheTerminal)
     for (const char* language : {"", "zh_TW"}) {
         const auto translations = inLanguage(QString::fromUtf8(language));
         for (const std::size_t width : {60u, 100u}) {
-            const ParsedCommandLine p = parseCommandLine({"--help"}, translatedText, width);
-            std::string help = std::get<HelpRequest>(p).text;
+            std::string help = helpText(HelpRequest{}, translatedText, width);
             // The options and commands; the paragraphs after them keep their own lines.
             help = help.substr(0, help.find("\n\n", help.find("Commands") == std::string::npos
                                                           ? help.find("\n  list")
@@ -205,17 +202,17 @@ TEST(CommandLineText, WrapTextBreaksAtSpacesAndBetweenWideCharacters)
 using CommandLineReading = WithApplication;
 
 // What the command line sets, and so whether the port privilege is taken,
-// is the same in the reading before Qt runs and in the translated one.
+// does not depend on the translations installed.
 TEST_F(CommandLineReading, DoesNotDependOnTheLanguage)
 {
-    const auto translations = inLanguage(QStringLiteral("zh_CN"));
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--simulate", "--model", "Beta", "open", "2", "--verify", "--within", "50"},
           std::vector<std::string>{"cycle", "1", "--count", "3", "--log", "c.log", "--json"},
           std::vector<std::string>{"--settings", "x.ini", "add", "--", "-x", "gpio=yes", "sleep=5"},
           std::vector<std::string>{"wait-close", "--timeout", "2.5"}}) {
         const ParsedCommandLine english = parseCommandLine(args);
-        const ParsedCommandLine translated = parseCommandLine(args, translatedText);
+        const auto translations = inLanguage(QStringLiteral("zh_CN"));
+        const ParsedCommandLine translated = parseCommandLine(args);
         ASSERT_TRUE(std::holds_alternative<CliOptions>(english)) << args.back();
         ASSERT_TRUE(std::holds_alternative<CliOptions>(translated)) << args.back();
         EXPECT_EQ(std::get<CliOptions>(english), std::get<CliOptions>(translated)) << args.back();
@@ -234,6 +231,13 @@ TEST_F(RunWords, ModelNameHintInEachLanguage)
         const auto translations = inLanguage(QString::fromUtf8(worded.language));
         EXPECT_EQ(modelNameHint(QStringLiteral("bet"), names).toStdString(), worded.text);
     }
+}
+
+TEST(CommandLineText, ShownTakesEachPlaceholderOnce)
+{
+    EXPECT_EQ(shown(Message{nullptr, "%1 takes %2, got \"%3\"", {"--pause", "%3", "x"}, "cycle: "}).toStdString(),
+              "cycle: --pause takes %3, got \"x\"");
+    EXPECT_EQ(shown(Message{nullptr, "no command given", {}, {}}).toStdString(), "no command given");
 }
 
 TEST(CommandLineText, FillInTakesEachPlaceholderOnce)

@@ -7,6 +7,7 @@
 #include "core/SharedOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -78,19 +79,21 @@ CLI::Option* addArgument(CLI::App& command, const std::string& name, std::option
 
 // The command line as CLI11 sees it: the general options, then one
 // subcommand per command with its own options, arguments and --help.
-// Its texts come through a TextLookup (cli/CommandLineText.h): English in
-// the reading before Qt runs, the user's language in the one after.
+// Its texts come through a TextLookup (cli/CommandLineText.h) when it lays
+// out the help; the parser that reads the command line has none.
 class CommandLineParser {
 public:
     CommandLineParser(TextLookup text, std::size_t helpWidth)
-        : m_text(text), m_app(programDescription(text), "kestrunectl")
+        : m_text(text), m_app(text ? programDescription(text) : std::string(), "kestrunectl")
     {
-        m_app.formatter(std::make_shared<HelpFormatter>(text, helpWidth));
+        if (text)
+            m_app.formatter(std::make_shared<HelpFormatter>(text, helpWidth));
         m_app.require_subcommand(0, 1);  // "no command given" is said below
         m_app.fallthrough();             // the general options may follow COMMAND
         m_app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
         m_app.option_defaults()->group(say(QT_TRANSLATE_NOOP("CliArguments", "Options")));
-        m_app.footer(programFooter(text));
+        if (text)
+            m_app.footer(programFooter(text));
         m_app.set_help_flag();
         addGeneralOptions();
         for (const CommandHelp& help : commandHelp())
@@ -173,16 +176,23 @@ private:
     }
 
     // source (a QT_TRANSLATE_NOOP text of this file) in the run's language.
-    std::string say(const char* source) const { return m_text("CliArguments", source); }
+    // As written in a parser that only reads the command line (no
+    // TextLookup): CLI11 takes an option of no group for a hidden one, and
+    // a hidden one has no name.
+    std::string say(const char* source) const { return m_text ? m_text("CliArguments", source) : source; }
 
     // A shared option's description (core/SharedOptions.h), and then own,
     // a sentence of kestrunectl's (a QT_TRANSLATE_NOOP text of this file).
     std::string sharedDescription(const SharedOptionText& option, const char* own) const
     {
+        if (!m_text)
+            return std::string();
         const std::string description = m_text(kSharedOptionsContext, option.description);
         if (!own)
             return description;
-        return fillIn(m_text(kSharedOptionsContext, withOwnSentence()), {description, say(own)});
+        return QString::fromStdString(m_text(kSharedOptionsContext, withOwnSentence()))
+            .arg(QString::fromStdString(description), QString::fromStdString(say(own)))
+            .toStdString();
     }
 
     CLI::Option* addShared(SharedOption which, std::optional<std::string>& target, const char* own = nullptr)
@@ -237,7 +247,7 @@ private:
 
     void addCommand(const CommandHelp& help)
     {
-        CLI::App* sub = m_app.add_subcommand(help.name, m_text("CommandLineHelp", help.description))
+        CLI::App* sub = m_app.add_subcommand(help.name, m_text ? m_text("CommandLineHelp", help.description) : "")
                             ->group(say(QT_TRANSLATE_NOOP("CliArguments", "Commands")));
         m_commands.emplace(sub, help.command);
         DrawerCheckTexts& checks = m_given.checks;
@@ -541,8 +551,8 @@ bool commandUsesPorts(Command command)
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
 {
-    // The texts are not read here: English stands in for them.
-    CommandLineParser parser(englishText, kDefaultHelpWidth);
+    // No texts: nothing of what a person reads is made before Qt runs.
+    CommandLineParser parser(nullptr, kDefaultHelpWidth);
     return parser.parse(args);
 }
 

@@ -1,6 +1,7 @@
 #include "cli/CommandLineHelp.h"
 
 #include <CLI/App.hpp>
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -124,8 +125,9 @@ constexpr std::array<const char*, 12> kFooterParagraphs{
 // "Usage: kestrunectl [OPTIONS] ...", and the columns its first words take.
 std::string usageLine(TextLookup text, const std::string& synopsis)
 {
-    return fillIn(text("CommandLineHelp", QT_TRANSLATE_NOOP("CommandLineHelp", "Usage: %1")),
-                  {"kestrunectl [OPTIONS] " + synopsis});
+    return QString::fromStdString(text("CommandLineHelp", QT_TRANSLATE_NOOP("CommandLineHelp", "Usage: %1")))
+        .arg(QString::fromStdString("kestrunectl [OPTIONS] " + synopsis))
+        .toStdString();
 }
 
 } // namespace
@@ -203,7 +205,9 @@ std::string HelpFormatter::withHeading(std::string block, const std::string& gro
     if (at == std::string::npos)
         return block;
     const std::string heading =
-        fillIn(m_text("CommandLineHelp", QT_TRANSLATE_NOOP("CommandLineHelp", "%1:")), {group});
+        QString::fromStdString(m_text("CommandLineHelp", QT_TRANSLATE_NOOP("CommandLineHelp", "%1:")))
+            .arg(QString::fromStdString(group))
+            .toStdString();
     return block.replace(at, plain.size(), "\n" + heading + "\n");
 }
 

@@ -128,22 +128,6 @@ std::string translatedText(const char* context, const char* source)
     return QCoreApplication::translate(context, source).toStdString();
 }
 
-std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> args)
-{
-    std::string out;
-    for (std::size_t at = 0; at < pattern.size(); ++at) {
-        const char c = pattern[at];
-        const std::size_t number = at + 1 < pattern.size() ? static_cast<std::size_t>(pattern[at + 1] - '0') : 0;
-        if (c == '%' && number >= 1 && number <= args.size() && number <= 9) {
-            out += *(args.begin() + (number - 1));
-            ++at;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::size_t displayWidth(std::string_view text)
 {
     std::size_t width = 0;

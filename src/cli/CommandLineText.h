@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,10 +35,6 @@ struct Message {
 
 // message in the installed translations' language (English with none).
 QString shown(const Message& message);
-
-// pattern with %1 to %9 replaced by args, in one pass: a "%1" inside an
-// argument stays as it is.
-std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> args);
 
 // The terminal columns UTF-8 text takes: East Asian wide characters (CJK,
 // full-width forms) two, others one.

@@ -240,13 +240,6 @@ TEST(CommandLineText, ShownTakesEachPlaceholderOnce)
     EXPECT_EQ(shown(Message{nullptr, "no command given", {}, {}}).toStdString(), "no command given");
 }
 
-TEST(CommandLineText, FillInTakesEachPlaceholderOnce)
-{
-    EXPECT_EQ(fillIn("%1 takes %2, got \"%3\"", {"--pause", "%3", "x"}), "--pause takes %3, got \"x\"");
-    EXPECT_EQ(fillIn("%2 before %1; 100%", {"a", "b"}), "b before a; 100%");
-    EXPECT_EQ(fillIn("%1 and %3", {"a"}), "a and %3");
-}
-
 TEST(CommandLineText, DisplayWidthCountsWideCharactersTwice)
 {
     EXPECT_EQ(displayWidth("Usage: "), 7u);

@@ -23,8 +23,8 @@ constexpr std::array<FlagWord, 6> kFlagWords{{
     {"1", true}, {"0", false}, {"yes", true}, {"no", false}, {"true", true}, {"false", false},
 }};
 
-// ASCII only: the second reading runs under the user's C locale (set by
-// QCoreApplication), where tolower() need not map 'I' to 'i'.
+// ASCII only: under some locales (Turkish) tolower() need not map 'I' to
+// 'i', and the words read here are the same under every locale.
 std::string lowerCase(std::string_view s)
 {
     return asciiLowerCase(s);

@@ -15,7 +15,7 @@ struct CommandHelp {
     const char* name;
     Command command;
     const char* synopsis;     // after "kestrunectl [OPTIONS] "
-    const char* description;  // a few lines of at most 60 characters; translated where shown
+    const char* description;  // no line breaks: the help lays it out; translated where shown
 };
 
 // Every command, in the order --help lists them.

@@ -37,7 +37,9 @@ struct Message {
 QString shown(const Message& message);
 
 // The terminal columns UTF-8 text takes: East Asian wide characters (CJK,
-// full-width forms) two, others one.
+// full-width forms) two, others one. Not wcswidth(): that counts only under
+// a UTF-8 locale, and under LC_ALL=C (with LANGUAGE asking for Chinese) it
+// gives -1 for the very texts laid out here.
 std::size_t displayWidth(std::string_view text);
 
 // UTF-8 text laid out in lines of at most width terminal columns: each line

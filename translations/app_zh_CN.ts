@@ -76,30 +76,6 @@ see which file it uses.</source>
 即可看到使用的是哪个文件。</translation>
     </message>
     <message>
-        <source>Use a simulated port bus and simulated receipt printers, with a port monitor.</source>
-        <translation>使用模拟的端口总线和模拟的小票打印机，并附端口监视器。</translation>
-    </message>
-    <message>
-        <source>Use a simulated port bus, with a port monitor, but the real receipt printers.</source>
-        <translation>使用模拟的端口总线（附端口监视器），但使用真实的小票打印机。</translation>
-    </message>
-    <message>
-        <source>Write every port access and all printer traffic to &lt;file&gt;.</source>
-        <translation>将每次端口访问和所有打印机通信写入 &lt;file&gt;。</translation>
-    </message>
-    <message>
-        <source>Read and write the drawer models in &lt;file&gt;.</source>
-        <translation>在 &lt;file&gt; 中读写钱箱型号。</translation>
-    </message>
-    <message>
-        <source>The code page of a settings file from Windows that is neither UTF-16 with byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE, else the locale&apos;s). A new settings file is written in it too.</source>
-        <translation>来自 Windows、既非带字节顺序标记（BOM）的 UTF-16 也非 UTF-8 的设置文件所用的代码页：950 或 Big5、936 或 GBK、932 或 Shift-JIS、949、1250 至 1258……（默认：$KESTRUNE_CODEPAGE，否则按区域设置）。新的设置文件也以它写入。</translation>
-    </message>
-    <message>
-        <source>Put a drawer on the simulated bus, on the ports of the selected model: &lt;items&gt; are open-ms=MS, close-after=MS, fail-every=N, never-open, never-close, separated by commas. Needs --simulate or --simulate-ports.</source>
-        <translation>在模拟总线上、所选型号的端口上放一个钱箱：&lt;items&gt; 为 open-ms=MS、close-after=MS、fail-every=N、never-open、never-close，以逗号分隔。需要 --simulate 或 --simulate-ports。</translation>
-    </message>
-    <message>
         <source>Unexpected argument: %1</source>
         <translation>多余的参数：%1</translation>
     </message>
@@ -110,6 +86,10 @@ see which file it uses.</source>
     <message>
         <source>--simulate-drawer puts a drawer on the simulated bus: it needs --simulate</source>
         <translation>--simulate-drawer 会在模拟总线上放一个钱箱：需要 --simulate</translation>
+    </message>
+    <message>
+        <source>A port monitor shows every access to the simulated bus.</source>
+        <translation>端口监视器会显示对模拟总线的每次访问。</translation>
     </message>
 </context>
 <context>

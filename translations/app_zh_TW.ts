@@ -76,30 +76,6 @@ see which file it uses.</source>
 即可看到使用的是哪個檔案。</translation>
     </message>
     <message>
-        <source>Use a simulated port bus and simulated receipt printers, with a port monitor.</source>
-        <translation>使用模擬的連接埠匯流排和模擬的收據印表機，並附連接埠監視器。</translation>
-    </message>
-    <message>
-        <source>Use a simulated port bus, with a port monitor, but the real receipt printers.</source>
-        <translation>使用模擬的連接埠匯流排（附連接埠監視器），但使用真實的收據印表機。</translation>
-    </message>
-    <message>
-        <source>Write every port access and all printer traffic to &lt;file&gt;.</source>
-        <translation>將每次連接埠存取和所有印表機通訊寫入 &lt;file&gt;。</translation>
-    </message>
-    <message>
-        <source>Read and write the drawer models in &lt;file&gt;.</source>
-        <translation>在 &lt;file&gt; 中讀寫錢箱型號。</translation>
-    </message>
-    <message>
-        <source>The code page of a settings file from Windows that is neither UTF-16 with byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE, else the locale&apos;s). A new settings file is written in it too.</source>
-        <translation>來自 Windows、既非帶位元組順序標記（BOM）的 UTF-16 也非 UTF-8 的設定檔所用的字碼頁：950 或 Big5、936 或 GBK、932 或 Shift-JIS、949、1250 至 1258……（預設：$KESTRUNE_CODEPAGE，否則依語系）。新的設定檔也以它寫入。</translation>
-    </message>
-    <message>
-        <source>Put a drawer on the simulated bus, on the ports of the selected model: &lt;items&gt; are open-ms=MS, close-after=MS, fail-every=N, never-open, never-close, separated by commas. Needs --simulate or --simulate-ports.</source>
-        <translation>在模擬匯流排上、所選型號的連接埠上放一個錢箱：&lt;items&gt; 為 open-ms=MS、close-after=MS、fail-every=N、never-open、never-close，以逗號分隔。需要 --simulate 或 --simulate-ports。</translation>
-    </message>
-    <message>
         <source>Unexpected argument: %1</source>
         <translation>多餘的參數：%1</translation>
     </message>
@@ -110,6 +86,10 @@ see which file it uses.</source>
     <message>
         <source>--simulate-drawer puts a drawer on the simulated bus: it needs --simulate</source>
         <translation>--simulate-drawer 會在模擬匯流排上放一個錢箱：需要 --simulate</translation>
+    </message>
+    <message>
+        <source>A port monitor shows every access to the simulated bus.</source>
+        <translation>連接埠監視器會顯示對模擬匯流排的每次存取。</translation>
     </message>
 </context>
 <context>

@@ -39,60 +39,8 @@
         <translation>未指定命令</translation>
     </message>
     <message>
-        <source>the settings file (default: see &quot;Settings file&quot; below)</source>
-        <translation>设置文件（默认：见下方“Settings file”）</translation>
-    </message>
-    <message>
-        <source>the code page of a settings file that is neither UTF-16 with
-byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or
-Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE,
-else the locale&apos;s; see below); a new file is written in it</source>
-        <translation>既非带字节顺序标记的 UTF-16、也非 UTF-8 的设置文件
-所用的代码页：950 或 Big5、936 或 GBK、932 或
-Shift-JIS、949、1250 至 1258……（默认：$KESTRUNE_CODEPAGE，
-否则按区域设置；见下方）；新文件也以它写入</translation>
-    </message>
-    <message>
-        <source>the model to act on, by exact name (default: the first by
-name)</source>
-        <translation>要操作的型号，名称须完全一致（默认：按名称排序的
-第一个）</translation>
-    </message>
-    <message>
-        <source>use the simulated port bus and simulated receipt printers</source>
-        <translation>使用模拟的端口总线和模拟的小票打印机</translation>
-    </message>
-    <message>
-        <source>use the simulated port bus, but the real receipt printers</source>
-        <translation>使用模拟的端口总线，但用真实的小票打印机</translation>
-    </message>
-    <message>
-        <source>write every port access and all printer traffic to FILE
-(&quot;-&quot;: standard output)</source>
-        <translation>把每次端口访问和所有打印机通信写入 FILE
-（“-”：标准输出）</translation>
-    </message>
-    <message>
-        <source>list, show, status, wait-close, open --verify, cycle, check
-and scan print JSON objects, one a line; errors too, as
-{&quot;error&quot;: ..., &quot;exit&quot;: N}</source>
-        <translation>list、show、status、wait-close、open --verify、cycle、check
-和 scan 输出 JSON 对象，每行一个；错误也是，形式为
-{&quot;error&quot;: ..., &quot;exit&quot;: N}</translation>
-    </message>
-    <message>
-        <source>simulated bus: a drawer on the model&apos;s ports; after each pulse
-its status reads open, later closed again. Items (defaults):
-  open-ms=MS       pulse to reading open (80)
-  close-after=MS   reading open to reading closed (2000)
-  fail-every=N     every Nth pulse leaves it shut (none)
-  never-open, never-close</source>
-        <translation>模拟总线：型号的端口上接一个钱箱；每次脉冲后
-状态读为打开，之后再读为关闭。项目（默认值）：
-  open-ms=MS       脉冲到读为打开（80）
-  close-after=MS   读为打开到读为关闭（2000）
-  fail-every=N     每第 N 次脉冲不打开（无）
-  never-open, never-close</translation>
+        <source>list, show, status, wait-close, open --verify, cycle, check and scan print JSON objects, one a line; errors too, as {&quot;error&quot;: ..., &quot;exit&quot;: N}</source>
+        <translation>list、show、status、wait-close、open --verify、cycle、check 和 scan 输出 JSON 对象，每行一个；错误也是，形式为{&quot;error&quot;: ..., &quot;exit&quot;: N}</translation>
     </message>
     <message>
         <source>Commands</source>
@@ -109,12 +57,6 @@ its status reads open, later closed again. Items (defaults):
     <message>
         <source>which settings file is read, and in which encoding</source>
         <translation>读取哪个设置文件，以及用哪种编码</translation>
-    </message>
-    <message>
-        <source>then read the status until it reads open; exit 4 when it
-does not</source>
-        <translation>接着读取状态直到读为打开；未打开时
-退出状态为 4</translation>
     </message>
     <message>
         <source>--verify: how long, counted from the pulse (1000)</source>
@@ -153,10 +95,8 @@ does not</source>
         <translation>循环次数（10）</translation>
     </message>
     <message>
-        <source>how long it may take to report open, from the pulse
-(1000)</source>
-        <translation>从脉冲起，最多等多久检测到打开
-（1000）</translation>
+        <source>how long it may take to report open, from the pulse (1000)</source>
+        <translation>从脉冲起，最多等多久检测到打开（1000）</translation>
     </message>
     <message>
         <source>how long it may stay open before the run stops, exit 3 (30)</source>
@@ -171,10 +111,8 @@ does not</source>
         <translation>每 MS 毫秒读一次状态（10）</translation>
     </message>
     <message>
-        <source>append JSON lines (start, each cycle, summary) to FILE,
-created with mode 0640</source>
-        <translation>把 JSON 行（开始、每次循环、摘要）追加到 FILE，
-以权限 0640 创建</translation>
+        <source>append JSON lines (start, each cycle, summary) to FILE, created with mode 0640</source>
+        <translation>把 JSON 行（开始、每次循环、摘要）追加到 FILE，以权限 0640 创建</translation>
     </message>
     <message>
         <source>also send each device the status query (this writes to them)</source>
@@ -253,30 +191,12 @@ created with mode 0640</source>
         <translation>未知的命令“%1”</translation>
     </message>
     <message>
-        <source>for this one command, let a model use a system port (DMA,
-interrupt controllers, timer, keyboard controller, CMOS,
-APM/SMI, ATA disks, PCI configuration) as open port, status
-port or in its GPIO set-up; only for a board that really
-needs it. Port FFFF stays refused: a 16-bit write there
-faults the CPU</source>
-        <translation>仅限这一次命令：允许型号把系统端口（DMA、
-中断控制器、定时器、键盘控制器、CMOS、
-APM/SMI、ATA 磁盘、PCI 配置）用作开箱地址、状态地址
-或用于 GPIO 设置；只用于确实需要的主板。端口
-FFFF 仍会被拒绝：对它的 16 位写入会让 CPU
-产生故障</translation>
+        <source>for this one command, let a model use a system port (DMA, interrupt controllers, timer, keyboard controller, CMOS, APM/SMI, ATA disks, PCI configuration) as open port, status port or in its GPIO set-up; only for a board that really needs it. Port FFFF stays refused: a 16-bit write there faults the CPU</source>
+        <translation>仅限这一次命令：允许型号把系统端口（DMA、中断控制器、定时器、键盘控制器、CMOS、APM/SMI、ATA 磁盘、PCI 配置）用作开箱地址、状态地址或用于 GPIO 设置；只用于确实需要的主板。端口 FFFF 仍会被拒绝：对它的 16 位写入会让 CPU 产生故障</translation>
     </message>
     <message>
-        <source>simulated bus: reads of PORT return BYTE (hexadecimal;
-repeatable). --input printer=BYTE: simulated printers answer
-a status query with BYTE (default 16). --input serial=LINES:
-the modem lines of simulated serial drawers that read high
-(ri, dsr, cts, dcd separated by commas; default none)</source>
-        <translation>模拟总线：读取 PORT 时返回 BYTE（十六进制；
-可重复）。--input printer=BYTE：模拟打印机以 BYTE
-回应状态查询（默认 16）。--input serial=LINES：
-模拟串口钱箱读为高电平的调制解调器信号线
-（ri、dsr、cts、dcd，以逗号分隔；默认 none）</translation>
+        <source>simulated bus: reads of PORT return BYTE (hexadecimal; repeatable). --input printer=BYTE: simulated printers answer a status query with BYTE (default 16). --input serial=LINES: the modem lines of simulated serial drawers that read high (ri, dsr, cts, dcd separated by commas; default none)</source>
+        <translation>模拟总线：读取 PORT 时返回 BYTE（十六进制；可重复）。--input printer=BYTE：模拟打印机以 BYTE 回应状态查询（默认 16）。--input serial=LINES：模拟串口钱箱读为高电平的调制解调器信号线（ri、dsr、cts、dcd，以逗号分隔；默认 none）</translation>
     </message>
     <message>
         <source>--input takes PORT=BYTE or printer=BYTE in hexadecimal (port up to FFFF, byte up to FF), or serial=LINES (ri, dsr, cts, dcd separated by commas, or none), got &quot;%1&quot;</source>
@@ -285,6 +205,26 @@ the modem lines of simulated serial drawers that read high
     <message>
         <source>--input serial=LINES sets the lines of simulated serial drawers: it needs --simulate</source>
         <translation>--input serial=LINES 设置模拟串口钱箱的信号线：需要 --simulate</translation>
+    </message>
+    <message>
+        <source>Default: see &quot;Settings file&quot; below.</source>
+        <translation>默认：见下方“Settings file”。</translation>
+    </message>
+    <message>
+        <source>See &quot;Code page&quot; below.</source>
+        <translation>见下方“代码页”。</translation>
+    </message>
+    <message>
+        <source>&quot;-&quot;: standard output.</source>
+        <translation>“-”：标准输出。</translation>
+    </message>
+    <message>
+        <source>the model to act on, by exact name (default: the first by name)</source>
+        <translation>要操作的型号，名称须完全一致（默认：按名称排序的第一个）</translation>
+    </message>
+    <message>
+        <source>then read the status until it reads open; exit 4 when it does not</source>
+        <translation>接着读取状态直到读为打开；未打开时退出状态为 4</translation>
     </message>
 </context>
 <context>
@@ -328,24 +268,16 @@ the modem lines of simulated serial drawers that read high
         <translation>型号名称，按列表顺序</translation>
     </message>
     <message>
-        <source>the model&apos;s settings: [NAME], then KEY=VALUE lines;
---encoding: which settings file is read, in which encoding</source>
-        <translation>型号的设置：[NAME]，接着是 KEY=VALUE 各行；
---encoding：读取哪个设置文件、用哪种编码</translation>
+        <source>the model&apos;s settings: [NAME], then KEY=VALUE lines; --encoding: which settings file is read, in which encoding</source>
+        <translation>型号的设置：[NAME]，接着是 KEY=VALUE 各行；--encoding：读取哪个设置文件、用哪种编码</translation>
     </message>
     <message>
-        <source>pulse cash drawer 1 or 2 open. --verify: then read the status
-every --interval ms (10) until it reads open, for --within ms
-(1000) from the pulse: &quot;Opened after N ms&quot;, else exit 4</source>
-        <translation>发送脉冲打开钱箱 1 或 2。--verify：接着每 --interval 毫秒
-（10）读一次状态直到读为打开，从脉冲起最多 --within 毫秒
-（1000）：输出打开所用的毫秒数，否则退出状态为 4</translation>
+        <source>pulse cash drawer 1 or 2 open. --verify: then read the status every --interval ms (10) until it reads open, for --within ms (1000) from the pulse: &quot;Opened after N ms&quot;, else exit 4</source>
+        <translation>发送脉冲打开钱箱 1 或 2。--verify：接着每 --interval 毫秒（10）读一次状态直到读为打开，从脉冲起最多 --within 毫秒（1000）：输出打开所用的毫秒数，否则退出状态为 4</translation>
     </message>
     <message>
-        <source>read the drawer status: &quot;Status: Open (model &quot;NAME&quot;)&quot; or
-&quot;Status: Close (model &quot;NAME&quot;)&quot;</source>
-        <translation>读取钱箱状态：“Status: Open (model &quot;NAME&quot;)”或
-“Status: Close (model &quot;NAME&quot;)”（各语言相同）</translation>
+        <source>read the drawer status: &quot;Status: Open (model &quot;NAME&quot;)&quot; or &quot;Status: Close (model &quot;NAME&quot;)&quot;</source>
+        <translation>读取钱箱状态：“Status: Open (model &quot;NAME&quot;)”或“Status: Close (model &quot;NAME&quot;)”（各语言相同）</translation>
     </message>
     <message>
         <source>the Super I/O &quot;Open Port&quot; sequence</source>
@@ -364,38 +296,24 @@ every --interval ms (10) until it reads open, for --within ms
         <translation>从设置文件删除型号</translation>
     </message>
     <message>
-        <source>give the model OLD the name NEW (refused when a model of
-that name exists, in any case)</source>
-        <translation>把型号 OLD 改名为 NEW（已有同名型号时拒绝，
-不分大小写）</translation>
+        <source>give the model OLD the name NEW (refused when a model of that name exists, in any case)</source>
+        <translation>把型号 OLD 改名为 NEW（已有同名型号时拒绝，不分大小写）</translation>
     </message>
     <message>
-        <source>read the whole settings file and list, per model, every
-value that is not clean; exit 0 when it is clean, else 1</source>
-        <translation>读取整个设置文件，逐个型号列出每个
-有问题的值；全部正常时退出状态 0，否则 1</translation>
+        <source>read the whole settings file and list, per model, every value that is not clean; exit 0 when it is clean, else 1</source>
+        <translation>读取整个设置文件，逐个型号列出每个有问题的值；全部正常时退出状态 0，否则 1</translation>
     </message>
     <message>
         <source>wait until the status reads Close</source>
         <translation>等到状态读为关闭（Close）</translation>
     </message>
     <message>
-        <source>N times (10): pulse, check it reports open (as open
---verify), wait for it to be closed (--close-timeout, 30 s),
-pause (1000 ms); a line per cycle, then a summary; times
-count from the pulse. --log FILE appends JSON lines (start,
-each cycle, summary) to FILE, created with mode 0640</source>
-        <translation>重复 N 次（10）：发送脉冲，确认检测到打开（同 open
---verify），等它被关上（--close-timeout，30 秒），
-暂停（1000 毫秒）；每次循环一行，最后是摘要；时间
-从脉冲起算。--log FILE 把 JSON 行（开始、
-每次循环、摘要）追加到 FILE，以权限 0640 创建</translation>
+        <source>N times (10): pulse, check it reports open (as open --verify), wait for it to be closed (--close-timeout, 30 s), pause (1000 ms); a line per cycle, then a summary; times count from the pulse. --log FILE appends JSON lines (start, each cycle, summary) to FILE, created with mode 0640</source>
+        <translation>重复 N 次（10）：发送脉冲，确认检测到打开（同 open --verify），等它被关上（--close-timeout，30 秒），暂停（1000 毫秒）；每次循环一行，最后是摘要；时间从脉冲起算。--log FILE 把 JSON 行（开始、每次循环、摘要）追加到 FILE，以权限 0640 创建</translation>
     </message>
     <message>
-        <source>list the receipt-printer devices present; --probe also
-sends each the status query (this writes to the devices)</source>
-        <translation>列出现有的小票打印机设备；--probe 也向每个
-设备发送状态查询（会写入设备）</translation>
+        <source>list the receipt-printer devices present; --probe also sends each the status query (this writes to the devices)</source>
+        <translation>列出现有的小票打印机设备；--probe 也向每个设备发送状态查询（会写入设备）</translation>
     </message>
     <message>
         <source>The general options may also follow COMMAND; &quot;--&quot; ends the options, so a model
@@ -494,10 +412,8 @@ cycle：一次或多次循环中）。停止信号（Ctrl-C）会提前结束脉
         <translation>用法：%1</translation>
     </message>
     <message>
-        <source>Drive a cash drawer through I/O ports or a receipt printer, with the models of
-the settings file.</source>
-        <translation>通过 I/O 端口或小票打印机操作钱箱，使用设置文件中的
-型号。</translation>
+        <source>Drive a cash drawer through I/O ports or a receipt printer, with the models of the settings file.</source>
+        <translation>通过 I/O 端口或小票打印机操作钱箱，使用设置文件中的型号。</translation>
     </message>
     <message>
         <source>Arguments</source>

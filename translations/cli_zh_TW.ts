@@ -39,60 +39,8 @@
         <translation>未指定指令</translation>
     </message>
     <message>
-        <source>the settings file (default: see &quot;Settings file&quot; below)</source>
-        <translation>設定檔（預設：見下方「Settings file」）</translation>
-    </message>
-    <message>
-        <source>the code page of a settings file that is neither UTF-16 with
-byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or
-Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE,
-else the locale&apos;s; see below); a new file is written in it</source>
-        <translation>既非帶位元組順序標記的 UTF-16、也非 UTF-8 的設定檔
-所用的字碼頁：950 或 Big5、936 或 GBK、932 或
-Shift-JIS、949、1250 至 1258……（預設：$KESTRUNE_CODEPAGE，
-否則依語系；見下方）；新檔案也以它寫入</translation>
-    </message>
-    <message>
-        <source>the model to act on, by exact name (default: the first by
-name)</source>
-        <translation>要操作的型號，名稱須完全相符（預設：依名稱排序的
-第一個）</translation>
-    </message>
-    <message>
-        <source>use the simulated port bus and simulated receipt printers</source>
-        <translation>使用模擬的連接埠匯流排與模擬的收據印表機</translation>
-    </message>
-    <message>
-        <source>use the simulated port bus, but the real receipt printers</source>
-        <translation>使用模擬的連接埠匯流排，但用真實的收據印表機</translation>
-    </message>
-    <message>
-        <source>write every port access and all printer traffic to FILE
-(&quot;-&quot;: standard output)</source>
-        <translation>把每次連接埠存取與所有印表機通訊寫入 FILE
-（「-」：標準輸出）</translation>
-    </message>
-    <message>
-        <source>list, show, status, wait-close, open --verify, cycle, check
-and scan print JSON objects, one a line; errors too, as
-{&quot;error&quot;: ..., &quot;exit&quot;: N}</source>
-        <translation>list、show、status、wait-close、open --verify、cycle、check
-與 scan 輸出 JSON 物件，每行一個；錯誤也是，形式為
-{&quot;error&quot;: ..., &quot;exit&quot;: N}</translation>
-    </message>
-    <message>
-        <source>simulated bus: a drawer on the model&apos;s ports; after each pulse
-its status reads open, later closed again. Items (defaults):
-  open-ms=MS       pulse to reading open (80)
-  close-after=MS   reading open to reading closed (2000)
-  fail-every=N     every Nth pulse leaves it shut (none)
-  never-open, never-close</source>
-        <translation>模擬匯流排：型號的連接埠上接一個錢箱；每次脈衝後
-狀態讀為開啟，之後再讀為關閉。項目（預設值）：
-  open-ms=MS       脈衝到讀為開啟（80）
-  close-after=MS   讀為開啟到讀為關閉（2000）
-  fail-every=N     每第 N 次脈衝不開啟（無）
-  never-open, never-close</translation>
+        <source>list, show, status, wait-close, open --verify, cycle, check and scan print JSON objects, one a line; errors too, as {&quot;error&quot;: ..., &quot;exit&quot;: N}</source>
+        <translation>list、show、status、wait-close、open --verify、cycle、check 與 scan 輸出 JSON 物件，每行一個；錯誤也是，形式為{&quot;error&quot;: ..., &quot;exit&quot;: N}</translation>
     </message>
     <message>
         <source>Commands</source>
@@ -109,12 +57,6 @@ its status reads open, later closed again. Items (defaults):
     <message>
         <source>which settings file is read, and in which encoding</source>
         <translation>讀取哪個設定檔，以及用哪種編碼</translation>
-    </message>
-    <message>
-        <source>then read the status until it reads open; exit 4 when it
-does not</source>
-        <translation>接著讀取狀態直到讀為開啟；未開啟時
-結束狀態為 4</translation>
     </message>
     <message>
         <source>--verify: how long, counted from the pulse (1000)</source>
@@ -153,10 +95,8 @@ does not</source>
         <translation>循環次數（10）</translation>
     </message>
     <message>
-        <source>how long it may take to report open, from the pulse
-(1000)</source>
-        <translation>從脈衝起，回報開啟最多可花多久
-（1000）</translation>
+        <source>how long it may take to report open, from the pulse (1000)</source>
+        <translation>從脈衝起，回報開啟最多可花多久（1000）</translation>
     </message>
     <message>
         <source>how long it may stay open before the run stops, exit 3 (30)</source>
@@ -171,10 +111,8 @@ does not</source>
         <translation>每 MS 毫秒讀一次狀態（10）</translation>
     </message>
     <message>
-        <source>append JSON lines (start, each cycle, summary) to FILE,
-created with mode 0640</source>
-        <translation>把 JSON 行（開始、每次循環、摘要）附加到 FILE，
-以權限 0640 建立</translation>
+        <source>append JSON lines (start, each cycle, summary) to FILE, created with mode 0640</source>
+        <translation>把 JSON 行（開始、每次循環、摘要）附加到 FILE，以權限 0640 建立</translation>
     </message>
     <message>
         <source>also send each device the status query (this writes to them)</source>
@@ -253,30 +191,12 @@ created with mode 0640</source>
         <translation>未知的指令「%1」</translation>
     </message>
     <message>
-        <source>for this one command, let a model use a system port (DMA,
-interrupt controllers, timer, keyboard controller, CMOS,
-APM/SMI, ATA disks, PCI configuration) as open port, status
-port or in its GPIO set-up; only for a board that really
-needs it. Port FFFF stays refused: a 16-bit write there
-faults the CPU</source>
-        <translation>僅限這一次指令：允許型號把系統連接埠（DMA、
-中斷控制器、計時器、鍵盤控制器、CMOS、
-APM/SMI、ATA 磁碟、PCI 組態）當作開箱位址、狀態位址
-或用於 GPIO 設定；只用於確實需要的主機板。連接埠
-FFFF 仍會被拒絕：對它的 16 位元寫入會讓 CPU
-發生錯誤</translation>
+        <source>for this one command, let a model use a system port (DMA, interrupt controllers, timer, keyboard controller, CMOS, APM/SMI, ATA disks, PCI configuration) as open port, status port or in its GPIO set-up; only for a board that really needs it. Port FFFF stays refused: a 16-bit write there faults the CPU</source>
+        <translation>僅限這一次指令：允許型號把系統連接埠（DMA、中斷控制器、計時器、鍵盤控制器、CMOS、APM/SMI、ATA 磁碟、PCI 組態）當作開箱位址、狀態位址或用於 GPIO 設定；只用於確實需要的主機板。連接埠 FFFF 仍會被拒絕：對它的 16 位元寫入會讓 CPU 發生錯誤</translation>
     </message>
     <message>
-        <source>simulated bus: reads of PORT return BYTE (hexadecimal;
-repeatable). --input printer=BYTE: simulated printers answer
-a status query with BYTE (default 16). --input serial=LINES:
-the modem lines of simulated serial drawers that read high
-(ri, dsr, cts, dcd separated by commas; default none)</source>
-        <translation>模擬匯流排：讀取 PORT 時傳回 BYTE（十六進位；
-可重複）。--input printer=BYTE：模擬印表機以 BYTE
-回應狀態查詢（預設 16）。--input serial=LINES：
-模擬序列埠錢箱讀為高電位的數據機訊號線
-（ri、dsr、cts、dcd，以逗號分隔；預設 none）</translation>
+        <source>simulated bus: reads of PORT return BYTE (hexadecimal; repeatable). --input printer=BYTE: simulated printers answer a status query with BYTE (default 16). --input serial=LINES: the modem lines of simulated serial drawers that read high (ri, dsr, cts, dcd separated by commas; default none)</source>
+        <translation>模擬匯流排：讀取 PORT 時傳回 BYTE（十六進位；可重複）。--input printer=BYTE：模擬印表機以 BYTE 回應狀態查詢（預設 16）。--input serial=LINES：模擬序列埠錢箱讀為高電位的數據機訊號線（ri、dsr、cts、dcd，以逗號分隔；預設 none）</translation>
     </message>
     <message>
         <source>--input takes PORT=BYTE or printer=BYTE in hexadecimal (port up to FFFF, byte up to FF), or serial=LINES (ri, dsr, cts, dcd separated by commas, or none), got &quot;%1&quot;</source>
@@ -285,6 +205,26 @@ the modem lines of simulated serial drawers that read high
     <message>
         <source>--input serial=LINES sets the lines of simulated serial drawers: it needs --simulate</source>
         <translation>--input serial=LINES 設定模擬序列埠錢箱的訊號線：需要 --simulate</translation>
+    </message>
+    <message>
+        <source>Default: see &quot;Settings file&quot; below.</source>
+        <translation>預設：見下方「Settings file」。</translation>
+    </message>
+    <message>
+        <source>See &quot;Code page&quot; below.</source>
+        <translation>見下方「字碼頁」。</translation>
+    </message>
+    <message>
+        <source>&quot;-&quot;: standard output.</source>
+        <translation>「-」：標準輸出。</translation>
+    </message>
+    <message>
+        <source>the model to act on, by exact name (default: the first by name)</source>
+        <translation>要操作的型號，名稱須完全相符（預設：依名稱排序的第一個）</translation>
+    </message>
+    <message>
+        <source>then read the status until it reads open; exit 4 when it does not</source>
+        <translation>接著讀取狀態直到讀為開啟；未開啟時結束狀態為 4</translation>
     </message>
 </context>
 <context>
@@ -328,24 +268,16 @@ the modem lines of simulated serial drawers that read high
         <translation>型號名稱，依清單順序</translation>
     </message>
     <message>
-        <source>the model&apos;s settings: [NAME], then KEY=VALUE lines;
---encoding: which settings file is read, in which encoding</source>
-        <translation>型號的設定：[NAME]，接著是 KEY=VALUE 各行；
---encoding：讀取哪個設定檔、用哪種編碼</translation>
+        <source>the model&apos;s settings: [NAME], then KEY=VALUE lines; --encoding: which settings file is read, in which encoding</source>
+        <translation>型號的設定：[NAME]，接著是 KEY=VALUE 各行；--encoding：讀取哪個設定檔、用哪種編碼</translation>
     </message>
     <message>
-        <source>pulse cash drawer 1 or 2 open. --verify: then read the status
-every --interval ms (10) until it reads open, for --within ms
-(1000) from the pulse: &quot;Opened after N ms&quot;, else exit 4</source>
-        <translation>送出脈衝打開錢箱 1 或 2。--verify：接著每 --interval 毫秒
-（10）讀一次狀態直到讀為開啟，從脈衝起最多 --within 毫秒
-（1000）：印出開啟所花的毫秒數，否則結束狀態為 4</translation>
+        <source>pulse cash drawer 1 or 2 open. --verify: then read the status every --interval ms (10) until it reads open, for --within ms (1000) from the pulse: &quot;Opened after N ms&quot;, else exit 4</source>
+        <translation>送出脈衝打開錢箱 1 或 2。--verify：接著每 --interval 毫秒（10）讀一次狀態直到讀為開啟，從脈衝起最多 --within 毫秒（1000）：印出開啟所花的毫秒數，否則結束狀態為 4</translation>
     </message>
     <message>
-        <source>read the drawer status: &quot;Status: Open (model &quot;NAME&quot;)&quot; or
-&quot;Status: Close (model &quot;NAME&quot;)&quot;</source>
-        <translation>讀取錢箱狀態：「Status: Open (model &quot;NAME&quot;)」或
-「Status: Close (model &quot;NAME&quot;)」（各語言皆同）</translation>
+        <source>read the drawer status: &quot;Status: Open (model &quot;NAME&quot;)&quot; or &quot;Status: Close (model &quot;NAME&quot;)&quot;</source>
+        <translation>讀取錢箱狀態：「Status: Open (model &quot;NAME&quot;)」或「Status: Close (model &quot;NAME&quot;)」（各語言皆同）</translation>
     </message>
     <message>
         <source>the Super I/O &quot;Open Port&quot; sequence</source>
@@ -364,38 +296,24 @@ every --interval ms (10) until it reads open, for --within ms
         <translation>從設定檔刪除型號</translation>
     </message>
     <message>
-        <source>give the model OLD the name NEW (refused when a model of
-that name exists, in any case)</source>
-        <translation>把型號 OLD 改名為 NEW（已有同名型號時拒絕，
-不分大小寫）</translation>
+        <source>give the model OLD the name NEW (refused when a model of that name exists, in any case)</source>
+        <translation>把型號 OLD 改名為 NEW（已有同名型號時拒絕，不分大小寫）</translation>
     </message>
     <message>
-        <source>read the whole settings file and list, per model, every
-value that is not clean; exit 0 when it is clean, else 1</source>
-        <translation>讀取整個設定檔，逐一型號列出每個
-有問題的值；全部正常時結束狀態 0，否則 1</translation>
+        <source>read the whole settings file and list, per model, every value that is not clean; exit 0 when it is clean, else 1</source>
+        <translation>讀取整個設定檔，逐一型號列出每個有問題的值；全部正常時結束狀態 0，否則 1</translation>
     </message>
     <message>
         <source>wait until the status reads Close</source>
         <translation>等到狀態讀為關閉（Close）</translation>
     </message>
     <message>
-        <source>N times (10): pulse, check it reports open (as open
---verify), wait for it to be closed (--close-timeout, 30 s),
-pause (1000 ms); a line per cycle, then a summary; times
-count from the pulse. --log FILE appends JSON lines (start,
-each cycle, summary) to FILE, created with mode 0640</source>
-        <translation>重複 N 次（10）：送出脈衝，確認回報開啟（同 open
---verify），等它被關上（--close-timeout，30 秒），
-暫停（1000 毫秒）；每次循環一行，最後是摘要；時間
-從脈衝起算。--log FILE 把 JSON 行（開始、
-每次循環、摘要）附加到 FILE，以權限 0640 建立</translation>
+        <source>N times (10): pulse, check it reports open (as open --verify), wait for it to be closed (--close-timeout, 30 s), pause (1000 ms); a line per cycle, then a summary; times count from the pulse. --log FILE appends JSON lines (start, each cycle, summary) to FILE, created with mode 0640</source>
+        <translation>重複 N 次（10）：送出脈衝，確認回報開啟（同 open --verify），等它被關上（--close-timeout，30 秒），暫停（1000 毫秒）；每次循環一行，最後是摘要；時間從脈衝起算。--log FILE 把 JSON 行（開始、每次循環、摘要）附加到 FILE，以權限 0640 建立</translation>
     </message>
     <message>
-        <source>list the receipt-printer devices present; --probe also
-sends each the status query (this writes to the devices)</source>
-        <translation>列出現有的收據印表機裝置；--probe 也向每個
-裝置送出狀態查詢（會寫入裝置）</translation>
+        <source>list the receipt-printer devices present; --probe also sends each the status query (this writes to the devices)</source>
+        <translation>列出現有的收據印表機裝置；--probe 也向每個裝置送出狀態查詢（會寫入裝置）</translation>
     </message>
     <message>
         <source>The general options may also follow COMMAND; &quot;--&quot; ends the options, so a model
@@ -494,10 +412,8 @@ cycle：一次或多次循環中）。停止訊號（Ctrl-C）會提早結束脈
         <translation>用法：%1</translation>
     </message>
     <message>
-        <source>Drive a cash drawer through I/O ports or a receipt printer, with the models of
-the settings file.</source>
-        <translation>透過 I/O 連接埠或收據印表機操作錢箱，使用設定檔中的
-型號。</translation>
+        <source>Drive a cash drawer through I/O ports or a receipt printer, with the models of the settings file.</source>
+        <translation>透過 I/O 連接埠或收據印表機操作錢箱，使用設定檔中的型號。</translation>
     </message>
     <message>
         <source>Arguments</source>

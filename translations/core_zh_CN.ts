@@ -325,4 +325,35 @@
         <translation>%1 中没有任何型号</translation>
     </message>
 </context>
+<context>
+    <name>SharedOptions</name>
+    <message>
+        <source>Use a simulated port bus and simulated receipt printers.</source>
+        <translation>使用模拟的端口总线和模拟的小票打印机。</translation>
+    </message>
+    <message>
+        <source>Use a simulated port bus, but the real receipt printers.</source>
+        <translation>使用模拟的端口总线，但用真实的小票打印机。</translation>
+    </message>
+    <message>
+        <source>Put a drawer on the simulated bus, on the ports of the model in use: after each pulse its status reads open, later closed again. ITEMS, separated by commas (defaults in brackets): open-ms=MS from the pulse to reading open (80), close-after=MS from reading open to reading closed (2000), fail-every=N every Nth pulse leaves it shut (none), never-open, never-close. Needs --simulate or --simulate-ports.</source>
+        <translation>在模拟总线上、当前型号的端口上接一个钱箱：每次脉冲后它的状态读为打开，稍后再读为关闭。ITEMS 以逗号分隔（括号内为默认值）：open-ms=MS 从脉冲到读为打开（80），close-after=MS 从读为打开到读为关闭（2000），fail-every=N 每第 N 次脉冲钱箱不开（无），never-open，never-close。需要 --simulate 或 --simulate-ports。</translation>
+    </message>
+    <message>
+        <source>Write every port access and all printer traffic to FILE.</source>
+        <translation>把每次端口访问和所有打印机通信写入 FILE。</translation>
+    </message>
+    <message>
+        <source>Read and write the drawer models in FILE.</source>
+        <translation>在 FILE 中读写钱箱型号。</translation>
+    </message>
+    <message>
+        <source>The code page of a settings file that is neither UTF-16 with byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE, else the locale&apos;s). A new settings file is written in it too.</source>
+        <translation>既非带字节顺序标记（BOM）的 UTF-16 也非 UTF-8 的设置文件所用的代码页：950 或 Big5、936 或 GBK、932 或 Shift-JIS、949、1250 至 1258……（默认：$KESTRUNE_CODEPAGE，否则按区域设置）。新的设置文件也以它写入。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
+    </message>
+</context>
 </TS>

@@ -325,4 +325,35 @@
         <translation>%1 中沒有任何型號</translation>
     </message>
 </context>
+<context>
+    <name>SharedOptions</name>
+    <message>
+        <source>Use a simulated port bus and simulated receipt printers.</source>
+        <translation>使用模擬的連接埠匯流排與模擬的收據印表機。</translation>
+    </message>
+    <message>
+        <source>Use a simulated port bus, but the real receipt printers.</source>
+        <translation>使用模擬的連接埠匯流排，但用真實的收據印表機。</translation>
+    </message>
+    <message>
+        <source>Put a drawer on the simulated bus, on the ports of the model in use: after each pulse its status reads open, later closed again. ITEMS, separated by commas (defaults in brackets): open-ms=MS from the pulse to reading open (80), close-after=MS from reading open to reading closed (2000), fail-every=N every Nth pulse leaves it shut (none), never-open, never-close. Needs --simulate or --simulate-ports.</source>
+        <translation>在模擬匯流排上、使用中型號的連接埠上接一個錢箱：每次脈衝後它的狀態讀為開啟，稍後再讀為關閉。ITEMS 以逗號分隔（括號內為預設）：open-ms=MS 從脈衝到讀為開啟（80），close-after=MS 從讀為開啟到讀為關閉（2000），fail-every=N 每第 N 次脈衝錢箱不開（無），never-open，never-close。需要 --simulate 或 --simulate-ports。</translation>
+    </message>
+    <message>
+        <source>Write every port access and all printer traffic to FILE.</source>
+        <translation>把每次連接埠存取與所有印表機通訊寫入 FILE。</translation>
+    </message>
+    <message>
+        <source>Read and write the drawer models in FILE.</source>
+        <translation>在 FILE 中讀寫錢箱型號。</translation>
+    </message>
+    <message>
+        <source>The code page of a settings file that is neither UTF-16 with byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE, else the locale&apos;s). A new settings file is written in it too.</source>
+        <translation>既非帶位元組順序標記（BOM）的 UTF-16 也非 UTF-8 的設定檔所用的字碼頁：950 或 Big5、936 或 GBK、932 或 Shift-JIS、949、1250 至 1258……（預設：$KESTRUNE_CODEPAGE，否則依語系）。新的設定檔也以它寫入。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
+    </message>
+</context>
 </TS>

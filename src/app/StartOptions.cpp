@@ -1,6 +1,7 @@
 #include "app/StartOptions.h"
 
 #include "app/ToolkitOptions.h"
+#include "core/SharedOptions.h"
 #include "ports/DrawerBehaviourText.h"
 #include "settings/ini/CodePage.h"
 
@@ -46,6 +47,22 @@ QString tryHelp(const QString& error)
     return QCoreApplication::translate("StartOptions", "%1\nTry --help.\n").arg(error);
 }
 
+// A shared option as core/SharedOptions.h describes it, and then own, a
+// sentence of this program (a QT_TRANSLATE_NOOP text of StartOptions).
+QCommandLineOption fromTable(SharedOption which, const char* own = nullptr)
+{
+    const SharedOptionText& option = sharedOption(which);
+    QString description = QCoreApplication::translate(kSharedOptionsContext, option.description);
+    if (own) {
+        description = QCoreApplication::translate(kSharedOptionsContext, withOwnSentence())
+                          .arg(description, QCoreApplication::translate("StartOptions", own));
+    }
+    const QString name = QString::fromLatin1(option.name);
+    if (!option.valueName)
+        return QCommandLineOption(name, description);
+    return QCommandLineOption(name, description, QString::fromLatin1(option.valueName));
+}
+
 } // namespace
 
 StartOptions parseStartOptions(const QStringList& arguments)
@@ -60,37 +77,16 @@ StartOptions parseStartOptions(const QStringList& arguments)
         "see which file it uses."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption simulate(
-        QStringLiteral("simulate"),
-        QCoreApplication::translate(
-            "StartOptions", "Use a simulated port bus and simulated receipt printers, with a port monitor."));
-    const QCommandLineOption simulatePorts(
-        QStringLiteral("simulate-ports"),
-        QCoreApplication::translate(
-            "StartOptions", "Use a simulated port bus, with a port monitor, but the real receipt printers."));
-    const QCommandLineOption trace(
-        QStringLiteral("trace"),
-        QCoreApplication::translate("StartOptions", "Write every port access and all printer traffic to <file>."),
-        QStringLiteral("file"));
-    const QCommandLineOption settings(
-        QStringLiteral("settings"),
-        QCoreApplication::translate("StartOptions", "Read and write the drawer models in <file>."),
-        QStringLiteral("file"));
-    const QCommandLineOption codePage(
-        QStringLiteral("codepage"),
-        QCoreApplication::translate("StartOptions",
-                                    "The code page of a settings file from Windows that is neither UTF-16 with "
-                                    "byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or Shift-JIS, 949, "
-                                    "1250 to 1258, ... (default: $KESTRUNE_CODEPAGE, else the locale's). A new "
-                                    "settings file is written in it too."),
-        QStringLiteral("name"));
-    const QCommandLineOption simulateDrawer(
-        QStringLiteral("simulate-drawer"),
-        QCoreApplication::translate("StartOptions",
-                                    "Put a drawer on the simulated bus, on the ports of the selected model: <items> "
-                                    "are open-ms=MS, close-after=MS, fail-every=N, never-open, never-close, "
-                                    "separated by commas. Needs --simulate or --simulate-ports."),
-        QStringLiteral("items"));
+    const QCommandLineOption simulate = fromTable(
+        SharedOption::Simulate,
+        QT_TRANSLATE_NOOP("StartOptions", "A port monitor shows every access to the simulated bus."));
+    const QCommandLineOption simulatePorts = fromTable(
+        SharedOption::SimulatePorts,
+        QT_TRANSLATE_NOOP("StartOptions", "A port monitor shows every access to the simulated bus."));
+    const QCommandLineOption trace = fromTable(SharedOption::Trace);
+    const QCommandLineOption settings = fromTable(SharedOption::Settings);
+    const QCommandLineOption codePage = fromTable(SharedOption::CodePage);
+    const QCommandLineOption simulateDrawer = fromTable(SharedOption::SimulateDrawer);
     parser.addOptions({simulate, simulatePorts, simulateDrawer, trace, settings, codePage});
 
     StartOptions o;

@@ -23,8 +23,8 @@ constexpr std::array<FlagWord, 6> kFlagWords{{
     {"1", true}, {"0", false}, {"yes", true}, {"no", false}, {"true", true}, {"false", false},
 }};
 
-// ASCII only: the second reading runs under the user's C locale (set by
-// QCoreApplication), where tolower() need not map 'I' to 'i'.
+// ASCII only: under some locales (Turkish) tolower() need not map 'I' to
+// 'i', and the words read here are the same under every locale.
 std::string lowerCase(std::string_view s)
 {
     return asciiLowerCase(s);
@@ -117,19 +117,21 @@ std::optional<InputByte> parseInputByte(std::string_view text)
     return InputByte{static_cast<std::uint16_t>(*port), static_cast<std::uint8_t>(*value)};
 }
 
-std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error, TextLookup text)
+std::optional<FieldText> parseFieldText(std::string_view arg, Message& error)
 {
-    const auto say = [text](const char* source) { return text("ArgumentValues", source); };
+    const auto note = [](const char* source, std::vector<std::string> args) {
+        return Message{"ArgumentValues", source, std::move(args), {}};
+    };
     const auto eq = arg.find('=');
     if (eq == std::string_view::npos) {
-        error = fillIn(say(QT_TRANSLATE_NOOP("ArgumentValues", "expected FIELD=TEXT, got \"%1\"")), {arg});
+        error = note(QT_TRANSLATE_NOOP("ArgumentValues", "expected FIELD=TEXT, got \"%1\""), {std::string(arg)});
         return std::nullopt;
     }
     const std::string name = lowerCase(arg.substr(0, eq));
     const ModelField* known = fieldNamed(name);
     if (!known) {
-        error = fillIn(say(QT_TRANSLATE_NOOP("ArgumentValues", "unknown field \"%1\" (one of %2)")),
-                       {arg.substr(0, eq), fieldNameList()});
+        error = note(QT_TRANSLATE_NOOP("ArgumentValues", "unknown field \"%1\" (one of %2)"),
+                     {std::string(arg.substr(0, eq)), fieldNameList()});
         return std::nullopt;
     }
     // Numbers, words and flags as an input method types them in full width
@@ -146,7 +148,8 @@ std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error
                 return FieldText{known->key, word.empty() ? std::string(known->choices.front()) : word};
             words += (words.empty() ? "" : ", ") + std::string(choice);
         }
-        error = fillIn(say(QT_TRANSLATE_NOOP("ArgumentValues", "%1 takes one of %2, got \"%3\"")), {name, words, value});
+        error = note(QT_TRANSLATE_NOOP("ArgumentValues", "%1 takes one of %2, got \"%3\""),
+                     {name, words, value});
         return std::nullopt;
     }
     if (known->form != FieldForm::Flag)
@@ -155,8 +158,8 @@ std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error
     const auto flag = std::find_if(kFlagWords.begin(), kFlagWords.end(),
                                    [&](const FlagWord& f) { return f.word == word; });
     if (flag == kFlagWords.end()) {
-        error = fillIn(say(QT_TRANSLATE_NOOP("ArgumentValues", "%1 takes 0/1, no/yes or false/true, got \"%2\"")),
-                       {name, value});
+        error = note(QT_TRANSLATE_NOOP("ArgumentValues", "%1 takes 0/1, no/yes or false/true, got \"%2\""),
+                     {name, value});
         return std::nullopt;
     }
     return FieldText{known->key, flag->on ? "1" : "0"};

@@ -33,9 +33,9 @@ std::optional<std::uint8_t> parsePrinterAnswer(std::string_view text);
 std::optional<std::uint8_t> parseSerialLines(std::string_view text);
 
 // A FIELD=TEXT argument of add or set, checked against the model field
-// table; nullopt with *error saying why (in text's words) when the field or a
-// choice is unknown. The field's name is folded in ASCII; its value, but for
+// table; nullopt with error saying why when the field or a choice is
+// unknown. The field's name is folded in ASCII; its value, but for
 // a plain text field, has its full-width forms read as ASCII (AsciiText.h).
-std::optional<FieldText> parseFieldText(std::string_view arg, std::string& error, TextLookup text);
+std::optional<FieldText> parseFieldText(std::string_view arg, Message& error);
 
 } // namespace kestrune::cli

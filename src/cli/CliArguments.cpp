@@ -4,8 +4,10 @@
 #include "cli/CommandLineHelp.h"
 #include "cli/CommandLineText.h"
 #include "cli/DrawerTestArguments.h"
+#include "core/SharedOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -49,10 +51,23 @@ CLI::Option* addText(CLI::App& app, const std::string& name, std::optional<std::
         ->type_name(type);
 }
 
+// A flag given a value ("--verify=yes"): a usage error, not a way to switch
+// it off. Thrown from the flag's check, while CLI11 reads the command line.
+struct FlagWithValue {
+    std::string option;   // "--verify"
+    std::string command;  // the command the flag belongs to; empty for a general one
+};
+
 CLI::Option* addFlag(CLI::App& app, const std::string& name, bool& target, const std::string& description)
 {
-    // --flag=VALUE is a usage error, not a way to switch it off.
-    return app.add_flag(name, target, description)->disable_flag_override();
+    CLI::Option* flag = app.add_flag(name, target, description);
+    // CLI11 hands a flag given alone (or as --flag=true) the value "true".
+    const std::string command = app.get_parent() ? app.get_name() : std::string();
+    flag->each([option = flag->get_name(), command](const std::string& value) {
+        if (value != "true")
+            throw FlagWithValue{option, command};
+    });
+    return flag;
 }
 
 // A command's positional argument, kept as given.
@@ -64,18 +79,21 @@ CLI::Option* addArgument(CLI::App& command, const std::string& name, std::option
 
 // The command line as CLI11 sees it: the general options, then one
 // subcommand per command with its own options, arguments and --help.
-// Its texts come through a TextLookup (cli/CommandLineText.h): English in
-// the reading before Qt runs, the user's language in the one after.
+// Its texts come through a TextLookup (cli/CommandLineText.h) when it lays
+// out the help; the parser that reads the command line has none.
 class CommandLineParser {
 public:
-    explicit CommandLineParser(TextLookup text) : m_text(text), m_app(programDescription(text), "kestrunectl")
+    CommandLineParser(TextLookup text, std::size_t helpWidth)
+        : m_text(text), m_app(text ? programDescription(text) : std::string(), "kestrunectl")
     {
-        m_app.formatter(std::make_shared<HelpFormatter>(text));
+        if (text)
+            m_app.formatter(std::make_shared<HelpFormatter>(text, helpWidth));
         m_app.require_subcommand(0, 1);  // "no command given" is said below
         m_app.fallthrough();             // the general options may follow COMMAND
         m_app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
         m_app.option_defaults()->group(say(QT_TRANSLATE_NOOP("CliArguments", "Options")));
-        m_app.footer(programFooter(text));
+        if (text)
+            m_app.footer(programFooter(text));
         m_app.set_help_flag();
         addGeneralOptions();
         for (const CommandHelp& help : commandHelp())
@@ -95,7 +113,11 @@ public:
         try {
             m_app.parse(forCli11(args));
         } catch (const CLI::CallForHelp&) {
-            return HelpRequest{generalOptions(), m_app.help(), command() == nullptr};
+            const CLI::App* given = command();
+            return HelpRequest{generalOptions(), given ? std::optional<Command>(m_commands.at(given)) : std::nullopt};
+        } catch (const FlagWithValue& flag) {
+            return usage(note(QT_TRANSLATE_NOOP("CliArguments", "%1 takes no value"), {flag.option},
+                              flag.command.empty() ? std::string() : flag.command + ": "));
         } catch (const CLI::ParseError& e) {
             return usage(message(e));
         }
@@ -105,7 +127,7 @@ public:
         if (!given && !m_app.remaining().empty())
             return usage(extraArgument(nullptr));
         if (!given)
-            return usage(say(QT_TRANSLATE_NOOP("CliArguments", "no command given")));
+            return usage(note(QT_TRANSLATE_NOOP("CliArguments", "no command given")));
         CliOptions options = generalOptions();
         options.command = m_commands.at(given);
         if (auto error = readGeneralOptions(options))
@@ -113,6 +135,16 @@ public:
         if (auto error = readCommandArguments(options))
             return usage(*error);
         return options;
+    }
+
+    // The help of the program, or of command.
+    std::string help(std::optional<Command> command) const
+    {
+        for (const auto& [app, each] : m_commands) {
+            if (command == each)
+                return app->help();
+        }
+        return m_app.help();
     }
 
 private:
@@ -135,65 +167,87 @@ private:
         return {out.rbegin(), out.rend()};
     }
 
-    UsageError usage(std::string text) const { return UsageError{std::move(text), m_jsonAsked}; }
+    UsageError usage(Message message) const { return UsageError{std::move(message), m_jsonAsked}; }
+
+    // source (a QT_TRANSLATE_NOOP text of this file) with args, after prefix.
+    static Message note(const char* source, std::vector<std::string> args = {}, std::string prefix = {})
+    {
+        return Message{"CliArguments", source, std::move(args), std::move(prefix)};
+    }
 
     // source (a QT_TRANSLATE_NOOP text of this file) in the run's language.
-    std::string say(const char* source) const { return m_text("CliArguments", source); }
+    // As written in a parser that only reads the command line (no
+    // TextLookup): CLI11 takes an option of no group for a hidden one, and
+    // a hidden one has no name.
+    std::string say(const char* source) const { return m_text ? m_text("CliArguments", source) : source; }
+
+    // A shared option's description (core/SharedOptions.h), and then own,
+    // a sentence of kestrunectl's (a QT_TRANSLATE_NOOP text of this file).
+    std::string sharedDescription(const SharedOptionText& option, const char* own) const
+    {
+        if (!m_text)
+            return std::string();
+        const std::string description = m_text(kSharedOptionsContext, option.description);
+        if (!own)
+            return description;
+        return QString::fromStdString(m_text(kSharedOptionsContext, withOwnSentence()))
+            .arg(QString::fromStdString(description), QString::fromStdString(say(own)))
+            .toStdString();
+    }
+
+    CLI::Option* addShared(SharedOption which, std::optional<std::string>& target, const char* own = nullptr)
+    {
+        const SharedOptionText& option = sharedOption(which);
+        return addText(m_app, std::string("--") + option.name, target, option.valueName,
+                       sharedDescription(option, own));
+    }
+
+    CLI::Option* addSharedFlag(SharedOption which, bool& target)
+    {
+        const SharedOptionText& option = sharedOption(which);
+        return addFlag(m_app, std::string("--") + option.name, target, sharedDescription(option, nullptr));
+    }
 
     void addGeneralOptions()
     {
-        addText(m_app, "--settings", m_given.settings, "FILE",
-                say(QT_TRANSLATE_NOOP("CliArguments", "the settings file (default: see \"Settings file\" below)")));
-        addText(m_app, "--codepage", m_given.codePage, "NAME",
-                say(QT_TRANSLATE_NOOP("CliArguments",
-                                      "the code page of a settings file that is neither UTF-16 with\n"
-                                      "byte-order mark nor UTF-8: 950 or Big5, 936 or GBK, 932 or\n"
-                                      "Shift-JIS, 949, 1250 to 1258, ... (default: $KESTRUNE_CODEPAGE,\n"
-                                      "else the locale's; see below); a new file is written in it")));
+        addShared(SharedOption::Settings, m_given.settings,
+                  QT_TRANSLATE_NOOP("CliArguments", "Default: see \"Settings file\" below."));
+        addShared(SharedOption::CodePage, m_given.codePage,
+                  QT_TRANSLATE_NOOP("CliArguments", "See \"Code page\" below."));
         addText(m_app, "--model", m_given.model, "NAME",
                 say(QT_TRANSLATE_NOOP("CliArguments",
-                                      "the model to act on, by exact name (default: the first by\nname)")));
-        addFlag(m_app, "--simulate", m_given.simulate,
-                say(QT_TRANSLATE_NOOP("CliArguments", "use the simulated port bus and simulated receipt printers")));
-        addFlag(m_app, "--simulate-ports", m_given.simulatePorts,
-                say(QT_TRANSLATE_NOOP("CliArguments", "use the simulated port bus, but the real receipt printers")));
-        addText(m_app, "--trace", m_given.trace, "FILE",
-                say(QT_TRANSLATE_NOOP("CliArguments", "write every port access and all printer traffic to FILE\n"
-                                                      "(\"-\": standard output)")));
+                                      "the model to act on, by exact name (default: the first by name)")));
+        addSharedFlag(SharedOption::Simulate, m_given.simulate);
+        addSharedFlag(SharedOption::SimulatePorts, m_given.simulatePorts);
+        addShared(SharedOption::Trace, m_given.trace,
+                  QT_TRANSLATE_NOOP("CliArguments", "\"-\": standard output."));
         m_app.add_option("--input", m_given.inputs,
                          say(QT_TRANSLATE_NOOP("CliArguments",
-                                               "simulated bus: reads of PORT return BYTE (hexadecimal;\n"
-                                               "repeatable). --input printer=BYTE: simulated printers answer\n"
-                                               "a status query with BYTE (default 16). --input serial=LINES:\n"
-                                               "the modem lines of simulated serial drawers that read high\n"
+                                               "simulated bus: reads of PORT return BYTE (hexadecimal; "
+                                               "repeatable). --input printer=BYTE: simulated printers answer "
+                                               "a status query with BYTE (default 16). --input serial=LINES: "
+                                               "the modem lines of simulated serial drawers that read high "
                                                "(ri, dsr, cts, dcd separated by commas; default none)")))
             ->type_name("PORT=BYTE")
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         addFlag(m_app, "--json", m_given.json,
-                say(QT_TRANSLATE_NOOP("CliArguments", "list, show, status, wait-close, open --verify, cycle, check\n"
-                                                      "and scan print JSON objects, one a line; errors too, as\n"
+                say(QT_TRANSLATE_NOOP("CliArguments", "list, show, status, wait-close, open --verify, cycle, check "
+                                                      "and scan print JSON objects, one a line; errors too, as "
                                                       "{\"error\": ..., \"exit\": N}")));
-        addText(m_app, "--simulate-drawer", m_given.simulateDrawer, "ITEM[,ITEM]...",
-                say(QT_TRANSLATE_NOOP("CliArguments",
-                                      "simulated bus: a drawer on the model's ports; after each pulse\n"
-                                      "its status reads open, later closed again. Items (defaults):\n"
-                                      "  open-ms=MS       pulse to reading open (80)\n"
-                                      "  close-after=MS   reading open to reading closed (2000)\n"
-                                      "  fail-every=N     every Nth pulse leaves it shut (none)\n"
-                                      "  never-open, never-close")));
+        addShared(SharedOption::SimulateDrawer, m_given.simulateDrawer);
         addFlag(m_app, "--allow-system-ports", m_given.allowSystemPorts,
                 say(QT_TRANSLATE_NOOP("CliArguments",
-                                      "for this one command, let a model use a system port (DMA,\n"
-                                      "interrupt controllers, timer, keyboard controller, CMOS,\n"
-                                      "APM/SMI, ATA disks, PCI configuration) as open port, status\n"
-                                      "port or in its GPIO set-up; only for a board that really\n"
-                                      "needs it. Port FFFF stays refused: a 16-bit write there\n"
+                                      "for this one command, let a model use a system port (DMA, "
+                                      "interrupt controllers, timer, keyboard controller, CMOS, "
+                                      "APM/SMI, ATA disks, PCI configuration) as open port, status "
+                                      "port or in its GPIO set-up; only for a board that really "
+                                      "needs it. Port FFFF stays refused: a 16-bit write there "
                                       "faults the CPU")));
     }
 
     void addCommand(const CommandHelp& help)
     {
-        CLI::App* sub = m_app.add_subcommand(help.name, m_text("CommandLineHelp", help.description))
+        CLI::App* sub = m_app.add_subcommand(help.name, m_text ? m_text("CommandLineHelp", help.description) : "")
                             ->group(say(QT_TRANSLATE_NOOP("CliArguments", "Commands")));
         m_commands.emplace(sub, help.command);
         DrawerCheckTexts& checks = m_given.checks;
@@ -208,7 +262,7 @@ private:
             addArgument(*sub, "DRAWER", m_given.drawer, drawerNumber);
             addFlag(*sub, "--verify", m_given.verify,
                     say(QT_TRANSLATE_NOOP("CliArguments",
-                                          "then read the status until it reads open; exit 4 when it\ndoes not")));
+                                          "then read the status until it reads open; exit 4 when it does not")));
             addText(*sub, "--within", checks.within, "MS",
                     say(QT_TRANSLATE_NOOP("CliArguments", "--verify: how long, counted from the pulse (1000)")));
             addText(*sub, "--interval", checks.interval, "MS",
@@ -245,7 +299,7 @@ private:
             addArgument(*sub, "DRAWER", m_given.drawer, drawerNumber);
             addText(*sub, "--count", checks.count, "N", say(QT_TRANSLATE_NOOP("CliArguments", "how many cycles (10)")));
             addText(*sub, "--within", checks.within, "MS",
-                    say(QT_TRANSLATE_NOOP("CliArguments", "how long it may take to report open, from the pulse\n"
+                    say(QT_TRANSLATE_NOOP("CliArguments", "how long it may take to report open, from the pulse "
                                                           "(1000)")));
             addText(*sub, "--close-timeout", checks.closeTimeout, "S",
                     say(QT_TRANSLATE_NOOP("CliArguments",
@@ -255,7 +309,7 @@ private:
             addText(*sub, "--interval", checks.interval, "MS",
                     say(QT_TRANSLATE_NOOP("CliArguments", "read the status every MS milliseconds (10)")));
             addText(*sub, "--log", checks.log, "FILE",
-                    say(QT_TRANSLATE_NOOP("CliArguments", "append JSON lines (start, each cycle, summary) to FILE,\n"
+                    say(QT_TRANSLATE_NOOP("CliArguments", "append JSON lines (start, each cycle, summary) to FILE, "
                                                           "created with mode 0640")));
             break;
         case Command::Scan:
@@ -287,7 +341,7 @@ private:
         return options;
     }
 
-    std::optional<std::string> readGeneralOptions(CliOptions& options) const
+    std::optional<Message> readGeneralOptions(CliOptions& options) const
     {
         options.simulate = m_given.simulate;
         options.simulatePorts = m_given.simulatePorts;
@@ -295,12 +349,12 @@ private:
         options.allowSystemPorts = m_given.allowSystemPorts;
         options.model = m_given.model;
         if (m_given.settings && m_given.settings->empty())
-            return say(QT_TRANSLATE_NOOP("CliArguments", "--settings needs a file name"));
+            return note(QT_TRANSLATE_NOOP("CliArguments", "--settings needs a file name"));
         if (m_given.codePage && m_given.codePage->empty())
-            return say(QT_TRANSLATE_NOOP("CliArguments", "--codepage needs a code page name"));  // the name is checked once Qt runs
+            return note(QT_TRANSLATE_NOOP("CliArguments", "--codepage needs a code page name"));  // the name is checked once Qt runs
         if (m_given.trace) {
             if (m_given.trace->empty())
-                return say(QT_TRANSLATE_NOOP("CliArguments", "--trace needs a file name"));
+                return note(QT_TRANSLATE_NOOP("CliArguments", "--trace needs a file name"));
             options.trace = m_given.trace;
         }
         for (const std::string& text : m_given.inputs) {
@@ -311,43 +365,44 @@ private:
             } else if (const auto input = parseInputByte(text)) {
                 options.inputs.push_back(*input);
             } else {
-                return fillIn(say(QT_TRANSLATE_NOOP("CliArguments",
+                return note(QT_TRANSLATE_NOOP("CliArguments",
                                                     "--input takes PORT=BYTE or printer=BYTE in hexadecimal (port up "
                                                     "to FFFF, byte up to FF), or serial=LINES (ri, dsr, cts, dcd "
-                                                    "separated by commas, or none), got \"%1\"")),
-                              {text});
+                                                    "separated by commas, or none), got \"%1\""), {text});
             }
         }
         if (m_given.simulateDrawer) {
-            std::string error;
+            DrawerBehaviourError error;
             options.simulatedDrawer = parseDrawerBehaviour(*m_given.simulateDrawer, error);
-            if (!options.simulatedDrawer)
-                return error;
+            if (!options.simulatedDrawer) {
+                return Message{kDrawerBehaviourTextContext, error.sentence,
+                               error.item ? std::vector<std::string>{*error.item} : std::vector<std::string>{}, {}};
+            }
         }
         if (!options.inputs.empty() && options.realPorts())
-            return say(QT_TRANSLATE_NOOP("CliArguments", "--input sets bytes of the simulated bus: it needs --simulate"));
+            return note(QT_TRANSLATE_NOOP("CliArguments", "--input sets bytes of the simulated bus: it needs --simulate"));
         if (options.simulatedDrawer && options.realPorts())
-            return say(QT_TRANSLATE_NOOP("CliArguments", "--simulate-drawer puts a drawer on the simulated bus: it needs --simulate"));
+            return note(QT_TRANSLATE_NOOP("CliArguments", "--simulate-drawer puts a drawer on the simulated bus: it needs --simulate"));
         if (options.printerAnswer && !options.simulate)
-            return say(QT_TRANSLATE_NOOP("CliArguments", "--input printer=BYTE sets the simulated printers' answer: it needs --simulate"));
+            return note(QT_TRANSLATE_NOOP("CliArguments", "--input printer=BYTE sets the simulated printers' answer: it needs --simulate"));
         if (options.serialLines && !options.simulate)
-            return say(QT_TRANSLATE_NOOP("CliArguments", "--input serial=LINES sets the lines of simulated serial drawers: it needs --simulate"));
+            return note(QT_TRANSLATE_NOOP("CliArguments", "--input serial=LINES sets the lines of simulated serial drawers: it needs --simulate"));
         return std::nullopt;
     }
 
-    std::optional<std::string> readDrawer(CliOptions& options, const char* command) const
+    std::optional<Message> readDrawer(CliOptions& options, const char* command) const
     {
         if (m_given.drawer != "1" && m_given.drawer != "2")
-            return fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "%1 takes the drawer number, 1 or 2")), {command});
+            return note(QT_TRANSLATE_NOOP("CliArguments", "%1 takes the drawer number, 1 or 2"), {command});
         options.drawer = *m_given.drawer == "1" ? 1 : 2;
         return std::nullopt;
     }
 
-    std::optional<std::string> readFields(CliOptions& options) const
+    std::optional<Message> readFields(CliOptions& options) const
     {
         for (const std::string& text : m_given.fields) {
-            std::string error;
-            const auto field = parseFieldText(text, error, m_text);
+            Message error;
+            const auto field = parseFieldText(text, error);
             if (!field)
                 return error;
             options.fields.push_back(*field);
@@ -355,7 +410,7 @@ private:
         return std::nullopt;
     }
 
-    std::optional<std::string> readCommandArguments(CliOptions& options) const
+    std::optional<Message> readCommandArguments(CliOptions& options) const
     {
         options.showEncoding = m_given.encoding;
         options.verify = m_given.verify;
@@ -364,30 +419,30 @@ private:
         case Command::Open:
             if (auto error = readDrawer(options, "open"))
                 return error;
-            return readOpenOptions(m_given.checks, options, m_text);
+            return readOpenOptions(m_given.checks, options);
         case Command::Cycle:
             if (auto error = readDrawer(options, "cycle"))
                 return error;
-            return readCycleOptions(m_given.checks, options, m_text);
+            return readCycleOptions(m_given.checks, options);
         case Command::WaitClose:
-            return readWaitCloseOptions(m_given.checks, options, m_text);
+            return readWaitCloseOptions(m_given.checks, options);
         case Command::Add:
             if (!m_given.name)
-                return say(QT_TRANSLATE_NOOP("CliArguments", "add needs the model NAME"));
+                return note(QT_TRANSLATE_NOOP("CliArguments", "add needs the model NAME"));
             options.name = *m_given.name;
             return readFields(options);
         case Command::Set:
             if (m_given.fields.empty())
-                return say(QT_TRANSLATE_NOOP("CliArguments", "set needs one FIELD=TEXT or more (kestrunectl set --help)"));
+                return note(QT_TRANSLATE_NOOP("CliArguments", "set needs one FIELD=TEXT or more (kestrunectl set --help)"));
             return readFields(options);
         case Command::Remove:
             if (!m_given.name)
-                return say(QT_TRANSLATE_NOOP("CliArguments", "remove needs the model NAME"));
+                return note(QT_TRANSLATE_NOOP("CliArguments", "remove needs the model NAME"));
             options.name = *m_given.name;
             return std::nullopt;
         case Command::Rename:
             if (!m_given.newName)
-                return say(QT_TRANSLATE_NOOP("CliArguments", "rename needs the model's OLD name and its NEW name"));
+                return note(QT_TRANSLATE_NOOP("CliArguments", "rename needs the model's OLD name and its NEW name"));
             options.name = *m_given.name;
             options.newName = *m_given.newName;
             return std::nullopt;
@@ -403,36 +458,28 @@ private:
     }
 
     // CLI11's finding in the words of the rest of the command line.
-    std::string message(const CLI::ParseError& error) const
+    Message message(const CLI::ParseError& error) const
     {
         const CLI::App* given = command();
         const std::string prefix = given ? given->get_name() + ": " : std::string();
         if (dynamic_cast<const CLI::ExtrasError*>(&error))
             return extraArgument(given);
-        const std::string what = error.what();
-        if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
-            // "--pause: 1 required MS missing", "verify was given a disallowed flag override"
-            if (const auto colon = what.find(": "); colon != std::string::npos && what.ends_with(" missing")) {
-                const std::string option = what.substr(0, colon);
-                return optionPrefix(option) + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "%1 needs a value")), {option});
-            }
-            if (const auto space = what.find(" was given a disallowed flag override"); space != std::string::npos) {
-                const std::string option = "--" + what.substr(0, space);
-                return optionPrefix(option) + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "%1 takes no value")), {option});
+        // Flags take no value (FlagWithValue), so CLI11 finds too few
+        // arguments only when the command line ends where an option's value
+        // should follow: the last argument is that option.
+        if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) && !m_args.empty()) {
+            const CLI::Option* option = given ? given->get_option_no_throw(m_args.back()) : nullptr;
+            const bool ofCommand = option != nullptr;
+            if (!option)
+                option = m_app.get_option_no_throw(m_args.back());
+            if (option) {
+                return note(QT_TRANSLATE_NOOP("CliArguments", "%1 needs a value"), {option->get_name()},
+                            ofCommand ? prefix : std::string());
             }
         }
         // CLI11's own English for the rest: no option here is required,
         // typed or checked by CLI11, so no command line is known to get here.
-        return prefix + what;
-    }
-
-    // "cycle: " for an option of the command given, nothing for a general one.
-    std::string optionPrefix(const std::string& option) const
-    {
-        const CLI::App* given = command();
-        if (!given || !given->get_option_no_throw(option))
-            return std::string();
-        return given->get_name() + ": ";
+        return Message{nullptr, error.what(), {}, prefix};
     }
 
     // Whether word stands after the command's name on the command line.
@@ -443,33 +490,31 @@ private:
     }
 
     // The first argument nothing took.
-    std::string extraArgument(const CLI::App* given) const
+    Message extraArgument(const CLI::App* given) const
     {
         std::vector<std::string> left = m_app.remaining(true);
         const bool optionsEnded = !left.empty() && left.front() == "--";
         if (optionsEnded)
             left.erase(left.begin());
         const std::string word = left.empty() ? std::string() : left.front();
+        const std::string prefix = given ? given->get_name() + ": " : std::string();
         if (word.empty()) {
-            return given ? given->get_name() + ": " + say(QT_TRANSLATE_NOOP("CliArguments", "unexpected \"--\""))
-                         : say(QT_TRANSLATE_NOOP("CliArguments", "no command given"));
+            return given ? note(QT_TRANSLATE_NOOP("CliArguments", "unexpected \"--\""), {}, prefix)
+                         : note(QT_TRANSLATE_NOOP("CliArguments", "no command given"));
         }
         if (!optionsEnded && word.size() > 1 && word.starts_with('-')) {
             if (!given || !afterCommand(word, given))
-                return fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "unknown option \"%1\"")), {word});
+                return note(QT_TRANSLATE_NOOP("CliArguments", "unknown option \"%1\""), {word});
             if (given->get_option_no_throw("NAME") || given->get_option_no_throw("OLD")) {
-                return given->get_name() + ": "
-                       + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "unknown option \"%1\" (a model name that "
-                                                                      "starts with \"-\" goes after \"--\")")),
-                                {word});
+                return note(QT_TRANSLATE_NOOP("CliArguments", "unknown option \"%1\" (a model name that "
+                                                              "starts with \"-\" goes after \"--\")"),
+                            {word}, prefix);
             }
-            return given->get_name() + ": "
-                   + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "unknown option \"%1\"")), {word});
+            return note(QT_TRANSLATE_NOOP("CliArguments", "unknown option \"%1\""), {word}, prefix);
         }
         if (given)
-            return given->get_name() + ": "
-                   + fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "unexpected argument \"%1\"")), {word});
-        return fillIn(say(QT_TRANSLATE_NOOP("CliArguments", "unknown command \"%1\"")), {word});
+            return note(QT_TRANSLATE_NOOP("CliArguments", "unexpected argument \"%1\""), {word}, prefix);
+        return note(QT_TRANSLATE_NOOP("CliArguments", "unknown command \"%1\""), {word});
     }
 
     TextLookup m_text;
@@ -504,10 +549,17 @@ bool commandUsesPorts(Command command)
     return true;
 }
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, TextLookup text)
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args)
 {
-    CommandLineParser parser(text);
+    // No texts: nothing of what a person reads is made before Qt runs.
+    CommandLineParser parser(nullptr, kDefaultHelpWidth);
     return parser.parse(args);
+}
+
+std::string helpText(const HelpRequest& request, TextLookup text, std::size_t width)
+{
+    const CommandLineParser parser(text, width);
+    return parser.help(request.command);
 }
 
 } // namespace kestrune::cli

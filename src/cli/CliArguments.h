@@ -1,7 +1,8 @@
 #pragma once
-// kestrunectl's command line, parsed without Qt: main reads it before any Qt
-// object exists, to decide whether to take the raw port privilege at all, and
-// again, for the texts in the user's language, once Qt runs.
+// kestrunectl's command line, parsed without Qt: main reads it once, before
+// any Qt object exists, which also decides whether to take the raw port
+// privilege at all; its help and usage errors are put into words in the
+// user's language once Qt runs.
 //
 //   kestrunectl [OPTIONS] COMMAND [ARGS]
 //
@@ -13,6 +14,7 @@
 #include "core/CycleRun.h"
 #include "ports/SimulatedDrawer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -86,20 +88,27 @@ struct CliOptions {
 };
 
 struct HelpRequest {
-    CliOptions options;  // --settings and --codepage: --help says which settings file they name
-    std::string text;    // the help of the program, or of the command that was given
-    bool wholeProgram = true;
+    CliOptions options;              // --settings and --codepage: --help says which settings file they name
+    std::optional<Command> command;  // the command whose help is asked for; none: the program's
 };
 struct VersionRequest {};
 struct UsageError {
-    std::string message;
+    Message message;
     bool json = false;  // --json was among the options: say it as JSON too
 };
 
 using ParsedCommandLine = std::variant<CliOptions, HelpRequest, VersionRequest, UsageError>;
 
-// args: the arguments after the program name. text gives the help and the
-// usage errors their words; the rest of the reading does not depend on it.
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& args, TextLookup text = englishText);
+// The columns kestrunectl's help is laid out in when the terminal's are not
+// known (the output is no terminal).
+inline constexpr std::size_t kDefaultHelpWidth = 80;
+
+// args: the arguments after the program name. Plain C++ and no texts: this
+// runs before any Qt code; what is shown comes from the result once Qt runs.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// The help request asks for, with text's words, in lines of width columns.
+std::string helpText(const HelpRequest& request, TextLookup text = englishText,
+                     std::size_t width = kDefaultHelpWidth);
 
 } // namespace kestrune::cli

@@ -1,6 +1,7 @@
 #include "cli/CommandLineHelp.h"
 
 #include <CLI/App.hpp>
+#include <QString>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -15,14 +16,14 @@ constexpr std::size_t kColumn = 22;
 constexpr std::array<CommandHelp, 13> kCommandHelp{{
     {"list", Command::List, "list", QT_TRANSLATE_NOOP("CommandLineHelp", "the model names, in list order")},
     {"show", Command::Show, "show [--encoding]",
-     QT_TRANSLATE_NOOP("CommandLineHelp", "the model's settings: [NAME], then KEY=VALUE lines;\n"
+     QT_TRANSLATE_NOOP("CommandLineHelp", "the model's settings: [NAME], then KEY=VALUE lines; "
                        "--encoding: which settings file is read, in which encoding")},
     {"open", Command::Open, "open 1|2 [--verify [--within MS] [--interval MS]]",
-     QT_TRANSLATE_NOOP("CommandLineHelp", "pulse cash drawer 1 or 2 open. --verify: then read the status\n"
-                       "every --interval ms (10) until it reads open, for --within ms\n"
+     QT_TRANSLATE_NOOP("CommandLineHelp", "pulse cash drawer 1 or 2 open. --verify: then read the status "
+                       "every --interval ms (10) until it reads open, for --within ms "
                        "(1000) from the pulse: \"Opened after N ms\", else exit 4")},
     {"status", Command::Status, "status",
-     QT_TRANSLATE_NOOP("CommandLineHelp", "read the drawer status: \"Status: Open (model \"NAME\")\" or\n"
+     QT_TRANSLATE_NOOP("CommandLineHelp", "read the drawer status: \"Status: Open (model \"NAME\")\" or "
                        "\"Status: Close (model \"NAME\")\"")},
     {"open-port", Command::OpenPort, "open-port",
      QT_TRANSLATE_NOOP("CommandLineHelp", "the Super I/O \"Open Port\" sequence")},
@@ -32,23 +33,23 @@ constexpr std::array<CommandHelp, 13> kCommandHelp{{
     {"remove", Command::Remove, "remove [--] NAME",
      QT_TRANSLATE_NOOP("CommandLineHelp", "delete the model from the settings file")},
     {"rename", Command::Rename, "rename [--] OLD NEW",
-     QT_TRANSLATE_NOOP("CommandLineHelp", "give the model OLD the name NEW (refused when a model of\n"
+     QT_TRANSLATE_NOOP("CommandLineHelp", "give the model OLD the name NEW (refused when a model of "
                        "that name exists, in any case)")},
     {"check", Command::Check, "check",
-     QT_TRANSLATE_NOOP("CommandLineHelp", "read the whole settings file and list, per model, every\n"
+     QT_TRANSLATE_NOOP("CommandLineHelp", "read the whole settings file and list, per model, every "
                        "value that is not clean; exit 0 when it is clean, else 1")},
     {"wait-close", Command::WaitClose, "wait-close [--timeout S] [--interval MS]",
      QT_TRANSLATE_NOOP("CommandLineHelp", "wait until the status reads Close")},
     {"cycle", Command::Cycle,
      "cycle 1|2 [--count N] [--within MS] [--close-timeout S]\n"
      "          [--pause MS] [--interval MS] [--log FILE]",
-     QT_TRANSLATE_NOOP("CommandLineHelp", "N times (10): pulse, check it reports open (as open\n"
-                       "--verify), wait for it to be closed (--close-timeout, 30 s),\n"
-                       "pause (1000 ms); a line per cycle, then a summary; times\n"
-                       "count from the pulse. --log FILE appends JSON lines (start,\n"
+     QT_TRANSLATE_NOOP("CommandLineHelp", "N times (10): pulse, check it reports open (as open "
+                       "--verify), wait for it to be closed (--close-timeout, 30 s), "
+                       "pause (1000 ms); a line per cycle, then a summary; times "
+                       "count from the pulse. --log FILE appends JSON lines (start, "
                        "each cycle, summary) to FILE, created with mode 0640")},
     {"scan", Command::Scan, "scan [--probe]",
-     QT_TRANSLATE_NOOP("CommandLineHelp", "list the receipt-printer devices present; --probe also\n"
+     QT_TRANSLATE_NOOP("CommandLineHelp", "list the receipt-printer devices present; --probe also "
                        "sends each the status query (this writes to the devices)")},
 }};
 
@@ -124,8 +125,9 @@ constexpr std::array<const char*, 12> kFooterParagraphs{
 // "Usage: kestrunectl [OPTIONS] ...", and the columns its first words take.
 std::string usageLine(TextLookup text, const std::string& synopsis)
 {
-    return fillIn(text("CommandLineHelp", QT_TRANSLATE_NOOP("CommandLineHelp", "Usage: %1")),
-                  {"kestrunectl [OPTIONS] " + synopsis});
+    return QString::fromStdString(text("CommandLineHelp", QT_TRANSLATE_NOOP("CommandLineHelp", "Usage: %1")))
+        .arg(QString::fromStdString("kestrunectl [OPTIONS] " + synopsis))
+        .toStdString();
 }
 
 } // namespace
@@ -136,7 +138,7 @@ std::string programDescription(TextLookup text)
 {
     return text("CommandLineHelp",
                 QT_TRANSLATE_NOOP("CommandLineHelp",
-                                  "Drive a cash drawer through I/O ports or a receipt printer, with the models of\n"
+                                  "Drive a cash drawer through I/O ports or a receipt printer, with the models of "
                                   "the settings file."));
 }
 
@@ -148,11 +150,23 @@ std::string programFooter(TextLookup text)
     return footer;
 }
 
-HelpFormatter::HelpFormatter(TextLookup text) : m_text(text)
+HelpFormatter::HelpFormatter(TextLookup text, std::size_t width) : m_text(text), m_width(width)
 {
     column_width(kColumn);
     label("Positionals", text("CommandLineHelp", QT_TRANSLATE_NOOP("CommandLineHelp", "Arguments")));
     label("REQUIRED", "");
+}
+
+std::string HelpFormatter::wrapped(const std::string& description) const
+{
+    // Never narrower than a few words, however narrow the terminal.
+    constexpr std::size_t kNarrowest = 30;
+    return wrapText(description, std::max(kNarrowest, m_width > kColumn ? m_width - kColumn : 0));
+}
+
+std::string HelpFormatter::make_option_desc(const CLI::Option* option) const
+{
+    return wrapped(option->get_description());
 }
 
 std::string HelpFormatter::make_description(const CLI::App*) const
@@ -162,7 +176,7 @@ std::string HelpFormatter::make_description(const CLI::App*) const
 
 std::string HelpFormatter::make_usage(const CLI::App* app, std::string) const
 {
-    const std::string description = app->get_description() + "\n";
+    const std::string description = wrapText(app->get_description(), std::max(m_width, kColumn)) + "\n";
     const CommandHelp* help = helpOf(app);
     if (!help)
         return usageLine(m_text, "COMMAND [ARGS]") + "\n" + description;
@@ -179,7 +193,7 @@ std::string HelpFormatter::make_subcommand(const CLI::App* sub) const
     const CommandHelp* help = helpOf(sub);
     std::ostringstream out;
     // A synopsis that fills the column gets its description on the next line.
-    CLI::detail::format_help(out, (help ? help->synopsis : sub->get_name()) + std::string(" "), sub->get_description(),
+    CLI::detail::format_help(out, (help ? help->synopsis : sub->get_name()) + std::string(" "), wrapped(sub->get_description()),
                              get_column_width());
     return out.str();
 }
@@ -191,7 +205,9 @@ std::string HelpFormatter::withHeading(std::string block, const std::string& gro
     if (at == std::string::npos)
         return block;
     const std::string heading =
-        fillIn(m_text("CommandLineHelp", QT_TRANSLATE_NOOP("CommandLineHelp", "%1:")), {group});
+        QString::fromStdString(m_text("CommandLineHelp", QT_TRANSLATE_NOOP("CommandLineHelp", "%1:")))
+            .arg(QString::fromStdString(group))
+            .toStdString();
     return block.replace(at, plain.size(), "\n" + heading + "\n");
 }
 

@@ -15,7 +15,7 @@ struct CommandHelp {
     const char* name;
     Command command;
     const char* synopsis;     // after "kestrunectl [OPTIONS] "
-    const char* description;  // a few lines of at most 60 characters; translated where shown
+    const char* description;  // no line breaks: the help lays it out; translated where shown
 };
 
 // Every command, in the order --help lists them.
@@ -31,7 +31,9 @@ std::string programFooter(TextLookup text);
 // in the list of commands, the description under the usage line.
 class HelpFormatter final : public CLI::Formatter {
 public:
-    explicit HelpFormatter(TextLookup text);
+    // width: the terminal columns a help line may take.
+    HelpFormatter(TextLookup text, std::size_t width);
+    std::string make_option_desc(const CLI::Option* option) const override;
     std::string make_description(const CLI::App* app) const override;
     std::string make_usage(const CLI::App* app, std::string name) const override;
     std::string make_subcommand(const CLI::App* sub) const override;
@@ -45,7 +47,11 @@ private:
     // heading's language ("選項："), so it comes from the translation.
     std::string withHeading(std::string block, const std::string& group) const;
 
+    // A description laid out in the columns right of the names.
+    std::string wrapped(const std::string& description) const;
+
     TextLookup m_text;
+    std::size_t m_width;
 };
 
 } // namespace kestrune::cli

@@ -1,15 +1,17 @@
 #pragma once
 // The texts of kestrunectl's command line that a person reads (--help and
-// the usage errors), looked up in the language of the run. main reads the
-// command line twice: first before any Qt code runs, with englishText (that
-// reading only decides whether the port privilege is taken), then, once the
-// capabilities are gone and the translations installed, with translatedText.
-// The two readings differ only in these texts.
+// the usage errors). main reads the command line once, before any Qt code
+// runs; what it finds wrong is kept as a Message, put into words in the
+// language of the run once the capabilities are gone and the translations
+// installed. --help is laid out then too, its texts looked up through a
+// TextLookup.
+
+#include <QString>
 
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrune::cli {
 
@@ -21,12 +23,29 @@ std::string englishText(const char* context, const char* source);
 // QCoreApplication::translate's text: the installed translations' language.
 std::string translatedText(const char* context, const char* source);
 
-// pattern with %1 to %9 replaced by args, in one pass: a "%1" inside an
-// argument stays as it is.
-std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> args);
+// A text for a person as data: an untranslated sentence and what fills in
+// its %1, %2, ... in order.
+struct Message {
+    const char* context = nullptr;  // the sentence's QT_TRANSLATE_NOOP context; nullptr: shown as it is
+    std::string source;
+    std::vector<std::string> args;  // as many as the sentence has placeholders, at most four
+    std::string prefix;             // put before it as it is ("cycle: ")
+    bool operator==(const Message&) const = default;
+};
+
+// message in the installed translations' language (English with none).
+QString shown(const Message& message);
 
 // The terminal columns UTF-8 text takes: East Asian wide characters (CJK,
-// full-width forms) two, others one.
+// full-width forms) two, others one. Not wcswidth(): that counts only under
+// a UTF-8 locale, and under LC_ALL=C (with LANGUAGE asking for Chinese) it
+// gives -1 for the very texts laid out here.
 std::size_t displayWidth(std::string_view text);
+
+// UTF-8 text laid out in lines of at most width terminal columns: each line
+// of text is broken at spaces (which go) and between East Asian wide
+// characters, never before closing or after opening punctuation. A word
+// wider than width stands alone on its line.
+std::string wrapText(std::string_view text, std::size_t width);
 
 } // namespace kestrune::cli

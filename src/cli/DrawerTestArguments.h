@@ -24,13 +24,12 @@ struct DrawerCheckTexts {
     std::optional<std::string> timeout;
 };
 
-// Each sets what its command's options say in options; a message (in text's
-// words) when one does not fit. open: --within and --interval need
+// Each sets what its command's options say in options; a message when one
+// does not fit. open: --within and --interval need
 // options.verify.
-std::optional<std::string> readOpenOptions(const DrawerCheckTexts& texts, CliOptions& options, TextLookup text);
-std::optional<std::string> readCycleOptions(const DrawerCheckTexts& texts, CliOptions& options, TextLookup text);
-std::optional<std::string> readWaitCloseOptions(const DrawerCheckTexts& texts, CliOptions& options,
-                                                TextLookup text);
+std::optional<Message> readOpenOptions(const DrawerCheckTexts& texts, CliOptions& options);
+std::optional<Message> readCycleOptions(const DrawerCheckTexts& texts, CliOptions& options);
+std::optional<Message> readWaitCloseOptions(const DrawerCheckTexts& texts, CliOptions& options);
 
 // The text of --simulate-drawer, shared with the dialog program.
 using kestrune::parseDrawerBehaviour;

@@ -14,11 +14,25 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The columns of the terminal the help goes to, when it goes to one.
+std::size_t helpWidth()
+{
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return kestrune::cli::kDefaultHelpWidth;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -26,29 +40,25 @@ int main(int argc, char** argv)
     // Before any thread starts, so that every thread has them.
     kestrune::installProcessSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
-    // The command line is read with plain C++ first: the raw port privilege
-    // is taken before any Qt code runs or any file is read, and only when
-    // real ports will be used (not for the settings commands); then every
+    // The command line is read once, with plain C++, before any Qt code runs
+    // or any file is read: the raw port privilege is taken only when real
+    // ports will be used (not for the settings commands); then every
     // capability goes, in any case.
-    {
-        const ParsedCommandLine beforeQt = parseCommandLine(args);
-        const auto* options = std::get_if<CliOptions>(&beforeQt);
-        if (options && options->realPorts() && commandUsesPorts(options->command))
-            kestrune::acquireIoPrivilege();
-    }
+    const ParsedCommandLine parsed = parseCommandLine(args);
+    const auto* options = std::get_if<CliOptions>(&parsed);
+    if (options && options->realPorts() && commandUsesPorts(options->command))
+        kestrune::acquireIoPrivilege();
     if (!kestrune::dropAllCapabilities()) {
         // Said before Qt runs: nothing may run with the capabilities still held.
         std::fputs("kestrunectl: cannot drop the process's capabilities\n", stderr);
         return kExitRefused;
     }
 
-    // Read again in the user's language: the same reading (it is pure), now
-    // with --help and the usage errors in the installed translations' words.
+    // What a person reads comes in the user's language.
     QCoreApplication app(argc, argv);
     kestrune::installTranslations();
-    const ParsedCommandLine parsed = parseCommandLine(args, translatedText);
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
-        const QString message = QString::fromStdString(error->message);
+        const QString message = shown(error->message);
         std::fputs((QStringLiteral("kestrunectl: ") + message + u'\n' + tryHelpHint() + u'\n').toUtf8().constData(),
                    stderr);
         if (error->json)
@@ -56,8 +66,8 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
     if (const auto* help = std::get_if<HelpRequest>(&parsed)) {
-        std::fputs(help->text.c_str(), stdout);
-        if (help->wholeProgram) {
+        std::fputs(helpText(*help, translatedText, helpWidth()).c_str(), stdout);
+        if (!help->command) {
             std::fputs((settingsFileNow(help->options) + u'\n').toUtf8().constData(), stdout);
         }
         return kExitDone;
@@ -71,5 +81,5 @@ int main(int argc, char** argv)
     QFile err;
     out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    return exitStatus(runCommandLine(std::get<CliOptions>(parsed), out, err));
+    return exitStatus(runCommandLine(*options, out, err));
 }

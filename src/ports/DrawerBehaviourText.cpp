@@ -20,21 +20,19 @@ std::optional<std::uint32_t> wholeNumber(std::string_view text, std::uint32_t mi
 
 } // namespace
 
-std::optional<DrawerBehaviour> parseDrawerBehaviour(std::string_view text, std::string& error)
+std::optional<DrawerBehaviour> parseDrawerBehaviour(std::string_view text, DrawerBehaviourError& error)
 {
     DrawerBehaviour b;
     // A sentence (QT_TRANSLATE_NOOP) whose %1 is the item at fault.
     const auto bad = [&](std::string_view item, const char* sentence) {
-        error = QCoreApplication::translate("DrawerBehaviourText", sentence)
-                    .arg(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())))
-                    .toStdString();
+        error = DrawerBehaviourError{sentence, std::string(item)};
         return std::nullopt;
     };
     if (text.empty()) {
-        error = QCoreApplication::translate("DrawerBehaviourText",
-                                            "--simulate-drawer takes ITEM[,ITEM]... of open-ms=MS, close-after=MS, "
-                                            "fail-every=N, never-open, never-close")
-                    .toStdString();
+        error = DrawerBehaviourError{QT_TRANSLATE_NOOP("DrawerBehaviourText",
+                                                       "--simulate-drawer takes ITEM[,ITEM]... of open-ms=MS, "
+                                                       "close-after=MS, fail-every=N, never-open, never-close"),
+                                     std::nullopt};
         return std::nullopt;
     }
     for (std::size_t from = 0, comma = 0; comma != std::string_view::npos; from = comma + 1) {
@@ -45,9 +43,9 @@ std::optional<DrawerBehaviour> parseDrawerBehaviour(std::string_view text, std::
         const std::string_view value = eq == std::string_view::npos ? std::string_view() : item.substr(eq + 1);
         const bool hasValue = eq != std::string_view::npos;
         if (item.empty()) {
-            error = QCoreApplication::translate("DrawerBehaviourText",
-                                                "--simulate-drawer: an empty item (two commas, or one at an end)")
-                        .toStdString();
+            error = DrawerBehaviourError{QT_TRANSLATE_NOOP("DrawerBehaviourText", "--simulate-drawer: an empty item "
+                                                                                  "(two commas, or one at an end)"),
+                                         std::nullopt};
             return std::nullopt;
         }
         if (key == "never-open" || key == "never-close") {
@@ -73,6 +71,19 @@ std::optional<DrawerBehaviour> parseDrawerBehaviour(std::string_view text, std::
         }
     }
     return b;
+}
+
+std::optional<DrawerBehaviour> parseDrawerBehaviour(std::string_view text, std::string& error)
+{
+    DrawerBehaviourError why;
+    const std::optional<DrawerBehaviour> behaviour = parseDrawerBehaviour(text, why);
+    if (!behaviour) {
+        QString sentence = QCoreApplication::translate(kDrawerBehaviourTextContext, why.sentence);
+        if (why.item)
+            sentence = sentence.arg(QString::fromStdString(*why.item));
+        error = sentence.toStdString();
+    }
+    return behaviour;
 }
 
 } // namespace kestrune

@@ -2,8 +2,11 @@
 // starts), and how the options are read.
 
 #include "app/StartOptions.h"
+#include "core/SharedOptions.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +28,7 @@ private Q_SLOTS:
     void simulatedPortsWithRealPrinters_data();
     void simulatedPortsWithRealPrinters();
     void programStartsWithQtOptions();
+    void helpDescribesSharedOptionsInTheTableWords();
 };
 
 void StartOptionsTest::realPorts_data()
@@ -282,6 +286,21 @@ void StartOptionsTest::programStartsWithQtOptions()
     QVERIFY(program.waitForFinished(60000));
     const QByteArray errors = program.readAllStandardError();
     QVERIFY2(!errors.contains("Unknown option"), errors.constData());
+}
+
+// kestrunectl --help describes these options in the same words
+// (tests/cli); only the line breaks differ between the two helps.
+void StartOptionsTest::helpDescribesSharedOptionsInTheTableWords()
+{
+    const auto unbroken = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s+"))); };
+    const StartOptions help = parseStartOptions({QStringLiteral("kestrune"), QStringLiteral("--help")});
+    QCOMPARE(help.exitStatus, std::optional<int>(0));
+    const QString text = unbroken(help.output);
+    for (const SharedOptionText& option : sharedOptions()) {
+        QVERIFY2(help.output.contains(QStringLiteral("--") + QString::fromLatin1(option.name)), option.name);
+        QVERIFY2(text.contains(unbroken(QCoreApplication::translate(kSharedOptionsContext, option.description))),
+                 option.name);
+    }
 }
 
 QTEST_GUILESS_MAIN(StartOptionsTest)

@@ -18,7 +18,7 @@ CliOptions parsed(const std::vector<std::string>& args)
 {
     const ParsedCommandLine p = parseCommandLine(args);
     if (const auto* error = std::get_if<UsageError>(&p))
-        ADD_FAILURE() << "usage error: " << error->message;
+        ADD_FAILURE() << "usage error: " << shown(error->message).toStdString();
     const auto* options = std::get_if<CliOptions>(&p);
     return options ? *options : CliOptions{};
 }
@@ -106,7 +106,7 @@ TEST_P(UsageErrors, SayWhatIsWrong)
     const ParsedCommandLine p = parseCommandLine(GetParam().args);
     const auto* error = std::get_if<UsageError>(&p);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->message, GetParam().message);
+    EXPECT_EQ(shown(error->message).toStdString(), GetParam().message);
     EXPECT_EQ(error->json, GetParam().json);
 }
 
@@ -169,18 +169,18 @@ TEST(CommandHelp, EveryCommandHasItsOwn)
             const ParsedCommandLine p = parseCommandLine({"--settings", "x.ini", command, flag});
             const auto* help = std::get_if<HelpRequest>(&p);
             ASSERT_TRUE(help) << command << " " << flag;
-            EXPECT_FALSE(help->wholeProgram) << command;
-            EXPECT_TRUE(help->text.starts_with(std::string("Usage: kestrunectl [OPTIONS] ") + command))
-                << help->text;
+            EXPECT_TRUE(help->command) << command;
+            const std::string text = helpText(*help);
+            EXPECT_TRUE(text.starts_with(std::string("Usage: kestrunectl [OPTIONS] ") + command)) << text;
         }
     }
     const ParsedCommandLine whole = parseCommandLine({"--codepage", "950", "--help"});
     const auto* help = std::get_if<HelpRequest>(&whole);
     ASSERT_TRUE(help);
-    EXPECT_TRUE(help->wholeProgram);
+    EXPECT_FALSE(help->command);
     EXPECT_EQ(help->options.codePage, "950");  // --help's last line names the settings file it reads
-    EXPECT_NE(help->text.find("rename [--] OLD NEW"), std::string::npos);
-    EXPECT_NE(help->text.find("--allow-system-ports"), std::string::npos);
+    EXPECT_NE(helpText(*help).find("rename [--] OLD NEW"), std::string::npos);
+    EXPECT_NE(helpText(*help).find("--allow-system-ports"), std::string::npos);
 }
 
 TEST(CommandArguments, NamesThatStartWithAMinusOnlyAfterTheEndOfOptions)

@@ -6,6 +6,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CommandLineText.h"
 #include "cli/ModelNameMatches.h"
+#include "core/SharedOptions.h"
 
 #include "ScopedTranslations.h"
 #include "WithApplication.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 using namespace kestrune;
@@ -48,15 +51,13 @@ class UsageErrorWords : public WithApplication, public ::testing::WithParamInter
 
 TEST_P(UsageErrorWords, InTheLanguageOfTheRun)
 {
+    // Read once, as main does before Qt runs; put into words in each language.
+    const ParsedCommandLine parsed = parseCommandLine(GetParam().args);
+    const auto* error = std::get_if<UsageError>(&parsed);
+    ASSERT_TRUE(error);
     for (const Worded& worded : GetParam().words) {
         const auto translations = inLanguage(QString::fromUtf8(worded.language));
-        const ParsedCommandLine translated = parseCommandLine(GetParam().args, translatedText);
-        const auto* error = std::get_if<UsageError>(&translated);
-        ASSERT_TRUE(error) << worded.language;
-        EXPECT_EQ(error->message, worded.text) << worded.language;
-        // The reading before Qt runs stays English whatever is installed.
-        const ParsedCommandLine english = parseCommandLine(GetParam().args);
-        EXPECT_EQ(std::get<UsageError>(english).message, GetParam().words.front().text);
+        EXPECT_EQ(shown(error->message).toStdString(), worded.text) << worded.language;
     }
 }
 
@@ -85,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Arguments, UsageErrorWords, ::testing::Values(
 
 std::string helpText(const std::vector<std::string>& args)
 {
-    const ParsedCommandLine p = parseCommandLine(args, translatedText);
+    const ParsedCommandLine p = parseCommandLine(args);
     const auto* help = std::get_if<HelpRequest>(&p);
-    return help ? help->text : std::string();
+    return help ? helpText(*help, translatedText) : std::string();
 }
 
 using HelpWords = WithApplication;
@@ -132,20 +133,86 @@ TEST_F(HelpWords, EnglishWithoutTranslatorsSaysWhatScriptsRead)
     EXPECT_NE(helpText({"--help"}).find("指令稿讀取的\n內容（JSON、結束狀態）不隨語言改變"), std::string::npos);
 }
 
+// The dialog program's --help describes these options in the same words
+// (tests/app); only the line breaks differ between the two helps.
+TEST_F(HelpWords, SharedOptionsInTheTableWordsInEachLanguage)
+{
+    const auto unbroken = [](std::string text) {
+        text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }),
+                   text.end());
+        return text;
+    };
+    for (const char* language : {"", "zh_TW", "zh_CN"}) {
+        const auto translations = inLanguage(QString::fromUtf8(language));
+        const std::string help = helpText({"--help"});
+        for (const SharedOptionText& option : sharedOptions()) {
+            EXPECT_NE(help.find(std::string("\n  --") + option.name + " "), std::string::npos) << option.name;
+            EXPECT_NE(unbroken(help).find(unbroken(translatedText(kSharedOptionsContext, option.description))),
+                      std::string::npos)
+                << language << " " << option.name << "\n" << help;
+        }
+    }
+}
+
+// Each line of the help fits the terminal it is laid out for.
+TEST_F(HelpWords, LinesFitTheTerminal)
+{
+    for (const char* language : {"", "zh_TW"}) {
+        const auto translations = inLanguage(QString::fromUtf8(language));
+        for (const std::size_t width : {60u, 100u}) {
+            std::string help = helpText(HelpRequest{}, translatedText, width);
+            // The options and commands; the paragraphs after them keep their own lines.
+            help = help.substr(0, help.find("\n\n", help.find("Commands") == std::string::npos
+                                                          ? help.find("\n  list")
+                                                          : help.find("Commands")));
+            for (std::size_t start = 0, end; start < help.size(); start = end + 1) {
+                end = std::min(help.find('\n', start), help.size());
+                const std::string line = help.substr(start, end - start);
+                // A name too long for its column stands alone on its line.
+                if (line.starts_with("  ") && line.find("  ", 2) == std::string::npos && !line.starts_with("   "))
+                    continue;
+                EXPECT_LE(displayWidth(line), width) << language << " " << width << ": " << line;
+            }
+        }
+    }
+}
+
+struct Wrapping {
+    const char* text;
+    std::size_t width;
+    const char* lines;
+};
+
+TEST(CommandLineText, WrapTextBreaksAtSpacesAndBetweenWideCharacters)
+{
+    for (const Wrapping& c : {
+             Wrapping{"read the drawer status now", 10, "read the\ndrawer\nstatus now"},
+             Wrapping{"a line\nkept", 80, "a line\nkept"},
+             Wrapping{"an unbreakable-word-here end", 8, "an\nunbreakable-word-here\nend"},
+             Wrapping{"  open-ms=MS  from the pulse", 80, "  open-ms=MS  from the pulse"},
+             // Between wide characters, but no line starts with a closing mark.
+             Wrapping{"讀取錢箱狀態，然後結束", 12, "讀取錢箱狀\n態，然後結束"},
+             Wrapping{"見下方「字碼頁」。", 8, "見下方\n「字碼\n頁」。"},
+             Wrapping{"以 BYTE 回應狀態", 10, "以 BYTE 回\n應狀態"},
+         }) {
+        EXPECT_EQ(wrapText(c.text, c.width), c.lines) << c.text;
+    }
+}
+
 using CommandLineReading = WithApplication;
 
 // What the command line sets, and so whether the port privilege is taken,
-// is the same in the reading before Qt runs and in the translated one.
+// does not depend on the translations installed.
 TEST_F(CommandLineReading, DoesNotDependOnTheLanguage)
 {
-    const auto translations = inLanguage(QStringLiteral("zh_CN"));
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--simulate", "--model", "Beta", "open", "2", "--verify", "--within", "50"},
           std::vector<std::string>{"cycle", "1", "--count", "3", "--log", "c.log", "--json"},
           std::vector<std::string>{"--settings", "x.ini", "add", "--", "-x", "gpio=yes", "sleep=5"},
           std::vector<std::string>{"wait-close", "--timeout", "2.5"}}) {
         const ParsedCommandLine english = parseCommandLine(args);
-        const ParsedCommandLine translated = parseCommandLine(args, translatedText);
+        const auto translations = inLanguage(QStringLiteral("zh_CN"));
+        const ParsedCommandLine translated = parseCommandLine(args);
         ASSERT_TRUE(std::holds_alternative<CliOptions>(english)) << args.back();
         ASSERT_TRUE(std::holds_alternative<CliOptions>(translated)) << args.back();
         EXPECT_EQ(std::get<CliOptions>(english), std::get<CliOptions>(translated)) << args.back();
@@ -166,11 +233,11 @@ TEST_F(RunWords, ModelNameHintInEachLanguage)
     }
 }
 
-TEST(CommandLineText, FillInTakesEachPlaceholderOnce)
+TEST(CommandLineText, ShownTakesEachPlaceholderOnce)
 {
-    EXPECT_EQ(fillIn("%1 takes %2, got \"%3\"", {"--pause", "%3", "x"}), "--pause takes %3, got \"x\"");
-    EXPECT_EQ(fillIn("%2 before %1; 100%", {"a", "b"}), "b before a; 100%");
-    EXPECT_EQ(fillIn("%1 and %3", {"a"}), "a and %3");
+    EXPECT_EQ(shown(Message{nullptr, "%1 takes %2, got \"%3\"", {"--pause", "%3", "x"}, "cycle: "}).toStdString(),
+              "cycle: --pause takes %3, got \"x\"");
+    EXPECT_EQ(shown(Message{nullptr, "no command given", {}, {}}).toStdString(), "no command given");
 }
 
 TEST(CommandLineText, DisplayWidthCountsWideCharactersTwice)

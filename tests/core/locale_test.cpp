@@ -80,15 +80,15 @@ TEST_P(UnderLocale, SecondsHaveADecimalPoint)
 TEST_P(UnderLocale, NamesFoldInAscii)
 {
     EXPECT_EQ(parsePrinterAnswer("PRINTER=12"), std::uint8_t{0x12});
-    std::string error;
-    const auto field = parseFieldText("INITGPIO=2E,87", error, englishText);
-    ASSERT_TRUE(field) << error;
+    Message error;
+    const auto field = parseFieldText("INITGPIO=2E,87", error);
+    ASSERT_TRUE(field) << shown(error).toStdString();
     EXPECT_EQ(field->key, "initGPIO");
-    const auto flag = parseFieldText("GPIO=YES", error, englishText);
-    ASSERT_TRUE(flag) << error;
+    const auto flag = parseFieldText("GPIO=YES", error);
+    ASSERT_TRUE(flag) << shown(error).toStdString();
     EXPECT_EQ(flag->text, "1");
-    const auto choice = parseFieldText("CONNECTION=PRINTER", error, englishText);
-    ASSERT_TRUE(choice) << error;
+    const auto choice = parseFieldText("CONNECTION=PRINTER", error);
+    ASSERT_TRUE(choice) << shown(error).toStdString();
     EXPECT_EQ(choice->text, "printer");
     EXPECT_EQ(asciiLowerCase("INITGPIO"), "initgpio");
     EXPECT_TRUE(ini::CodePage::named(u"SHIFT_JIS"));
@@ -100,7 +100,8 @@ TEST_P(UnderLocale, BothReadingsOfTheCommandLineAgree)
                                         "wait-close",  "--timeout", "1.5"};
     const ParsedCommandLine parsed = parseCommandLine(args);
     const auto* options = std::get_if<CliOptions>(&parsed);
-    ASSERT_TRUE(options) << (std::holds_alternative<UsageError>(parsed) ? std::get<UsageError>(parsed).message : "");
+    ASSERT_TRUE(options) << (std::holds_alternative<UsageError>(parsed) ? shown(std::get<UsageError>(parsed).message).toStdString()
+                                                                        : std::string());
     EXPECT_EQ(options->timeoutSeconds, 1.5);
     EXPECT_EQ(options->printerAnswer, std::uint8_t{0x12});
 }

@@ -40,9 +40,9 @@ mark 19
 /vm/printer-responder lines /dev/ttyS2 >/tmp/s2-lines.out 2>&1 &
 helper=$!
 if wait_for /tmp/s2-lines.out ready; then
-    as_root s2-ri status
-    as_root s2-ri-invert status
-    as_root s2-cts status
+    as_root s2-ri --model vm-s2-ri status
+    as_root s2-ri-invert --model vm-s2-ri-invert status
+    as_root s2-cts --model vm-s2-cts status
     timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-s2-ri --trace /tmp/s2-watch.trace \
         wait-close --timeout 20 --interval 2000 >/tmp/s2-watch.out 2>&1 &
     pid=$!

@@ -438,10 +438,13 @@ unplug_case ftdi /dev/ttyUSB0 "replug 1000" ftdi_back
 # Unplugged during a watch of a serial drawer's switch: wait-close on CTS,
 # which QEMU's adapter reports high, with a 2 s interval; the responder has
 # QEMU remove the adapter 2.5 s after the mode arrives (the watch is
-# waiting by then) and add it again a second later. The watch must end at
-# the unplug, naming the device; the time from the guest kernel's "USB
-# disconnect" to the exit is taken from its log, as for the status wait.
-ctl /dev/ttyUSB0 "mode replug-in 2500 1000"
+# waiting by then) and add it again 2.5 s later: a program that saw the
+# unplug only at its next read (2 s) has let the device go by then, so the
+# adapter comes back as ttyUSB0 for the cases after this one either way.
+# The watch must end at the unplug, naming the device; the time from the
+# guest kernel's "USB disconnect" to the exit is taken from its log, as for
+# the status wait.
+ctl /dev/ttyUSB0 "mode replug-in 2500 2500"
 echo "kestrune-vm: ftdi-watch unplug" >/dev/kmsg
 timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-ftdi-watch --trace /tmp/p.ftdi.watch.trace \
     wait-close --timeout 20 --interval 2000 >/tmp/p.ftdi.watch.out 2>&1

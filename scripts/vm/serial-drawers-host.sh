@@ -133,4 +133,4 @@ want_match "the watch read CTS high first (trace)" "lines .*cts.* /dev/ttyUSB0\$
 want_within "from the guest kernel's USB disconnect to the exit (ms)" "${reported[p.ftdi.watch.ms]-}" 0 1000
 want "the adapter back" 0 "${reported[p.ftdi.watch.back]-}"
 verdict "10. serial drawer on the FTDI adapter /dev/ttyUSB0, unplugged during a watch (wait-close --interval 2000)" \
-  "QEMU's device_del while the watch waited on CTS: exit 1 ${reported[p.ftdi.watch.ms]-} ms after the guest kernel's \"USB disconnect\", \"$(head -n 1 <<<"$out")\""
+  "QEMU's device_del while the watch waited on CTS (device_add 2.5 s later): exit 1 ${reported[p.ftdi.watch.ms]-} ms after the guest kernel's \"USB disconnect\", \"$(head -n 1 <<<"$out")\""

@@ -272,10 +272,12 @@ verdict "7. scan on the guest's sysfs" "$(tr '\n' '|' <<<"$scan" | sed 's/|$//; 
 # scan --probe: each device's own answer (16 or 12, as its responder was
 # set), one query at each, none at the console (ttyS0: console.log here);
 # on a serial line then its input lines that read high: QEMU's FTDI adapter
-# and its 16550 on a socket report DSR, CTS and DCD.
+# and its 16550 on a socket report DSR, CTS and DCD, and so does cdc-acm
+# (CTS always, DSR and DCD as the gadget's ACM function reports an open
+# port at its end).
 probe=$(block p.lp.probe.out)
 want "scan --probe exit" 0 "${reported[p.lp.probe.exit]-}"
-for c in "usb/lp0 lp status byte 16" "ttyACM0 acm status byte 12  modem lines high: [a-z,]+" \
+for c in "usb/lp0 lp status byte 16" "ttyACM0 acm status byte 12  modem lines high: dsr,cts,dcd" \
   "ttyUSB0 ftdi status byte 16  modem lines high: dsr,cts,dcd" \
   "ttyS2 s2 status byte 12  modem lines high: dsr,cts,dcd"; do
   read -r node d answer <<<"$c"

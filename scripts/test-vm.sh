@@ -7,7 +7,11 @@
 # port accesses and from what the programs said. Then receipt printers on
 # the kernel's own USB drivers: Debian's modules, a printer and a CDC-ACM
 # gadget on dummy_hcd, answered by scripts/vm/printer-responder.c
-# (scripts/vm/printers-guest.sh, judged by scripts/vm/printers-host.sh). Nothing here touches the
+# (scripts/vm/printers-guest.sh, judged by scripts/vm/printers-host.sh), and
+# drawers on a serial port: line pulses, power and the switch on the 16550
+# of ttyS2 from QEMU's record of its modem control register, data kicks on
+# the USB serial lines too (scripts/vm/serial-drawers-guest.sh and -host.sh,
+# and printers-guest.sh). Nothing here touches the
 # host's ports: the programs run without --simulate only inside the guest.
 #
 #   scripts/test-vm.sh      # one line per check, PASS/FAIL/N/A, then a total
@@ -192,6 +196,7 @@ cc -O2 -Wall -Wextra -o "$rootfs/vm/kick-timer" bench/vm/kick-timer.c
 add_libraries "$rootfs/vm/printer-responder" "$rootfs/vm/kick-timer"
 cp scripts/vm/printers-guest.sh "$rootfs/vm/printers-guest.sh"
 cp scripts/vm/ports-concurrency-guest.sh "$rootfs/vm/ports-concurrency-guest.sh"
+cp scripts/vm/serial-drawers-guest.sh "$rootfs/vm/serial-drawers-guest.sh"
 ldconfig -r "$rootfs"  # /etc/ld.so.cache, so the loader does not search
 (cd "$rootfs" && find . | cpio -o -H newc -R 0:0 --quiet) >"$vm/initramfs.cpio"
 packed_at=$SECONDS
@@ -316,7 +321,17 @@ awk -v mark="$MARK_PORT" -v event_port="$EVENT_PORT" '
     if (port > 65535) next                          # memory-mapped
     if (port >= 760 && port <= 767) next            # ttyS1, 2F8-2FF: the report
     if (port >= 1016 && port <= 1023) next          # ttyS0, 3F8-3FF: the console
-    if (port >= 1000 && port <= 1007) next          # ttyS2, 3E8-3EF: a printer (after the checks)
+    # ttyS2, 3E8-3EF, the serial drawers UART: its modem control register
+    # (mcr), modem status reads (msr) and the bytes sent (thr, not while
+    # the line control register opens the divisor latch), each a kind of
+    # its own; nothing else of it.
+    if (port >= 1000 && port <= 1007) {
+      if (kind == "write" && port == 1003) { dlab = dec(value) >= 128; next }
+      if (kind == "write" && port == 1004) kind = "mcr"
+      else if (kind == "read" && port == 1006) kind = "msr"
+      else if (kind == "write" && port == 1000 && !dlab) kind = "thr"
+      else next
+    }
     if (kind == "write" && size == 1 && port == dec(mark)) {
       check = dec(value)
       kind = "mark"
@@ -417,7 +432,7 @@ echo "test-vm: user: ${reported[tech-id]-}"
 [ -z "$stopped" ] || problems+=("WATCHDOG: $stopped, QEMU ended; the last report: $(grep -a '^R ' "$results" | tail -n 1)")
 want "QEMU's status" 0 "$qemu_status"
 want "the guest's report" END-OF-RESULTS "$(grep -x END-OF-RESULTS "$results")"
-want "the checks' marks in QEMU's record" "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 255" \
+want "the checks' marks in QEMU's record" "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 255" \
   "$(awk '$3 == "mark" { printf "%s%s", n++ ? " " : "", $1 }' "$vm/ports-by-check.txt")"
 guest_failed=${#problems[@]}
 verdict "0. the guest" "Debian's kernel booted in QEMU ($accel), ran every check, and QEMU recorded each check's mark"
@@ -559,6 +574,10 @@ verdict "6. root, OPEN of a model over the pulse limit (sleep=10001)" \
 # 7-8. Receipt printers on the real USB drivers, and the kick benchmark.
 # shellcheck source=scripts/vm/printers-host.sh
 . scripts/vm/printers-host.sh
+
+# 10. Drawers on a serial port: the 16550, the FTDI adapter and the ACM line.
+# shellcheck source=scripts/vm/serial-drawers-host.sh
+. scripts/vm/serial-drawers-host.sh
 
 # The guest kernel's health over the whole run: its log at the end, and the
 # console (warnings and worse reach it, loglevel=5: all there is when the

@@ -259,6 +259,19 @@
         <source>status byte %1</source>
         <translation>状态字节 %1</translation>
     </message>
+    <message>
+        <source>no modem lines</source>
+        <translation>没有调制解调器信号线</translation>
+    </message>
+    <message>
+        <source>modem lines not read: %1</source>
+        <translation>未读取调制解调器信号线：%1</translation>
+    </message>
+    <message>
+        <source>modem lines high: %1</source>
+        <extracomment>%1 lists lines by their key words (&quot;dsr,cts,dcd&quot;), or &quot;none&quot;</extracomment>
+        <translation>高电平的调制解调器信号线：%1</translation>
+    </message>
 </context>
 <context>
     <name>PrinterScan</name>
@@ -386,6 +399,15 @@
     <message>
         <source>Cannot read the modem lines of %1: %2.</source>
         <translation>无法读取 %1 的调制解调器信号线：%2。</translation>
+    </message>
+    <message>
+        <source>%1 %2 while its modem lines were watched.</source>
+        <extracomment>%1 is the device, %2 how it went away: &quot;hung up&quot;.</extracomment>
+        <translation>%1 在监视其调制解调器信号线时%2。</translation>
+    </message>
+    <message>
+        <source>Cannot wait for the modem lines of %1: %2.</source>
+        <translation>无法等待 %1 的调制解调器信号线：%2。</translation>
     </message>
 </context>
 <context>

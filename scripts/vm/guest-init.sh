@@ -250,7 +250,11 @@ done
 # --- Mark 15: one command at a time on the port bus --------------------------
 . /vm/ports-concurrency-guest.sh
 
+# --- Marks 16-19: drawers on a serial port, on the 16550 ---------------------
+. /vm/serial-drawers-guest.sh
+
 mark 255
+s2_ctl "mark serial-end"
 phase printers-setup
 
 # --- Receipt printers on the real USB drivers (no port I/O: after the marks) --

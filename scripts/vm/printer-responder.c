@@ -37,6 +37,10 @@
  *                       device from the machine (device_del, as if
  *                       unplugged) and adds it again MS milliseconds later
  *                       (device_add); QEMU's replies go to stderr
+ *         replug-in WAIT MS
+ *                       as replug, without a query: WAIT milliseconds
+ *                       after the mode arrived (a watch of the modem
+ *                       lines sends nothing)
  *   printer-responder fill DEVICE
  *       The host's side: writes until the device has taken nothing for
  *       300 ms. A USB printer is then closed (the driver cancels the last
@@ -47,6 +51,12 @@
  *   printer-responder monitor MONITOR COMMAND...
  *       Each COMMAND to QEMU's human monitor on the Unix socket MONITOR;
  *       what QEMU said goes to stderr.
+ *   printer-responder lines DEVICE
+ *       A 16550 in its loopback mode, where the modem control outputs feed
+ *       the status inputs (OUT1 -> RI, RTS -> CTS, DTR -> DSR, OUT2 -> DCD):
+ *       opens DEVICE (without waiting for a carrier), sets LOOP and OUT1
+ *       (TIOCMBIS) and says "ready"; on SIGUSR1 clears OUT1 (RI drops) and
+ *       says "dropped"; on SIGTERM clears both and closes. Nothing is sent.
  *   printer-responder now
  *       CLOCK_MONOTONIC in milliseconds.
  *   printer-responder seed FILE
@@ -335,8 +345,13 @@ static int serve(const char *device, const char *mode_path, const char *log_path
             fclose(log);
         }
         if (strcmp(mode, mode_before) != 0) {
+            unsigned wait_ms = 0;
             kicked_at = 0;
             snprintf(mode_before, sizeof mode_before, "%s", mode);
+            if (qemu && sscanf(mode, "replug-in %u %u", &wait_ms, &replug_ms) == 2) {
+                unplug_file[0] = '\0';
+                unplug_at = at + (long long)wait_ms * 1000000LL;
+            }
         }
         for (ssize_t i = 0; i < n; ++i) {
             const int query = last[0] == 0x10 && last[1] == 0x04;
@@ -368,6 +383,59 @@ static int serve(const char *device, const char *mode_path, const char *log_path
             }
         }
     }
+    return 0;
+}
+
+/* The kernel's own modem-control bits (asm-generic/termios.h), which the C
+ * library's headers leave out. */
+#ifndef TIOCM_OUT1
+#define TIOCM_OUT1 0x2000
+#endif
+#ifndef TIOCM_LOOP
+#define TIOCM_LOOP 0x8000
+#endif
+
+static volatile sig_atomic_t drop_ring;
+
+static void on_usr1(int sig)
+{
+    (void)sig;
+    drop_ring = 1;
+}
+
+static int loopback_lines(const char *device)
+{
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = on_usr1;
+    sigaction(SIGUSR1, &sa, NULL);
+    const int fd = open(device, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        perror(device);
+        return 1;
+    }
+    int bits = TIOCM_LOOP | TIOCM_OUT1;
+    if (ioctl(fd, TIOCMBIS, &bits) != 0) {
+        perror("TIOCMBIS");
+        close(fd);
+        return 1;
+    }
+    printf("ready\n");
+    fflush(stdout);
+    while (!stopping) {
+        if (drop_ring == 1) {
+            bits = TIOCM_OUT1;
+            if (ioctl(fd, TIOCMBIC, &bits) != 0)
+                perror("TIOCMBIC");
+            printf("dropped\n");
+            fflush(stdout);
+            drop_ring = 2;
+        }
+        usleep(1000);
+    }
+    bits = TIOCM_LOOP | TIOCM_OUT1;
+    ioctl(fd, TIOCMBIC, &bits);
+    close(fd);
     return 0;
 }
 
@@ -484,11 +552,14 @@ int main(int argc, char **argv)
         return seed(argv[2]);
     if (argc >= 3 && strcmp(argv[1], "without-rt") == 0)
         return without_rt(argv + 2);
+    if (argc == 3 && strcmp(argv[1], "lines") == 0)
+        return loopback_lines(argv[2]);
     if (argc == 2 && strcmp(argv[1], "now") == 0) {
         printf("%lld\n", now_ns() / 1000000);
         return 0;
     }
     fputs("usage: printer-responder serve DEVICE MODEFILE LOG [MONITOR QEMU-DEVICE] | fill DEVICE |\n"
-          "       monitor MONITOR COMMAND... | now | seed FILE | without-rt COMMAND ARGS...\n", stderr);
+          "       monitor MONITOR COMMAND... | lines DEVICE | now | seed FILE | without-rt COMMAND ARGS...\n",
+          stderr);
     return 2;
 }

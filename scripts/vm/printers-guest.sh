@@ -412,10 +412,54 @@ emulated_cases() {
     ctl "$dev" "mark end"
     settings_case "$d" "$dev"
 }
+# D DEVICE: a drawer on a serial port of its own on D's line (model
+# vm-D-serial: five "@" at 1200 baud), open 1; its bytes are case
+# serial-kick.
+serial_kick() {
+    d=$1 dev=$2
+    case_start "$d" "$dev" serial-kick
+    timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d-serial" \
+        --trace "/tmp/p.$d.serial-kick.trace" open 1 >"/tmp/p.$d.serial-kick.out" 2>&1
+    say "p.$d.serial-kick.exit" $?
+    dump "p.$d.serial-kick.out" "/tmp/p.$d.serial-kick.out"
+    dump "p.$d.serial-kick.trace" "/tmp/p.$d.serial-kick.trace"
+    if [ -f "/tmp/$d.log" ]; then
+        wait_bytes "$d" "$from" 5
+        say "p.$d.serial-kick.bytes" "$(bytes_after "$d" "$from")"
+    else
+        ctl "$dev" "mark serial-kick-end"
+    fi
+}
 emulated_cases ftdi /dev/ttyUSB0
+serial_kick ftdi /dev/ttyUSB0
 emulated_cases s2 /dev/ttyS2
 # Unplugged: QEMU's device_del and device_add. The 16550 is not pluggable.
 unplug_case ftdi /dev/ttyUSB0 "replug 1000" ftdi_back
+# Unplugged during a watch of a serial drawer's switch: wait-close on CTS,
+# which QEMU's adapter reports high, with a 2 s interval; the responder has
+# QEMU remove the adapter 2.5 s after the mode arrives (the watch is
+# waiting by then) and add it again 2.5 s later: a program that saw the
+# unplug only at its next read (2 s) has let the device go by then, so the
+# adapter comes back as ttyUSB0 for the cases after this one either way.
+# The watch must end at the unplug, naming the device; the time from the
+# guest kernel's "USB disconnect" to the exit is taken from its log, as for
+# the status wait.
+ctl /dev/ttyUSB0 "mode replug-in 2500 2500"
+echo "kestrune-vm: ftdi-watch unplug" >/dev/kmsg
+timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-ftdi-watch --trace /tmp/p.ftdi.watch.trace \
+    wait-close --timeout 20 --interval 2000 >/tmp/p.ftdi.watch.out 2>&1
+say p.ftdi.watch.exit $?
+echo "kestrune-vm: ftdi-watch exited" >/dev/kmsg
+say p.ftdi.watch.ms "$(dmesg | awk '
+    { t = $0; sub(/^\[ */, "", t); sub(/\].*/, "", t) }
+    /kestrune-vm: ftdi-watch unplug$/ { s = 1; next }
+    s == 1 && /USB disconnect/ { gone = t; s = 2 }
+    s == 2 && /kestrune-vm: ftdi-watch exited$/ { printf "%d", (t - gone) * 1000 + 0.5; exit }')"
+dump p.ftdi.watch.out /tmp/p.ftdi.watch.out
+dump p.ftdi.watch.trace /tmp/p.ftdi.watch.trace
+ftdi_back
+say p.ftdi.watch.back $?
+ctl /dev/ttyUSB0 "mode answer 12"
 # Takes no bytes: QEMU's 16550 stops sending while its chardev takes
 # nothing. Not on the FTDI adapter: QEMU's usb-serial writes each transfer
 # to its chardev whole, and while the chardev takes nothing the whole
@@ -432,6 +476,7 @@ unplug_case ftdi /dev/ttyUSB0 "replug 1000" ftdi_back
 no_bytes_case s2 /dev/ttyS2 beside
 
 settings_case acm /dev/ttyACM0
+serial_kick acm /dev/ttyACM0
 
 # scan against the real sysfs, and scan --probe. The probe's devices are the
 # real nodes (same numbers) in a folder of their own without ttyS1, which

@@ -264,17 +264,22 @@ scan=$(block p.lp.scan.out)
 want "scan exit" 0 "${reported[p.lp.scan.exit]-}"
 want_match "scan: the USB printer" '^/dev/usb/lp0 +USB printer +1d6b:0104 Kestrune VM receipt printer$' "$scan"
 want_match "scan: the ACM line" '^/dev/ttyACM0 +USB serial +1d6b:0104 Kestrune VM receipt printer$' "$scan"
-want_match "scan: ttyS0" '^/dev/ttyS0 +serial port +I/O 0x3F8, IRQ 4$' "$scan"
+want_match "scan: ttyS0" '^/dev/ttyS0 +serial port +16550A UART, I/O 0x3F8, IRQ 4$' "$scan"
 want_match "scan: the FTDI adapter" '^/dev/ttyUSB0 +USB serial +0403:6001' "$scan"
-want_match "scan: ttyS2" '^/dev/ttyS2 +serial port +I/O 0x3E8, IRQ 4$' "$scan"
+want_match "scan: ttyS2" '^/dev/ttyS2 +serial port +16550A UART, I/O 0x3E8, IRQ 4$' "$scan"
 verdict "7. scan on the guest's sysfs" "$(tr '\n' '|' <<<"$scan" | sed 's/|$//; s/  */ /g')"
 
 # scan --probe: each device's own answer (16 or 12, as its responder was
-# set), one query at each, none at the console (ttyS0: console.log here).
+# set), one query at each, none at the console (ttyS0: console.log here);
+# on a serial line then its input lines that read high: QEMU's FTDI adapter
+# and its 16550 on a socket report DSR, CTS and DCD, and so does cdc-acm
+# (CTS always, DSR and DCD as the gadget's ACM function reports an open
+# port at its end).
 probe=$(block p.lp.probe.out)
 want "scan --probe exit" 0 "${reported[p.lp.probe.exit]-}"
-for c in "usb/lp0 lp status byte 16" "ttyACM0 acm status byte 12" "ttyUSB0 ftdi status byte 16" \
-  "ttyS2 s2 status byte 12"; do
+for c in "usb/lp0 lp status byte 16" "ttyACM0 acm status byte 12  modem lines high: dsr,cts,dcd" \
+  "ttyUSB0 ftdi status byte 16  modem lines high: dsr,cts,dcd" \
+  "ttyS2 s2 status byte 12  modem lines high: dsr,cts,dcd"; do
   read -r node d answer <<<"$c"
   want_match "--probe: $node" "/$node +.* +$answer\$" "$probe"
   want "--probe: the query at $node" "$QUERY" "$(case_bytes "$d" probe)"

@@ -1,6 +1,7 @@
 #include "cli/PrinterScanJson.h"
 
 #include "cli/PrinterScanText.h"
+#include "drawer/printer/PrinterProbe.h"
 #include "drawer/printer/PrinterScan.h"
 
 #include <QJsonArray>
@@ -17,8 +18,20 @@ CommandResult scanPrintersAsJson(PrinterLinkFactory& links, bool probing, JsonLi
         QJsonObject device{{QStringLiteral("path"), d.path},
                            {QStringLiteral("kind"), d.kind},
                            {QStringLiteral("description"), d.description}};
-        if (probing)
-            device.insert(QStringLiteral("probe"), probeAnswer(links, d));
+        if (probing) {
+            const DeviceProbe probe = probeDevice(links, d);
+            device.insert(QStringLiteral("probe"), probe.answer);
+            if (probe.lines && probe.lines->ok()) {
+                QJsonArray high;
+                for (const ModemLine line : {ModemLine::Ri, ModemLine::Dsr, ModemLine::Cts, ModemLine::Dcd}) {
+                    if (probe.high & lineBit(line))
+                        high.append(QLatin1String(modemLineName(line)));
+                }
+                device.insert(QStringLiteral("modem_lines"), high);
+            } else if (probe.lines) {
+                device.insert(QStringLiteral("modem_lines_error"), modemLinesAnswer(*probe.lines, probe.high));
+            }
+        }
         devices.append(device);
     }
     json.write({{QStringLiteral("devices"), devices}});

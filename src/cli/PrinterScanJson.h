@@ -1,7 +1,9 @@
 #pragma once
 // kestrunectl --json scan: the devices of the scan as one JSON object,
 //   {"devices": [{"path": ..., "kind": ..., "description": ...}, ...]}
-// with --probe "probe": the answer in the words of the text form.
+// with --probe "probe": the answer in the words of the text form, and for a
+// serial port "modem_lines": the input lines that read high (["dsr", "cts"],
+// [] for none), or "modem_lines_error": why they were not read.
 
 #include "cli/JsonOutput.h"
 #include "core/UserMessages.h"

@@ -5,6 +5,7 @@
 #include "drawer/printer/EscPos.h"
 #include "drawer/printer/PrinterProbe.h"
 #include "drawer/printer/PrinterScan.h"
+#include "drawer/printer/PrinterWatch.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -25,13 +26,21 @@ ScanRoots scanRoots()
     return roots;
 }
 
-QString probeAnswer(PrinterLinkFactory& links, const FoundPrinterDevice& device)
+DeviceProbe probeDevice(PrinterLinkFactory& links, const FoundPrinterDevice& device)
 {
     // The console is the machine's own terminal: a status query there would
     // land on whoever reads it, so it is never sent.
     if (device.systemConsole)
-        return QCoreApplication::translate("PrinterScanText", "not probed: the system console");
-    return probeAnswer(links, deviceEndpoint(device.path), escpos::defaultStatusQuery());
+        return {QCoreApplication::translate("PrinterScanText", "not probed: the system console"), {}, 0};
+    const PrinterEndpoint endpoint = deviceEndpoint(device.path);
+    DeviceProbe probe;
+    // One open for the lines and the query: each open of a serial port
+    // raises DTR and RTS, and its close drops them.
+    const PrinterWatch oneOpen;
+    if (isSerialPort(device))
+        probe.lines = probeModemLines(links, endpoint, probe.high);
+    probe.answer = probeAnswer(links, endpoint, escpos::defaultStatusQuery());
+    return probe;
 }
 
 QString noPrinterDevices()
@@ -61,8 +70,10 @@ CommandResult scanPrinters(PrinterLinkFactory& links, bool probing, QIODevice& o
                        + QString(static_cast<qsizetype>(kindWidth - columns(kind)), u' ') + QStringLiteral("  ")
                        + d.description;
         if (probing) {
-            line = line.trimmed() + QStringLiteral("  ")
-                   + probeAnswer(links, d);
+            const DeviceProbe probe = probeDevice(links, d);
+            line = line.trimmed() + QStringLiteral("  ") + probe.answer;
+            if (probe.lines)
+                line += QStringLiteral("  ") + modemLinesAnswer(*probe.lines, probe.high);
         }
         writeLine(out, line.trimmed());
     }

@@ -76,6 +76,18 @@ bool DrawerTest::waitTowards(nanoseconds deadline, std::uint32_t intervalMs)
 {
     const milliseconds left = std::chrono::ceil<milliseconds>(deadline - m_clock());
     const auto ms = std::clamp<milliseconds::rep>(left.count(), 0, intervalMs);
+    // A serial drawer's status line is waited on through the watch's link:
+    // a change ends the interval at once, so the next read sees it within
+    // milliseconds however long the interval. A stop or a cancel is looked
+    // at every few milliseconds meanwhile.
+    if (PrinterWatch* watch = PrinterWatch::current(); watch && ms > 0 && !m_stopRequested()) {
+        PrinterLink::LineWait how = PrinterLink::LineWait::Unsupported;
+        const auto keepWaiting = [this] { return !m_stopRequested() && m_wait.waitMs(0); };
+        const LinkStatus waited = watch->waitForStatusLine(PrinterClock::now() + milliseconds(ms), keepWaiting, how);
+        // A failure (the device gone) is for the next read to report.
+        if (!waited.ok() || how != PrinterLink::LineWait::Unsupported)
+            return !m_stopRequested() && m_wait.waitMs(0);
+    }
     return pause(static_cast<std::uint32_t>(ms));
 }
 

@@ -27,11 +27,12 @@ inline constexpr std::array<const char*, 3> kFlowWords{"none", "rtscts", "xonxof
 // of the printer's status byte is the drawer switch (connector pin 3).
 inline constexpr std::uint16_t kPrinterStatusMask = 0x04;
 
-// The speeds (baud) a serial printer can be set to: those the serial ports
-// of Linux take, from 1200 up. Entry refuses any other, so that a speed
-// saved is a speed the port can be set to.
-inline constexpr std::array<std::uint32_t, 22> kSerialSpeeds{
-    1200, 1800, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800,
+// The speeds (baud) a serial printer or drawer can be set to: those the
+// serial ports of Linux take, from 300 up (some drawer interfaces still run
+// at 300 or 600). Entry refuses any other, so that a speed saved is a speed
+// the port can be set to.
+inline constexpr std::array<std::uint32_t, 24> kSerialSpeeds{
+    300, 600, 1200, 1800, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800,
     500000, 576000, 921600, 1000000, 1152000, 1500000, 2000000, 2500000, 3000000, 3500000, 4000000,
 };
 bool isSerialSpeed(std::uint32_t baud);

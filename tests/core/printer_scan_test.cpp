@@ -70,6 +70,10 @@ TEST(PrinterScan, ListsTheFamiliesInNumberOrderWithWhatSysfsKnows)
     m.file(QStringLiteral("sys/class/tty/ttyS0/port"), "0x000003F8\n");
     m.file(QStringLiteral("sys/class/tty/ttyS0/irq"), "4\n");
     m.file(QStringLiteral("sys/class/tty/ttyS1/type"), "0\n");
+    // A UART of a type this program has no name for is still a UART.
+    m.device(QStringLiteral("ttyS4"));
+    m.file(QStringLiteral("sys/class/tty/ttyS4/type"), "99\n");
+    m.file(QStringLiteral("sys/class/tty/ttyS4/irq"), "0\n");
     // A plain file is no device.
     m.file(QStringLiteral("dev/ttyUSB3"), "");
 
@@ -80,7 +84,8 @@ TEST(PrinterScan, ListsTheFamiliesInNumberOrderWithWhatSysfsKnows)
         {dev + QStringLiteral("/ttyUSB2"), QStringLiteral("USB serial"), QString()},
         {dev + QStringLiteral("/ttyUSB10"), QStringLiteral("USB serial"), QString()},
         {dev + QStringLiteral("/ttyACM0"), QStringLiteral("USB serial"), QString()},
-        {dev + QStringLiteral("/ttyS0"), QStringLiteral("serial port"), QStringLiteral("I/O 0x3F8, IRQ 4")},
+        {dev + QStringLiteral("/ttyS0"), QStringLiteral("serial port"), QStringLiteral("16550A UART, I/O 0x3F8, IRQ 4")},
+        {dev + QStringLiteral("/ttyS4"), QStringLiteral("serial port"), QStringLiteral("UART, IRQ 0")},
     };
     const std::vector<FoundPrinterDevice> found = findPrinterDevices(m.roots());
     ASSERT_EQ(found.size(), expected.size());
@@ -88,6 +93,9 @@ TEST(PrinterScan, ListsTheFamiliesInNumberOrderWithWhatSysfsKnows)
         EXPECT_EQ(found[i], expected[i]) << i << ": " << found[i].path.toStdString() << " "
                                          << found[i].description.toStdString();
     }
+    // Only the USB printer has no modem lines to read.
+    for (std::size_t i = 0; i < found.size(); ++i)
+        EXPECT_EQ(isSerialPort(found[i]), i != 0) << found[i].path.toStdString();
 }
 
 TEST(PrinterScan, AMachineWithoutThemListsNothing)

@@ -686,7 +686,7 @@ printer_sim)
         "${usb[@]}" set "kick1=1B zz"
     expect_file printers.ini before.ini "refused set leaves the file"
     # A speed is refused when it is typed, not when the port is opened.
-    expect "set a speed no serial port takes" 1 "" 'baud 250000 is not a serial speed (one of 1200, *, 4000000).' \
+    expect "set a speed no serial port takes" 1 "" 'baud 250000 is not a serial speed (one of 300, *, 4000000).' \
         "${usb[@]}" set baud=250000
     expect_file printers.ini before.ini "refused speed leaves the file"
     # Port fields typed for a printer model would be left out of the file:
@@ -802,20 +802,26 @@ scan)
     s0=$root/dev/ttyS0
     w=${#lp}
     listing=$(printf "%-${w}s  %-11s  %s\n" "$lp" "USB printer" "04b8:0202 EPSON TM-T88V" "$s0" "serial port" \
-        "I/O 0x2F8, IRQ 3" | sed 's/ *$//')
+        "16550A UART, I/O 0x2F8, IRQ 3" | sed 's/ *$//')
     expect "lists, with what sysfs knows" 0 "$listing" "" scan
-    expect "simulated probe touches nothing" 0 \
-        "$(sed 's/$/  status byte 16/' <<<"$listing")" "" --input printer=16 scan --probe
+    # The serial port's input lines as the simulation has them; the USB
+    # printer has none to read.
+    for lines in "" ri dsr,dcd; do
+        expect "simulated probe touches nothing, lines ${lines:-none}" 0 \
+            "$(sed "1s/\$/  status byte 16/; 2s/\$/  status byte 16  modem lines high: ${lines:-none}/" <<<"$listing")" "" \
+            --input printer=16 ${lines:+--input serial=$lines} scan --probe
+    done
     for probe in "" --probe; do
-        run --json --input printer=16 scan $probe
+        run --json --input printer=16 --input serial=ri,cts scan $probe
         python3 -c '
 import json, sys
 lp, s0, probe = sys.argv[1:]
 devices = [{"path": lp, "kind": "USB printer", "description": "04b8:0202 EPSON TM-T88V"},
-           {"path": s0, "kind": "serial port", "description": "I/O 0x2F8, IRQ 3"}]
+           {"path": s0, "kind": "serial port", "description": "16550A UART, I/O 0x2F8, IRQ 3"}]
 if probe:
     for d in devices:
         d["probe"] = "status byte 16"
+    devices[1]["modem_lines"] = ["ri", "cts"]
 assert json.loads(sys.stdin.read()) == {"devices": devices}' "$lp" "$s0" "$probe" <<<"$out" 2>py.txt ||
             fail "scan --json $probe: $(cat py.txt)"$'\n'"$out"
     done
@@ -824,12 +830,12 @@ assert json.loads(sys.stdin.read()) == {"devices": devices}' "$lp" "$s0" "$probe
     printf 'ttyS0\n' >"$root/sys/class/tty/console/active"
     expect "the console is not probed" 0 \
         "$(sed '1s/$/  status byte 16/; 2s/$/  not probed: the system console/' <<<"$listing")" "" \
-        --input printer=16 scan --probe
+        --input printer=16 --input serial=ri scan --probe
     printf 'ttyS0 -W- (EC p a) 4:64\n' >"$root/proc/consoles"
     rm "$root/sys/class/tty/console/active"
     expect "nor by /proc/consoles" 0 \
         "$(sed '1s/$/  status byte 16/; 2s/$/  not probed: the system console/' <<<"$listing")" "" \
-        --input printer=16 scan --probe
+        --input printer=16 --input serial=ri scan --probe
     export KESTRUNE_DEV_ROOT=$root/empty
     expect "nothing there" 0 "" "No printer-like devices found." scan
     expect "nothing there, as JSON" 0 '{"devices":[]}' "No printer-like devices found." scan --json
@@ -845,10 +851,16 @@ assert json.loads(sys.stdin.read()) == {"devices": devices}' "$lp" "$s0" "$probe
     u0=$root/dev/ttyUSB0
     u1=$root/dev/ttyUSB1
     expect "probe asks each for its status" 0 \
-        "$u0  USB serial  status byte 16"$'\n'"$u1  USB serial  no status byte: $u1 sent no status byte within 0.5 s." \
+        "$u0  USB serial  status byte 16  no modem lines"$'\n'"$u1  USB serial  no status byte: $u1 sent no status byte within 0.5 s.  no modem lines" \
         "" scan --probe
     [[ $(peer_log answering) == "10 04 01" && $(peer_log silent) == "10 04 01" ]] ||
         fail "probes sent: $(peer_log answering) / $(peer_log silent)"
+    run --json scan --probe
+    python3 -c '
+import json, sys
+d = json.loads(sys.stdin.read())["devices"]
+assert [x.get("modem_lines_error") for x in d] == ["no modem lines"] * 2, d
+assert "modem_lines" not in d[0], d' <<<"$out" 2>py.txt || fail "scan --json --probe on pseudo-terminals: $(cat py.txt)"$'\n'"$out"
     stop_peer answering
     stop_peer silent
     ;;

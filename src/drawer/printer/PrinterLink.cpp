@@ -28,4 +28,10 @@ LinkStatus PrinterLink::readModemLines(ModemLineSet&)
     return noModemLines(QCoreApplication::translate("PrinterLink", "The device"), ENOTTY);
 }
 
+LinkStatus PrinterLink::waitForLineChange(ModemLineSet, Deadline, const std::function<bool()>&, LineWait& result)
+{
+    result = LineWait::Unsupported;
+    return LinkStatus::done();
+}
+
 } // namespace kestrune

@@ -68,6 +68,15 @@ public:
     // again when the link closes.
     virtual LinkStatus setModemLine(ModemLine line, bool high);
     virtual LinkStatus readModemLines(ModemLineSet& high);
+
+    // Waits until one of `lines` reads otherwise than at the last
+    // readModemLines (Changed), or until the deadline has passed or
+    // keepWaiting() says no more (Passed); keepWaiting is asked at least
+    // every few milliseconds. Unsupported (at once): the link cannot wait
+    // for a line, and the caller reads the lines at its own pace.
+    enum class LineWait { Unsupported, Changed, Passed };
+    virtual LinkStatus waitForLineChange(ModemLineSet lines, Deadline deadline,
+                                         const std::function<bool()>& keepWaiting, LineWait& result);
 };
 
 // "DEVICE has no modem lines (REASON)." for a link that cannot set or read them.

@@ -26,4 +26,19 @@ PrinterEndpoint deviceEndpoint(const QString& path);
 QString probeAnswer(PrinterLinkFactory& links, const PrinterEndpoint& endpoint, const QByteArray& query,
                     std::chrono::milliseconds answerTime = kProbeAnswerTime);
 
+// The input modem lines of a serial port (RI, DSR, CTS, DCD) that read high,
+// read once (TIOCMGET): nothing is written to the device. The open itself
+// raises DTR and RTS, as every open of a serial port does; they drop again
+// when it closes. Through the thread's watch link when there is one, so
+// that a probe reads the lines and asks the status on one open.
+LinkStatus probeModemLines(PrinterLinkFactory& links, const PrinterEndpoint& endpoint, ModemLineSet& high);
+
+// "modem lines high: dsr,cts,dcd" ("none" when none is), "no modem lines"
+// (a pseudo-terminal), or "modem lines not read: <why>".
+QString modemLinesAnswer(const LinkStatus& status, ModemLineSet high);
+
+// The input lines of a set: those a drawer switch can be wired to.
+inline constexpr ModemLineSet kInputLines =
+    lineBit(ModemLine::Ri) | lineBit(ModemLine::Dsr) | lineBit(ModemLine::Cts) | lineBit(ModemLine::Dcd);
+
 } // namespace kestrune

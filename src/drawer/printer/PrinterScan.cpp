@@ -74,8 +74,21 @@ QString usbDescription(const QString& entry, const QString& sysRoot)
     return QString();
 }
 
-// "I/O 0x3F8, IRQ 4" for a serial port with a UART; `exists` is false when
-// the kernel found no UART behind the name (type 0).
+// The UART the kernel found, by its type number (PORT_* of the kernel's
+// serial_core.h; the numbers are part of its interface to user space).
+QString uartName(int type)
+{
+    static constexpr std::array<const char*, 13> kNames{
+        "", "8250", "16450", "16550", "16550A", "Cirrus", "16650", "16650V2", "16750", "Startech", "16C950",
+        "16654", "16850",
+    };
+    if (type > 0 && static_cast<std::size_t>(type) < kNames.size())
+        return QLatin1String(kNames[static_cast<std::size_t>(type)]) + QStringLiteral(" UART");
+    return QStringLiteral("UART");
+}
+
+// "16550A UART, I/O 0x3F8, IRQ 4" for a serial port with a UART; `exists`
+// is false when the kernel found no UART behind the name (type 0).
 QString uartDescription(const QString& entry, bool& exists)
 {
     bool ok = false;
@@ -85,7 +98,7 @@ QString uartDescription(const QString& entry, bool& exists)
         return QString();
     const uint port = readText(entry + QStringLiteral("/port")).toUInt(&ok, 16);
     const QString irq = readText(entry + QStringLiteral("/irq"));
-    QStringList parts;
+    QStringList parts{uartName(type)};
     if (ok && port != 0)
         parts.append(QStringLiteral("I/O 0x%1").arg(QString::number(port, 16).toUpper()));
     if (!irq.isEmpty())
@@ -114,6 +127,11 @@ QStringList systemConsoles(const ScanRoots& roots)
 QString printerKindText(const QString& kind)
 {
     return QCoreApplication::translate("PrinterScan", kind.toUtf8().constData());
+}
+
+bool isSerialPort(const FoundPrinterDevice& device)
+{
+    return device.kind != QLatin1String(kFamilies[0].kind);
 }
 
 std::vector<FoundPrinterDevice> findPrinterDevices(const ScanRoots& roots)

@@ -62,4 +62,13 @@ void PrinterWatch::drop()
     m_link.reset();
 }
 
+LinkStatus PrinterWatch::waitForStatusLine(Deadline deadline, const std::function<bool()>& keepWaiting,
+                                           PrinterLink::LineWait& result)
+{
+    result = PrinterLink::LineWait::Unsupported;
+    if (!m_link || !m_endpoint.serialDrawer || !m_endpoint.serialDrawer->status)
+        return LinkStatus::done();
+    return m_link->waitForLineChange(lineBit(*m_endpoint.serialDrawer->status), deadline, keepWaiting, result);
+}
+
 } // namespace kestrune

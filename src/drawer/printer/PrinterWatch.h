@@ -42,6 +42,14 @@ public:
     // Closes the kept link (after a failure).
     void drop();
 
+    // Waits on the kept link of a serial drawer until its status line
+    // reads otherwise than at the last status read, the deadline passes or
+    // keepWaiting() says no more (PrinterLink::waitForLineChange).
+    // Unsupported at once when there is no such link or it cannot wait: the
+    // caller waits its interval and reads again.
+    LinkStatus waitForStatusLine(Deadline deadline, const std::function<bool()>& keepWaiting,
+                                 PrinterLink::LineWait& result);
+
 private:
     bool m_outermost = false;
     std::unique_ptr<PrinterLink> m_link;

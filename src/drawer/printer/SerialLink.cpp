@@ -1,6 +1,7 @@
 #include "drawer/printer/SerialLink.h"
 
 #include "drawer/printer/BoundedClose.h"
+#include "drawer/printer/ThreadSignalTimer.h"
 
 #include <QCoreApplication>
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <optional>
 #include <thread>
 
 namespace kestrune {
@@ -17,7 +19,7 @@ namespace {
 
 // The termios constant of each speed of kSerialSpeeds, in its order.
 constexpr std::array<speed_t, kSerialSpeeds.size()> kSpeedConstants{
-    B1200, B1800, B2400, B4800, B9600, B19200, B38400, B57600, B115200, B230400, B460800,
+    B300, B600, B1200, B1800, B2400, B4800, B9600, B19200, B38400, B57600, B115200, B230400, B460800,
     B500000, B576000, B921600, B1000000, B1152000, B1500000, B2000000, B2500000, B3000000, B3500000, B4000000,
 };
 
@@ -246,6 +248,14 @@ LinkStatus SerialLink::setModemLine(ModemLine line, bool high)
 
 LinkStatus SerialLink::readModemLines(ModemLineSet& high)
 {
+    LinkStatus status = readLines(high);
+    if (status.ok())
+        m_lastRead = high;
+    return status;
+}
+
+LinkStatus SerialLink::readLines(ModemLineSet& high)
+{
     int bits = 0;
     if (::ioctl(fd(), TIOCMGET, &bits) != 0) {
         const int error = errno;
@@ -261,6 +271,62 @@ LinkStatus SerialLink::readModemLines(ModemLineSet& high)
             high |= lineBit(static_cast<ModemLine>(i));
     }
     return LinkStatus::done();
+}
+
+LinkStatus SerialLink::waitForLineChange(ModemLineSet lines, Deadline deadline,
+                                         const std::function<bool()>& keepWaiting, LineWait& result)
+{
+    result = LineWait::Unsupported;
+    if (!m_lastRead)  // nothing to compare with: the caller reads first
+        return LinkStatus::done();
+    int watched = 0;
+    for (std::size_t i = 0; i < kTiocmBits.size(); ++i) {
+        if (lines & lineBit(static_cast<ModemLine>(i)))
+            watched |= kTiocmBits[i];
+    }
+    std::optional<ThreadSignalTimer> ticks;
+    for (;;) {
+        ModemLineSet now = 0;
+        if (LinkStatus status = readLines(now); !status.ok())
+            return status;
+        if ((now ^ *m_lastRead) & lines) {
+            result = LineWait::Changed;
+            return LinkStatus::done();
+        }
+        result = LineWait::Passed;
+        const Deadline at = PrinterClock::now();
+        if (at >= deadline || !keepWaiting())
+            return LinkStatus::done();
+        if (!m_driverWaits) {
+            std::this_thread::sleep_until(std::min(deadline, at + kLinePollTick));
+            continue;
+        }
+        if (!ticks)
+            ticks.emplace(std::min<PrinterClock::duration>(kLineWaitTick, deadline - at), kLineWaitTick);
+        if (!ticks->armed()) {
+            // Nothing would end the wait: read at the poll's pace instead.
+            m_driverWaits = false;
+            continue;
+        }
+        if (::ioctl(fd(), TIOCMIWAIT, watched) == 0)
+            continue;
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error == ENOTTY || error == EINVAL || error == ENOSYS) {
+            m_driverWaits = false;
+            continue;
+        }
+        if (error == EIO) {
+            //: %1 is the device, %2 how it went away: "hung up".
+            return fail(QCoreApplication::translate("SerialLink", "%1 %2 while its modem lines were watched.")
+                            .arg(device(), hangUpText()),
+                        EPIPE);
+        }
+        return fail(QCoreApplication::translate("SerialLink", "Cannot wait for the modem lines of %1: %2.")
+                        .arg(device(), errnoText(error)),
+                    error);
+    }
 }
 
 void SerialLink::flushInput()

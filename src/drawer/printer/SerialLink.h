@@ -17,6 +17,8 @@
 
 #include <termios.h>
 
+#include <optional>
+
 namespace kestrune {
 
 class SerialLink final : public FdLink {
@@ -52,6 +54,19 @@ public:
     LinkStatus setModemLine(ModemLine line, bool high) override;
     LinkStatus readModemLines(ModemLineSet& high) override;
 
+    // TIOCMIWAIT where the driver has it, cut short every kLineWaitTick by
+    // the link-cancel signal (the ioctl takes no time limit), and the lines
+    // read again after each return: a change the wait does not report (the
+    // 8250 counts RI only as it falls, a UART in loopback reports no change
+    // at all) is still seen within a tick. A driver without TIOCMIWAIT is
+    // read every kLinePollTick. A device that goes away ends the wait with
+    // its error at once where the driver wakes the wait (USB serial drivers
+    // do), within a tick otherwise.
+    LinkStatus waitForLineChange(ModemLineSet lines, Deadline deadline, const std::function<bool()>& keepWaiting,
+                                 LineWait& result) override;
+    static constexpr std::chrono::milliseconds kLineWaitTick{10};
+    static constexpr std::chrono::milliseconds kLinePollTick{5};
+
 protected:
     // The bytes must have left the port before the link closes: closing a
     // tty with output pending can block for half a minute, and a USB serial
@@ -67,6 +82,9 @@ protected:
     std::chrono::milliseconds staleInputQuiet() const override { return std::chrono::milliseconds{50}; }
 
 private:
+    // TIOCMGET, leaving m_lastRead as it is.
+    LinkStatus readLines(ModemLineSet& high);
+
     SerialLink(int fd, const QString& device, const termios& previous, std::uint32_t baud);
 
     termios m_previous;
@@ -74,6 +92,8 @@ private:
     bool m_outputPending = false;
     qsizetype m_lastWrite = 0;  // bytes of the last send
     ModemLineSet m_raised = 0;  // output lines this link raised and has not dropped
+    std::optional<ModemLineSet> m_lastRead;  // the lines at the last readModemLines
+    bool m_driverWaits = true;  // false once TIOCMIWAIT turned out to be missing
 };
 
 } // namespace kestrune

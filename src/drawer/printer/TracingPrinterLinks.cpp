@@ -51,6 +51,13 @@ public:
         return status;
     }
 
+    // A wait traces nothing: the read that follows it shows what changed.
+    LinkStatus waitForLineChange(ModemLineSet lines, Deadline deadline, const std::function<bool()>& keepWaiting,
+                                 LineWait& result) override
+    {
+        return m_inner->waitForLineChange(lines, deadline, keepWaiting, result);
+    }
+
     // The lines the link beneath drops as it closes are dropped (and
     // traced) here first.
     ~TracingLink() override

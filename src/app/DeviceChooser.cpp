@@ -20,13 +20,6 @@ namespace {
 
 enum Column { PathColumn, KindColumn, DescriptionColumn, ColumnCount };
 
-// A serial port: a tty (ttyS, ttyUSB, ttyACM, ...) or one of its stable
-// names under /dev/serial/.
-bool isSerialPort(const FoundPrinterDevice& d)
-{
-    return QFileInfo(d.path).fileName().startsWith(QLatin1String("tty")) || d.path.contains(QLatin1String("/serial/"));
-}
-
 // The device a path names in the end (a /dev/serial/by-id link, say).
 QString finalPath(const QString& path)
 {

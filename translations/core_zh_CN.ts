@@ -69,6 +69,10 @@
         <source>If it is closed, the model&apos;s status port or status mask does not match the drawer.</source>
         <translation>若钱箱实际已关上，说明此型号的状态地址或状态掩码与钱箱不符。</translation>
     </message>
+    <message>
+        <source>If it is closed, the model&apos;s status line or inverted status does not match the drawer.</source>
+        <translation>若钱箱实际已关上，说明此型号的状态信号线或状态取反设置与钱箱不符。</translation>
+    </message>
 </context>
 <context>
     <name>EventLog</name>

@@ -69,6 +69,10 @@
         <source>If it is closed, the model&apos;s status port or status mask does not match the drawer.</source>
         <translation>若錢箱其實已關上，表示此型號的狀態位址或狀態遮罩與錢箱不符。</translation>
     </message>
+    <message>
+        <source>If it is closed, the model&apos;s status line or inverted status does not match the drawer.</source>
+        <translation>若錢箱其實已關上，表示此型號的狀態訊號線或狀態反相設定與錢箱不符。</translation>
+    </message>
 </context>
 <context>
     <name>EventLog</name>

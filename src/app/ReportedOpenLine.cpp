@@ -110,7 +110,7 @@ void ReportedOpenLine::watch(const CommandResult& opened)
     if (!opened.ok() || !findings || !findings->openBefore)
         return;  // not opened, or the status cannot be read: nothing to tell
     if (*findings->openBefore) {
-        say(lineText(kAlreadyReportedOpen), alreadyOpenDetailText());
+        say(lineText(kAlreadyReportedOpen), alreadyOpenDetailText(findings->model));
         return;
     }
     if (findings->printer) {

@@ -1,6 +1,7 @@
 #include "core/DrawerTest.h"
 
 #include "drawer/printer/PrinterWatch.h"
+#include "model/PrinterSettings.h"
 
 #include <QCoreApplication>
 
@@ -17,8 +18,12 @@ QString alreadyOpenText()
         "DrawerTest", "The drawer already reports open, so a pulse could not show whether it opens. Close it first.");
 }
 
-QString alreadyOpenDetailText()
+QString alreadyOpenDetailText(const DrawerModel& model)
 {
+    // A serial drawer's switch is read from a modem line, not a port.
+    if (isSerialModel(model))
+        return QCoreApplication::translate(
+            "DrawerTest", "If it is closed, the model's status line or inverted status does not match the drawer.");
     return QCoreApplication::translate(
         "DrawerTest", "If it is closed, the model's status port or status mask does not match the drawer.");
 }
@@ -107,7 +112,7 @@ OpenCheck DrawerTest::pulseAndWatch(int drawer, const OpenCheckSettings& setting
         return check;
     }
     if (*before) {
-        check.failure = CommandResult::refused(alreadyOpenText(), alreadyOpenDetailText());
+        check.failure = CommandResult::refused(alreadyOpenText(), alreadyOpenDetailText(*model));
         return check;
     }
     if (m_stopRequested()) {

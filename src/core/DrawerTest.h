@@ -23,7 +23,7 @@ MonotonicClock steadyClock();
 
 // Messages of the checks, as the user sees them (in the user's language).
 QString alreadyOpenText();
-QString alreadyOpenDetailText();
+QString alreadyOpenDetailText(const DrawerModel& model);
 
 // Watches the status after a pulse until it reads open or the time allowed
 // has passed; one status read per step, so a blocking loop (kestrunectl) and

@@ -41,7 +41,7 @@ QString lineText(const app::CKestruneDlg& dlg)
 QString alreadyOpen()
 {
     return QString::fromUtf8(app::kAlreadyReportedOpen) + QStringLiteral(". ")
-           + alreadyOpenDetailText();
+           + alreadyOpenDetailText(DrawerModel{});
 }
 
 } // namespace

@@ -171,6 +171,7 @@ TEST(VerifyOpenRefusals, NoPulseWhenTheCheckCouldShowNothing)
         EXPECT_EQ(check.outcome, OpenCheck::Outcome::Failed);
         EXPECT_EQ(check.failure.status, CommandResult::Status::Refused);
         EXPECT_EQ(check.failure.message, alreadyOpenText());
+        EXPECT_TRUE(check.failure.detail.contains(QStringLiteral("status port")));
         EXPECT_TRUE(rig.writes().empty());
     }
     {
@@ -189,6 +190,16 @@ TEST(VerifyOpenRefusals, NoPulseWhenTheCheckCouldShowNothing)
         EXPECT_EQ(check.failure.message, DrawerCommands::statusUnreadable(drawerModel()).message);
         EXPECT_TRUE(rig.writes().empty());
     }
+}
+
+// The hint names what the model reads its switch from.
+TEST(VerifyOpenRefusals, TheAlreadyOpenHintNamesWhereTheSwitchIsRead)
+{
+    DrawerModel serial;
+    serial.connection = QStringLiteral("serial");
+    EXPECT_TRUE(alreadyOpenDetailText(serial).contains(QStringLiteral("status line")));
+    EXPECT_FALSE(alreadyOpenDetailText(serial).contains(QStringLiteral("port")));
+    EXPECT_TRUE(alreadyOpenDetailText(DrawerModel{}).contains(QStringLiteral("status port")));
 }
 
 TEST(VerifyOpenDrawer, DrawerTwoPulsesWithItsOwnValue)

@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and runs every test: the suite, then the
 # extra stages (sanitizer build, fuzzing, the real port back end in a virtual
 # machine). Exits non-zero when anything fails, a stage that cannot run
-# included. Each step's time is printed as it ends ("-- took N s") and all of
-# them again at the end.
+# included. Each step's time is printed as it ends ("== STEP: N s") and all
+# of them again at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +14,7 @@ step() {
   echo "== $name"
   "$@"
   times+=("$(printf '%5d s  %s' $((SECONDS - start)) "$name")")
-  echo "-- $name took $((SECONDS - start)) s"
+  echo "== $name: $((SECONDS - start)) s"
 }
 
 step "install what is missing" scripts/install-deps.sh --test

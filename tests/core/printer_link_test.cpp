@@ -301,53 +301,97 @@ TEST(NetworkKick, SendsTheKickOverOneConnection)
     EXPECT_EQ(printer.connections(), 1);
 }
 
+namespace {
+
+// A network printer on a loopback port that takes one connection and reads
+// it to the end of the stream, with a time limit: what it received, and
+// whether the stream ended in order (end of file, not a reset). It may send
+// GREETING first and start reading only after READS_AFTER.
+class StreamReadingPrinter {
+public:
+    explicit StreamReadingPrinter(QByteArray greeting = {}, std::chrono::milliseconds readsAfter = 0ms,
+                                  int pollMs = 3000)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        m_listening = m_listener >= 0 && ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) == 0
+                      && ::listen(m_listener, 1) == 0
+                      && ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+        m_port = ntohs(address.sin_port);
+        if (!m_listening)
+            return;
+        m_thread = std::thread([this, greeting, readsAfter, pollMs] {
+            const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                return;
+            if (!greeting.isEmpty())
+                [[maybe_unused]] const auto sent = ::send(client, greeting.constData(), greeting.size(), MSG_NOSIGNAL);
+            std::this_thread::sleep_for(readsAfter);
+            char buffer[64];
+            for (;;) {
+                pollfd p{client, POLLIN, 0};
+                if (::poll(&p, 1, pollMs) <= 0)
+                    break;
+                const auto n = ::recv(client, buffer, sizeof buffer, 0);
+                if (n > 0) {
+                    m_received.append(buffer, n);
+                    continue;
+                }
+                m_orderlyEnd = n == 0;  // not ECONNRESET
+                break;
+            }
+            ::close(client);
+        });
+    }
+    ~StreamReadingPrinter()
+    {
+        finish();
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    StreamReadingPrinter(const StreamReadingPrinter&) = delete;
+    StreamReadingPrinter& operator=(const StreamReadingPrinter&) = delete;
+
+    bool listening() const { return m_listening; }
+    QString device() const { return QStringLiteral("tcp:127.0.0.1:%1").arg(m_port); }
+    // Waits for the connection's end; then what was read can be looked at.
+    void finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    const QByteArray& received() const { return m_received; }
+    bool orderlyEnd() const { return m_orderlyEnd; }
+
+private:
+    int m_listener = -1;
+    bool m_listening = false;
+    std::uint16_t m_port = 0;
+    std::thread m_thread;
+    QByteArray m_received;
+    bool m_orderlyEnd = false;
+};
+
+} // namespace
+
 // A network printer that sends its status on its own as soon as a client
 // connects, and reads only later: the kick still arrives whole, and the
 // link's close is an orderly end of the stream, not a reset (which would
 // drop what the printer has not read yet).
 TEST(NetworkKick, APrinterThatTalksFirstAndReadsLateGetsTheKickAndNoReset)
 {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    QByteArray received;
-    bool orderlyEnd = false;
-    std::thread printer([&] {
-        const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            return;
-        const char status[] = {0x14, 0x00, 0x00, 0x0F};  // an automatic status block
-        [[maybe_unused]] const auto sent = ::send(client, status, sizeof status, MSG_NOSIGNAL);
-        std::this_thread::sleep_for(300ms);  // busy printing: reads late
-        char buffer[64];
-        for (;;) {
-            pollfd p{client, POLLIN, 0};
-            if (::poll(&p, 1, 3000) <= 0)
-                break;
-            const auto n = ::recv(client, buffer, sizeof buffer, 0);
-            if (n > 0) {
-                received.append(buffer, n);
-                continue;
-            }
-            orderlyEnd = n == 0;  // not ECONNRESET
-            break;
-        }
-        ::close(client);
-    });
-    Rig rig(QStringLiteral("tcp:127.0.0.1:%1").arg(ntohs(address.sin_port)),
-            [](DrawerModel& m) { m.pulseOffMs = 100; });
+    // An automatic status block, then busy printing for 300 ms.
+    StreamReadingPrinter printer(QByteArray("\x14\x00\x00\x0F", 4), 300ms);
+    ASSERT_TRUE(printer.listening());
+    Rig rig(printer.device(), [](DrawerModel& m) { m.pulseOffMs = 100; });
     const CommandResult r = rig.open(1);
-    printer.join();
-    ::close(listener);
+    printer.finish();
     EXPECT_TRUE(r.ok()) << text(r);
-    EXPECT_EQ(received, QByteArray("\x1B\x70\x00\x64\x32", 5));
-    EXPECT_TRUE(orderlyEnd);
+    EXPECT_EQ(printer.received(), QByteArray("\x1B\x70\x00\x64\x32", 5));
+    EXPECT_TRUE(printer.orderlyEnd());
 }
 
 TEST(NetworkKick, AHostNameIsLookedUp)
@@ -523,49 +567,20 @@ public:
 // closed in an orderly way (the printer reads the end of the stream).
 TEST(PrinterFailure, ANetworkPrinterThatNeverAcknowledgesFailsNamingIt)
 {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    QByteArray received;
-    bool endOfStream = false;
-    std::thread printer([&] {
-        const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            return;
-        char buffer[64];
-        for (;;) {
-            pollfd p{client, POLLIN, 0};
-            if (::poll(&p, 1, 10000) <= 0)
-                break;
-            const auto n = ::recv(client, buffer, sizeof buffer, 0);
-            if (n > 0) {
-                received.append(buffer, n);
-                continue;
-            }
-            endOfStream = n == 0;
-            break;
-        }
-        ::close(client);
-    });
-    const QString device = QStringLiteral("tcp:127.0.0.1:%1").arg(ntohs(address.sin_port));
+    StreamReadingPrinter printer({}, 0ms, 10000);
+    ASSERT_TRUE(printer.listening());
+    const QString device = printer.device();
     Rig rig(device, [](DrawerModel& m) { m.pulseOffMs = 100; });
     NeverAcknowledgedLinks links;
     rig.commands.setPrinterLinks(&links);
     const CommandResult r = rig.open(1);  // within kCommandLimit, the close included
-    printer.join();
-    ::close(listener);
+    printer.finish();
     EXPECT_EQ(r.status, CommandResult::Status::Failed);
     EXPECT_TRUE(r.message.contains(device + QStringLiteral(" did not take the bytes in time"))) << text(r);
     EXPECT_GT(links.asked.load(), 1);  // asked again and again, to the deadline
     EXPECT_GE(rig.elapsed, kPrinterSendTime - 50ms);  // it waited for the acknowledgement, not less
-    EXPECT_EQ(received, QByteArray("\x1B\x70\x00\x64\x32", 5));
-    EXPECT_TRUE(endOfStream);
+    EXPECT_EQ(printer.received(), QByteArray("\x1B\x70\x00\x64\x32", 5));
+    EXPECT_TRUE(printer.orderlyEnd());
 }
 
 TEST(PrinterFailure, AnUnknownNameIsToldInTime)

@@ -3,6 +3,7 @@
 #include "model/AsciiText.h"
 #include "model/ByteText.h"
 #include "model/SerialDrawerSettings.h"
+#include "model/WordChoice.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -10,42 +11,6 @@
 #include <algorithm>
 
 namespace kestrune {
-namespace {
-
-// The index of text among words (any ASCII case, blanks around ignored), or -1.
-template <std::size_t N>
-int wordIndex(const std::array<const char*, N>& words, const QString& text)
-{
-    const QString t = text.trimmed();
-    for (std::size_t i = 0; i < N; ++i) {
-        if (equalsIgnoringAsciiCase(t, QLatin1String(words[i])))
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-template <std::size_t N>
-QString wordList(const std::array<const char*, N>& words)
-{
-    QStringList list;
-    for (const char* w : words)
-        list.append(QLatin1String(w));
-    return list.join(QStringLiteral(", "));
-}
-
-// The choice a key's text names: the enumerator at the word's index (the
-// words list them in the enumeration's order), the first, default, one for
-// empty text; nullopt for a word that is none of them.
-template <typename Choice, std::size_t N>
-std::optional<Choice> choiceOf(const std::array<const char*, N>& words, const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return Choice{};
-    const int i = wordIndex(words, text);
-    return i < 0 ? std::nullopt : std::optional<Choice>(static_cast<Choice>(i));
-}
-
-} // namespace
 
 std::optional<Connection> connectionOf(const DrawerModel& model)
 {

@@ -1,37 +1,13 @@
 #include "model/SerialDrawerSettings.h"
 
-#include "model/AsciiText.h"
 #include "model/PrinterSettings.h"
+#include "model/WordChoice.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 namespace kestrune {
 namespace {
-
-// The choice a key's text names (any ASCII case, blanks around ignored; empty:
-// the first, default, word), or nullopt for a word that is none of them.
-template <typename Choice, std::size_t N>
-std::optional<Choice> choiceOf(const std::array<const char*, N>& words, const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return Choice{};
-    for (std::size_t i = 0; i < N; ++i) {
-        if (equalsIgnoringAsciiCase(t, QLatin1String(words[i])))
-            return static_cast<Choice>(i);
-    }
-    return std::nullopt;
-}
-
-template <std::size_t N>
-QString wordList(const std::array<const char*, N>& words)
-{
-    QStringList list;
-    for (const char* w : words)
-        list.append(QLatin1String(w));
-    return list.join(QStringLiteral(", "));
-}
 
 template <std::size_t N>
 std::optional<SerialKeyProblem> wordProblem(const char* key, const std::array<const char*, N>& words,

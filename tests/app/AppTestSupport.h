@@ -8,6 +8,7 @@
 #include "ports/TraceSink.h"
 #include "ports/TracingPortAccess.h"
 #include "core/UserMessages.h"
+#include "model/DrawerModel.h"
 #include "ports/Wait.h"
 
 #include <QApplication>
@@ -58,6 +59,20 @@ public:
     }
     std::vector<std::uint32_t> waits;
 };
+
+// A drawer on the parallel port's lines: pulses at 378, status at 379.
+inline DrawerModel lptModel()
+{
+    DrawerModel m;
+    m.name = QStringLiteral("LPT");
+    m.openAddr = 0x378;
+    m.open1Value = 1;
+    m.open2Value = 2;
+    m.statusAddr = 0x379;
+    m.statusMask = 0x40;
+    m.sleepMs = 200;
+    return m;
+}
 
 inline QByteArray readFile(const QString& path)
 {

@@ -29,22 +29,9 @@ using namespace kestrune::test;
 
 namespace {
 
-DrawerModel portModel()
-{
-    DrawerModel m;
-    m.name = QStringLiteral("LPT");
-    m.openAddr = 0x378;
-    m.open1Value = 1;
-    m.open2Value = 2;
-    m.statusAddr = 0x379;
-    m.statusMask = 0x40;
-    m.sleepMs = 200;
-    return m;
-}
-
 DrawerModel printerModel()
 {
-    DrawerModel m = portModel();
+    DrawerModel m = lptModel();
     m.name = QStringLiteral("Receipt");
     m.connection = QStringLiteral("printer");
     m.device = QStringLiteral("/dev/ttyUSB0");
@@ -151,7 +138,7 @@ void PrinterDialogTest::sectionFollowsTheConnection_data()
     QTest::addColumn<QString>("flow");
     QTest::addColumn<QString>("kick2");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("port model") << portModel() << "Port I/O" << "" << "" << "None" << "" << false;
+    QTest::newRow("port model") << lptModel() << "Port I/O" << "" << "" << "None" << "" << false;
     QTest::newRow("printer model") << printerModel() << "Receipt printer" << "/dev/ttyUSB0" << "19200"
                                    << "RTS/CTS" << "07" << true;
 }
@@ -250,7 +237,7 @@ void PrinterDialogTest::okRefusesUnusableSettings()
 void PrinterDialogTest::okStoresAPrinterModel()
 {
     // Add mode over a port model: choose the printer, type its device.
-    DrawerModel record = portModel();
+    DrawerModel record = lptModel();
     RecordingMessages messages;
     app::CProp prop(nullptr, app::CProp::AddMode, record, messages);
     prop.show();
@@ -264,7 +251,7 @@ void PrinterDialogTest::okStoresAPrinterModel()
     QVERIFY(messages.shown.empty());
     QCOMPARE(prop.result(), int(QDialog::Accepted));
 
-    DrawerModel expected = portModel();
+    DrawerModel expected = lptModel();
     expected.name = QStringLiteral("Kitchen");
     expected.connection = QStringLiteral("printer");
     expected.device = QStringLiteral("tcp:192.168.1.50:9100");

@@ -37,22 +37,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-DrawerModel portModel()
-{
-    DrawerModel m;
-    m.name = QStringLiteral("LPT");
-    m.openAddr = 0x378;
-    m.open1Value = 1;
-    m.open2Value = 2;
-    m.statusAddr = 0x379;
-    m.statusMask = 0x40;
-    m.sleepMs = 200;
-    return m;
-}
-
 DrawerModel printerModel()
 {
-    DrawerModel m = portModel();
+    DrawerModel m = lptModel();
     m.name = QStringLiteral("Receipt");
     m.connection = QStringLiteral("printer");
     m.device = QStringLiteral("/dev/usb/lp0");
@@ -184,7 +171,7 @@ private Q_SLOTS:
 void SerialDialogTest::sectionFollowsTheConnection_data()
 {
     QTest::addColumn<DrawerModel>("model");
-    QTest::newRow("port model") << portModel();
+    QTest::newRow("port model") << lptModel();
     QTest::newRow("printer model") << printerModel();
     QTest::newRow("serial model") << serialModel();
 }
@@ -295,7 +282,7 @@ void SerialDialogTest::fieldsFollowTriggerAndPower()
 void SerialDialogTest::okStoresASerialModel()
 {
     // Add mode over a port model: choose the serial drawer and fill in its fields.
-    DrawerModel record = portModel();
+    DrawerModel record = lptModel();
     RecordingMessages messages;
     app::CProp prop(nullptr, app::CProp::AddMode, record, messages);
     prop.show();
@@ -312,7 +299,7 @@ void SerialDialogTest::okStoresASerialModel()
     QCOMPARE(messages.texts(), QStringList{});
     QCOMPARE(prop.result(), int(QDialog::Accepted));
 
-    DrawerModel expected = portModel();
+    DrawerModel expected = lptModel();
     expected.name = QStringLiteral("Powered");
     expected.connection = QStringLiteral("serial");
     expected.device = QStringLiteral("/dev/ttyUSB0");
@@ -591,7 +578,7 @@ void SerialDialogTest::drawerTestSaysWhenThereIsNoSwitch_data()
     DrawerModel serial = serialModel();
     serial.statusLine = QStringLiteral("none");
     QTest::newRow("serial, statusline none") << serial << "has no drawer switch set up: its statusline is none.";
-    DrawerModel port = portModel();
+    DrawerModel port = lptModel();
     port.statusAddr = 0;
     QTest::newRow("ports, status port 0") << port << "has no status port set up: its status port is 0.";
 }

@@ -601,45 +601,35 @@ config_folder)
         show --encoding
     ;;
 signal)
-    # A stop signal during a 2000 ms pulse: the close value is still written,
-    # early, as the last access, and the program ends by the signal.
-    for sig in INT TERM; do
-        rm -f trace.txt
-        # Background jobs of a script ignore SIGINT; give the program the default.
-        env --default-signal=INT,TERM "$bin" --simulate --settings slow.ini --trace trace.txt open 1 &
-        pid=$!
-        for _ in $(seq 100); do
-            grep -q write trace.txt 2>/dev/null && break
-            sleep 0.05
+    # A stop signal during a pulse: the pulse is cut short, its end (close
+    # value, line dropped) still written as the last access, and the program
+    # ends by the signal. SETTINGS STARTED TRACE LIMIT_S WHAT
+    stop_mid_pulse() {
+        local settings=$1 started=$2 want=$3 limit=$4 what=$5 sig pid rc
+        for sig in INT TERM; do
+            rm -f trace.txt
+            # Background jobs of a script ignore SIGINT; give the program the default.
+            env --default-signal=INT,TERM "$bin" --simulate --settings "$settings" --trace trace.txt open 1 &
+            pid=$!
+            for _ in $(seq 100); do
+                grep -q "$started" trace.txt 2>/dev/null && break
+                sleep 0.05
+            done
+            sleep 0.3
+            kill -"$sig" "$pid"
+            wait "$pid"
+            rc=$?
+            ((rc != 0)) || fail "SIG$sig, $what: exit 0"
+            [[ $(mask <trace.txt) == "$want" ]] || fail "SIG$sig, $what: trace was"$'\n'"$(cat trace.txt)"
+            awk -v limit="$limit" 'END { exit !($1 < limit) }' trace.txt ||
+                fail "SIG$sig: $what not cut short: $(cat trace.txt)"
         done
-        sleep 0.3
-        kill -"$sig" "$pid"
-        wait "$pid"
-        rc=$?
-        ((rc != 0)) || fail "SIG$sig: exit 0"
-        [[ $(mask <trace.txt) == $'T write 0x0378 0x0001 2\nT write 0x0378 0x0000 2' ]] ||
-            fail "SIG$sig: trace was"$'\n'"$(cat trace.txt)"
-        awk 'END { exit !($1 < 1.5) }' trace.txt || fail "SIG$sig: pulse not cut short: $(cat trace.txt)"
-    done
-    # The same for a serial drawer's line pulse: the line drops first.
+    }
+    # A 2000 ms pulse on the ports.
+    stop_mid_pulse slow.ini write $'T write 0x0378 0x0001 2\nT write 0x0378 0x0000 2' 1.5 pulse
+    # A serial drawer's line pulse: the line drops first.
     printf '[Line]\nconnection=serial\ndevice=/dev/ttyS0\ntrigger=rts\nsleep=5000\n' >line.ini
-    for sig in INT TERM; do
-        rm -f trace.txt
-        env --default-signal=INT,TERM "$bin" --simulate --settings line.ini --trace trace.txt open 1 &
-        pid=$!
-        for _ in $(seq 100); do
-            grep -q "rts 1" trace.txt 2>/dev/null && break
-            sleep 0.05
-        done
-        sleep 0.3
-        kill -"$sig" "$pid"
-        wait "$pid"
-        rc=$?
-        ((rc != 0)) || fail "SIG$sig, line pulse: exit 0"
-        [[ $(mask <trace.txt) == $'T rts 0 /dev/ttyS0\nT rts 1 /dev/ttyS0\nT rts 0 /dev/ttyS0' ]] ||
-            fail "SIG$sig, line pulse: trace was"$'\n'"$(cat trace.txt)"
-        awk 'END { exit !($1 < 2.5) }' trace.txt || fail "SIG$sig: line pulse not cut short: $(cat trace.txt)"
-    done
+    stop_mid_pulse line.ini "rts 1" $'T rts 0 /dev/ttyS0\nT rts 1 /dev/ttyS0\nT rts 0 /dev/ttyS0' 2.5 "line pulse"
     ;;
 verify | cycle | json | log | cycle_signal)
     # shellcheck source=tests/e2e/cli_e2e_checks.sh

@@ -301,6 +301,8 @@ open 1 --interval 5
 open 1 --verify --within soon
 open 1 --verify --interval 0
 open 1 --verify=yes
+open 1 --verify=
+scan --probe=
 open 1 --log x.log
 --simulate-drawer status
 --simulate-drawer bogus status

@@ -16,25 +16,29 @@ namespace kestrune::app {
 
 bool usesRealPorts(int argc, const char* const* argv)
 {
-    // The options that take a value and leave the real ports in use.
-    constexpr std::string_view kValueOptions[] = {"--trace", "--settings", "--codepage"};
+    // Only the shared options that leave the ports as they are; each of
+    // them takes a value or is a flag, as the parser reads it.
+    const auto leavesThePorts = [](std::string_view arg, bool& takesNext) {
+        for (const SharedOptionText& option : sharedOptions()) {
+            if (option.simulates)
+                continue;
+            const std::string name = std::string("--") + option.name;
+            if (arg == name) {
+                takesNext = option.valueName != nullptr;
+                return true;
+            }
+            if (option.valueName && arg.starts_with(name) && arg.substr(name.size()).starts_with('='))
+                return true;
+        }
+        return false;
+    };
     const std::vector<std::string> args = withoutToolkitOptions(argc, argv);
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        bool known = false;
-        for (const std::string_view option : kValueOptions) {
-            if (arg == option) {
-                if (++i == args.size())
-                    return false;  // missing value: the run ends with an error
-                known = true;
-            } else if (arg.starts_with(option) && arg.substr(option.size()).starts_with('=')) {
-                known = true;
-            }
-            if (known)
-                break;
-        }
-        if (!known)
+        bool takesNext = false;
+        if (!leavesThePorts(args[i], takesNext))
             return false;
+        if (takesNext && ++i == args.size())
+            return false;  // missing value: the run ends with an error
     }
     return true;
 }

@@ -14,8 +14,8 @@
 namespace kestrune::app {
 
 // Whether a run with these arguments will drive the real ports: only a run
-// with no option but --trace FILE, --settings FILE, --codepage NAME and Qt's
-// own does. Anything else (--simulate, --help, --version, a bad argument)
+// with no option but Qt's own and the shared ones that do not simulate
+// (core/SharedOptions.h: --trace FILE, --settings FILE, --codepage NAME) does. Anything else (--simulate, --help, --version, a bad argument)
 // ends or runs without them. Scanned by hand, since the I/O privilege is
 // taken before any toolkit code runs; it reads the arguments the way
 // parseStartOptions does, Qt's options left out the same way.

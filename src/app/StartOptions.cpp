@@ -1,5 +1,6 @@
 #include "app/StartOptions.h"
 
+#include "app/OptionsHelp.h"
 #include "app/ToolkitOptions.h"
 #include "core/SharedOptions.h"
 #include "ports/DrawerBehaviourText.h"
@@ -69,16 +70,9 @@ QCommandLineOption fromTable(SharedOption which, const char* own = nullptr)
 
 } // namespace
 
-StartOptions parseStartOptions(const QStringList& arguments)
+StartOptions parseStartOptions(const QStringList& arguments, std::size_t helpWidth)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate(
-        "StartOptions",
-        "Opens point-of-sale cash drawers through I/O ports or a receipt printer, and reads\n"
-        "their status. The drawer models are read from the file given with --settings; else\n"
-        "from ./cashdrawer.ini when it exists; else from $XDG_CONFIG_HOME/kestrune/cashdrawer.ini\n"
-        "(~/.config/kestrune/), which the first save creates. Hover over the window to\n"
-        "see which file it uses."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption simulate = fromTable(
@@ -102,7 +96,14 @@ StartOptions parseStartOptions(const QStringList& arguments)
     }
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         o.exitStatus = 0;
-        o.output = parser.helpText();
+        const QString description = QCoreApplication::translate(
+            "StartOptions",
+            "Opens point-of-sale cash drawers through I/O ports or a receipt printer, and reads their status. The "
+            "drawer models are read from the file given with --settings; else from ./cashdrawer.ini when it exists; "
+            "else from $XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), which the first save creates. "
+            "Hover over the window to see which file it uses.");
+        o.output = optionsHelp(arguments.value(0), description, BuiltInOptions{help, version},
+                               {simulate, simulatePorts, simulateDrawer, trace, settings, codePage}, helpWidth);
         return o;
     }
     if (parser.isSet(version)) {

@@ -3,12 +3,14 @@
 // --simulate-drawer ITEMS, --trace FILE, --settings FILE, --codepage NAME, --help and --version. Qt's own
 // options (-platform, -style, ...) are left to QApplication (ToolkitOptions.h).
 
+#include "core/TextLayout.h"
 #include "ports/SimulatedDrawer.h"
 #include "settings/ini/CodePage.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <optional>
 
 namespace kestrune::app {
@@ -36,7 +38,8 @@ struct StartOptions {
 };
 
 // Reads KESTRUNE_CODEPAGE and the locale of the environment as well: a bad
-// code page name, given either way, ends the run like a bad option.
-StartOptions parseStartOptions(const QStringList& arguments);
+// code page name, given either way, ends the run like a bad option. --help
+// is laid out in lines of at most helpWidth columns.
+StartOptions parseStartOptions(const QStringList& arguments, std::size_t helpWidth = kDefaultHelpWidth);
 
 } // namespace kestrune::app

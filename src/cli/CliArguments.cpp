@@ -93,7 +93,7 @@ public:
         m_app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
         m_app.option_defaults()->group(say(QT_TRANSLATE_NOOP("CliArguments", "Options")));
         if (text)
-            m_app.footer(programFooter(text));
+            m_app.footer(programFooter(text, helpWidth));
         m_app.set_help_flag();
         addGeneralOptions();
         for (const CommandHelp& help : commandHelp())

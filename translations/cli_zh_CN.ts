@@ -341,6 +341,7 @@
     </message>
     <message>
         <source>FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep, open1, open2, close, initgpio (addr,data,addr,data,...)</source>
+        <extracomment>The words up to the first colon are the label: the lines after the first start under the text after it.</extracomment>
         <translation>FIELD（字段）：gpio（0/1、no/yes、false/true）、openaddr、status、statusmask、sleep、open1、open2、close、initgpio（addr,data,addr,data,...）</translation>
     </message>
     <message>
@@ -349,10 +350,12 @@
     </message>
     <message>
         <source>Receipt-printer drawers: connection (ports, printer), device (/dev/... or tcp:HOST:PORT), baud, flow (none, rtscts, xonxoff), pulseoff (ms), kick1, kick2, statusquery (hex bytes such as &quot;1B 70 00 19 FA&quot;; empty: the default bytes), statusinvert (0/1; port models too)</source>
+        <extracomment>The words up to the first colon are the label: the lines after the first start under the text after it.</extracomment>
         <translation>接在小票打印机上的钱箱：connection（ports、printer）、device（/dev/... 或 tcp:HOST:PORT）、baud、flow（none、rtscts、xonxoff）、pulseoff（毫秒）、kick1、kick2、statusquery（十六进制字节，例如“1B 70 00 19 FA”；空：默认字节）、statusinvert（0/1；端口型号也适用）</translation>
     </message>
     <message>
         <source>Drawers on a serial port: connection serial, device (/dev/ttyS0, ...), baud, trigger (data: send kick1/kick2, 07 and none by default; dtr, rts: hold that line for sleep ms), power (none, dtr, rts: a line held up while the port is open), warmup (ms after power, before the kick), statusline (none, ri, dsr, cts, dcd: high while the drawer is open), statusinvert</source>
+        <extracomment>The words up to the first colon are the label: the lines after the first start under the text after it.</extracomment>
         <translation>接在串口上的钱箱：connection serial、device（/dev/ttyS0, ...）、baud、trigger（data：发送 kick1/kick2，默认为 07 和无；dtr、rts：将该信号线保持 sleep 毫秒）、power（none、dtr、rts：串口打开期间保持拉高的信号线）、warmup（供电后、开箱前等待的毫秒数）、statusline（none、ri、dsr、cts、dcd：钱箱打开时为高电平）、statusinvert</translation>
     </message>
     <message>

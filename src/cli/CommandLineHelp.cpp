@@ -82,6 +82,7 @@ constexpr std::array<FooterParagraph, 11> kFooterParagraphs{{
                        "starts with \"-\" goes after it. kestrunectl COMMAND --help shows the command's own arguments "
                        "and options."),
      Layout::Prose, true},
+    //: The words up to the first colon are the label: the lines after the first start under the text after it.
     {QT_TRANSLATE_NOOP("CommandLineHelp",
                        "FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep, open1, open2, "
                        "close, initgpio (addr,data,addr,data,...)"),
@@ -92,11 +93,13 @@ constexpr std::array<FooterParagraph, 11> kFooterParagraphs{{
                        "stored pulse); initgpio hex port,value pairs. An empty TEXT keeps the value. No system port "
                        "as open port, status port or in initgpio without --allow-system-ports."),
      Layout::Prose, false},
+    //: The words up to the first colon are the label: the lines after the first start under the text after it.
     {QT_TRANSLATE_NOOP("CommandLineHelp",
                        "Receipt-printer drawers: connection (ports, printer), device (/dev/... or tcp:HOST:PORT), "
                        "baud, flow (none, rtscts, xonxoff), pulseoff (ms), kick1, kick2, statusquery (hex bytes such "
                        "as \"1B 70 00 19 FA\"; empty: the default bytes), statusinvert (0/1; port models too)"),
      Layout::Labelled, false},
+    //: The words up to the first colon are the label: the lines after the first start under the text after it.
     {QT_TRANSLATE_NOOP("CommandLineHelp",
                        "Drawers on a serial port: connection serial, device (/dev/ttyS0, ...), baud, trigger (data: "
                        "send kick1/kick2, 07 and none by default; dtr, rts: hold that line for sleep ms), power "
@@ -257,8 +260,10 @@ std::string programFooter(TextLookup text, std::size_t width)
             footer += "\n";
     }
     footer += text("CommandLineHelp", QT_TRANSLATE_NOOP("CommandLineHelp", "Exit status:")) + "\n";
-    for (const ExitStatusText& exit : kExitStatuses)
-        footer += wrapItem("  " + std::to_string(exit.status) + "  ", text("CommandLineHelp", exit.meaning), width) + "\n";
+    for (const ExitStatusText& exit : kExitStatuses) {
+        const std::string label = "  " + std::to_string(exit.status) + "  ";
+        footer += wrapItem(label, text("CommandLineHelp", exit.meaning), width) + "\n";
+    }
     footer += wrapText(text("CommandLineHelp",
                             QT_TRANSLATE_NOOP("CommandLineHelp",
                                               "A stop signal (Ctrl-C) ends a pulse early with the close value "

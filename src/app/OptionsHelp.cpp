@@ -44,7 +44,10 @@ QString optionsHelp(const QString& program, const QString& description, const Bu
     // QCommandLineParser adds --help-all with --help; it reads as --help here.
     QList<QCommandLineOption> all{builtIn.help, QCommandLineOption(QStringLiteral("help-all"), qtWords(kHelpAll)),
                                   builtIn.version};
-    all += options;
+    for (const QCommandLineOption& option : options) {
+        if (!(option.flags() & QCommandLineOption::HiddenFromHelp))
+            all << option;
+    }
 
     // As QCommandLineParser: the names padded to the longest and a space
     // (at most 50 columns), two spaces before them and one after.
@@ -57,13 +60,12 @@ QString optionsHelp(const QString& program, const QString& description, const Bu
     constexpr std::size_t kNarrowest = 30;
     const std::size_t descriptionWidth = std::max(kNarrowest, width > column ? width - column : 0);
 
-    std::string text = utf8(qtWords(kUsage).arg(program + QLatin1Char(' ') + qtWords(kOptionsWord))) + '\n';
+    std::string text =
+        wrapText(utf8(qtWords(kUsage).arg(program + QLatin1Char(' ') + qtWords(kOptionsWord))), width) + '\n';
     if (!description.isEmpty())
         text += wrapText(utf8(description), width) + '\n';
     text += '\n' + utf8(qtWords(kOptionsHeading)) + '\n';
     for (const QCommandLineOption& option : all) {
-        if (option.flags() & QCommandLineOption::HiddenFromHelp)
-            continue;
         std::string names = utf8(namesOf(option));
         const std::size_t used = displayWidth(names);
         // A name wider than its column stands on a line of its own.

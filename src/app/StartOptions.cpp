@@ -85,7 +85,9 @@ StartOptions parseStartOptions(const QStringList& arguments, std::size_t helpWid
     const QCommandLineOption settings = fromTable(SharedOption::Settings);
     const QCommandLineOption codePage = fromTable(SharedOption::CodePage);
     const QCommandLineOption simulateDrawer = fromTable(SharedOption::SimulateDrawer);
-    parser.addOptions({simulate, simulatePorts, simulateDrawer, trace, settings, codePage});
+    // In the order --help lists them.
+    const QList<QCommandLineOption> own{simulate, simulatePorts, simulateDrawer, trace, settings, codePage};
+    parser.addOptions(own);
 
     StartOptions o;
     // Qt's own options are QApplication's to read.
@@ -102,8 +104,7 @@ StartOptions parseStartOptions(const QStringList& arguments, std::size_t helpWid
             "drawer models are read from the file given with --settings; else from ./cashdrawer.ini when it exists; "
             "else from $XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), which the first save creates. "
             "Hover over the window to see which file it uses.");
-        o.output = optionsHelp(arguments.value(0), description, BuiltInOptions{help, version},
-                               {simulate, simulatePorts, simulateDrawer, trace, settings, codePage}, helpWidth);
+        o.output = optionsHelp(arguments.value(0), description, BuiltInOptions{help, version}, own, helpWidth);
         return o;
     }
     if (parser.isSet(version)) {

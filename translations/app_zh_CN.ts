@@ -64,18 +64,6 @@ Try --help.
 </translation>
     </message>
     <message>
-        <source>Opens point-of-sale cash drawers through I/O ports or a receipt printer, and reads
-their status. The drawer models are read from the file given with --settings; else
-from ./cashdrawer.ini when it exists; else from $XDG_CONFIG_HOME/kestrune/cashdrawer.ini
-(~/.config/kestrune/), which the first save creates. Hover over the window to
-see which file it uses.</source>
-        <translation>通过 I/O 端口或小票打印机打开收银钱箱，并读取其状态。
-钱箱型号读自 --settings 指定的文件；否则读自 ./cashdrawer.ini（若存在）；
-否则读自 $XDG_CONFIG_HOME/kestrune/cashdrawer.ini
-（~/.config/kestrune/，第一次保存时创建）。将鼠标移到窗口上
-即可看到使用的是哪个文件。</translation>
-    </message>
-    <message>
         <source>Unexpected argument: %1</source>
         <translation>多余的参数：%1</translation>
     </message>
@@ -90,6 +78,10 @@ see which file it uses.</source>
     <message>
         <source>A port monitor shows every access to the simulated bus.</source>
         <translation>端口监视器会显示对模拟总线的每次访问。</translation>
+    </message>
+    <message>
+        <source>Opens point-of-sale cash drawers through I/O ports or a receipt printer, and reads their status. The drawer models are read from the file given with --settings; else from ./cashdrawer.ini when it exists; else from $XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), which the first save creates. Hover over the window to see which file it uses.</source>
+        <translation>通过 I/O 端口或小票打印机打开收银钱箱，并读取其状态。钱箱型号读自 --settings 指定的文件；否则读自 ./cashdrawer.ini（若存在）；否则读自 $XDG_CONFIG_HOME/kestrune/cashdrawer.ini（~/.config/kestrune/，第一次保存时创建）。将鼠标移到窗口上即可看到使用的是哪个文件。</translation>
     </message>
 </context>
 <context>

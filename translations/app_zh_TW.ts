@@ -64,18 +64,6 @@ Try --help.
 </translation>
     </message>
     <message>
-        <source>Opens point-of-sale cash drawers through I/O ports or a receipt printer, and reads
-their status. The drawer models are read from the file given with --settings; else
-from ./cashdrawer.ini when it exists; else from $XDG_CONFIG_HOME/kestrune/cashdrawer.ini
-(~/.config/kestrune/), which the first save creates. Hover over the window to
-see which file it uses.</source>
-        <translation>透過 I/O 連接埠或收據印表機開啟收銀錢箱，並讀取其狀態。
-錢箱型號讀自 --settings 指定的檔案；否則讀自 ./cashdrawer.ini（若存在）；
-否則讀自 $XDG_CONFIG_HOME/kestrune/cashdrawer.ini
-（~/.config/kestrune/，第一次儲存時建立）。將滑鼠移到視窗上
-即可看到使用的是哪個檔案。</translation>
-    </message>
-    <message>
         <source>Unexpected argument: %1</source>
         <translation>多餘的參數：%1</translation>
     </message>
@@ -90,6 +78,10 @@ see which file it uses.</source>
     <message>
         <source>A port monitor shows every access to the simulated bus.</source>
         <translation>連接埠監視器會顯示對模擬匯流排的每次存取。</translation>
+    </message>
+    <message>
+        <source>Opens point-of-sale cash drawers through I/O ports or a receipt printer, and reads their status. The drawer models are read from the file given with --settings; else from ./cashdrawer.ini when it exists; else from $XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), which the first save creates. Hover over the window to see which file it uses.</source>
+        <translation>透過 I/O 連接埠或收據印表機開啟收銀錢箱，並讀取其狀態。錢箱型號讀自 --settings 指定的檔案；否則讀自 ./cashdrawer.ini（若存在）；否則讀自 $XDG_CONFIG_HOME/kestrune/cashdrawer.ini（~/.config/kestrune/，第一次儲存時建立）。將滑鼠移到視窗上即可看到使用的是哪個檔案。</translation>
     </message>
 </context>
 <context>

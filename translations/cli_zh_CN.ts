@@ -316,98 +316,6 @@
         <translation>列出现有的小票打印机设备；--probe 也向每个设备发送状态查询（会写入设备）</translation>
     </message>
     <message>
-        <source>The general options may also follow COMMAND; &quot;--&quot; ends the options, so a model
-NAME that starts with &quot;-&quot; goes after it. kestrunectl COMMAND --help shows the
-command&apos;s own arguments and options.
-</source>
-        <translation>通用选项也可放在 COMMAND 之后；“--”结束选项，所以以“-”开头的
-型号名称 NAME 要放在它之后。kestrunectl COMMAND --help 显示
-该命令自己的参数和选项。
-</translation>
-    </message>
-    <message>
-        <source>FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep,
-       open1, open2, close, initgpio (addr,data,addr,data,...)</source>
-        <translation>FIELD（字段）：gpio（0/1、no/yes、false/true）、openaddr、status、statusmask、
-       sleep、open1、open2、close、initgpio（addr,data,addr,data,...）</translation>
-    </message>
-    <message>
-        <source>Values are taken whole or refused (exit 1, the file untouched): hexadecimal
-fields 1 to 4 hex digits, with or without 0x; sleep digits only, 0 to 10000 ms
-(open also refuses a longer stored pulse); initgpio hex port,value pairs. An
-empty TEXT keeps the value. No system port as open port, status port or in
-initgpio without --allow-system-ports.</source>
-        <translation>值要么整个接受，要么拒绝（退出状态 1，文件不动）：十六进制字段为
-1 至 4 位十六进制数字，可带或不带 0x；sleep 只能是数字，0 至 10000 毫秒
-（open 也拒绝已保存的更长脉冲）；initgpio 为十六进制的“端口,值”对。
-空的 TEXT 保留原值。没有 --allow-system-ports 时，开箱地址、状态地址和
-initgpio 都不能用系统端口。</translation>
-    </message>
-    <message>
-        <source>Receipt-printer drawers: connection (ports, printer), device (/dev/... or
-       tcp:HOST:PORT), baud, flow (none, rtscts, xonxoff), pulseoff (ms),
-       kick1, kick2, statusquery (hex bytes such as &quot;1B 70 00 19 FA&quot;; empty:
-       the default bytes), statusinvert (0/1; port models too)</source>
-        <translation>接在小票打印机上的钱箱：connection（ports、printer）、device（/dev/... 或
-       tcp:HOST:PORT）、baud、flow（none、rtscts、xonxoff）、pulseoff（毫秒）、
-       kick1、kick2、statusquery（十六进制字节，例如“1B 70 00 19 FA”；空：
-       默认字节）、statusinvert（0/1；端口型号也适用）</translation>
-    </message>
-    <message>
-        <source>add starts like the dialog&apos;s add mode: the GPIO box and statusinvert clear,
-connection &quot;ports&quot;, flow &quot;none&quot;, device and byte fields empty.</source>
-        <translation>add 的初始状态与对话框的添加模式相同：GPIO 复选框和 statusinvert 不勾选，
-connection 为“ports”，flow 为“none”，device 和字节字段为空。</translation>
-    </message>
-    <message>
-        <source>list, show, add, set, remove, rename, check and scan need no port access; nor
-does a printer model.
-</source>
-        <translation>list、show、add、set、remove、rename、check 和 scan 不需要端口访问；
-打印机型号也不需要。
-</translation>
-    </message>
-    <message>
-        <source>Settings file: --settings FILE; else ./cashdrawer.ini when it exists; else
-$XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), made with its
-folder by the first save.</source>
-        <translation>设置文件（Settings file）：--settings FILE；否则若有 ./cashdrawer.ini 就用它；否则
-$XDG_CONFIG_HOME/kestrune/cashdrawer.ini（~/.config/kestrune/），第一次保存时
-连同文件夹一起创建。</translation>
-    </message>
-    <message>
-        <source>Code page: --codepage, else $KESTRUNE_CODEPAGE, else the locale (LC_ALL, LC_CTYPE,
-LANG): zh_TW, zh_HK, zh_MO 950 (Big5); zh_CN, zh_SG 936 (GBK); ja 932; ko 949; ru, uk,
-bg, sr 1251; pl, cs, hu 1250; el 1253; tr 1254; others 1252.</source>
-        <translation>代码页：--codepage，否则 $KESTRUNE_CODEPAGE，否则按区域设置（LC_ALL、LC_CTYPE、
-LANG）：zh_TW、zh_HK、zh_MO 950（Big5）；zh_CN、zh_SG 936（GBK）；ja 932；ko 949；
-ru、uk、bg、sr 1251；pl、cs、hu 1250；el 1253；tr 1254；其他 1252。</translation>
-    </message>
-    <message>
-        <source>Language: from the locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG): zh_TW, zh_HK,
-zh_MO Traditional Chinese; zh_CN, zh_SG Simplified; others English. What scripts
-read (JSON, exit statuses) never changes with the language; for English texts set
-LANGUAGE=en (or LC_ALL=C with LANGUAGE unset).
-</source>
-        <translation>语言：按区域设置（LANGUAGE、LC_ALL、LC_MESSAGES、LANG）：zh_TW、zh_HK、
-zh_MO 为繁体中文；zh_CN、zh_SG 为简体中文；其他为英文。脚本读取的
-内容（JSON、退出状态）不随语言改变；要英文文字请设置
-LANGUAGE=en（或在未设置 LANGUAGE 时设置 LC_ALL=C）。
-</translation>
-    </message>
-    <message>
-        <source>Exit status: 0 done, 1 refused or failed, 2 usage error, 3 timed out (wait-close;
-cycle: the drawer stayed open), 4 the drawer did not report open (open --verify;
-cycle: in one cycle or more). A stop signal (Ctrl-C) ends a pulse early with the
-close value written; cycle then prints and logs its summary and ends by the signal
-(a shell shows 130 for Ctrl-C).</source>
-        <translation>退出状态：0 完成，1 被拒绝或失败，2 用法错误，3 超时（wait-close；
-cycle：钱箱一直开着），4 未检测到钱箱打开（open --verify；
-cycle：一次或多次循环中）。停止信号（Ctrl-C）会提前结束脉冲并写入
-关闭值；cycle 接着输出并记录摘要，然后因该信号结束
-（shell 对 Ctrl-C 显示 130）。</translation>
-    </message>
-    <message>
         <source>Usage: %1</source>
         <translation>用法：%1</translation>
     </message>
@@ -424,36 +332,83 @@ cycle：一次或多次循环中）。停止信号（Ctrl-C）会提前结束脉
         <translation>通用选项（kestrunectl --help）可放在命令之前或之后。</translation>
     </message>
     <message>
-        <source>One command at a time on the ports: one that finds them in use by another
-command (of any program) says once on standard error &quot;Waiting for another
-command on the ports (process N) to end...&quot;, waits at most 12 s (the
-longest pulse and 2 s), then runs, or is refused (exit 1) with nothing
-written. A printer device that another program holds is waited for alike,
-at most 4.8 s.
-</source>
-        <translation>端口上同一时间只执行一个命令：发现端口正被另一个命令（任何程序的）使用时，
-会在标准错误输出说一次“正在等待端口上的另一个命令（进程 N）结束...”，
-最多等待 12 秒（最长的脉冲再加 2 秒），然后执行，或被拒绝（退出状态 1）
-且不写入任何值。另一个程序占用的打印机设备也同样等待，最多 4.8 秒。
-</translation>
-    </message>
-    <message>
         <source>%1:</source>
         <translation>%1：</translation>
     </message>
     <message>
-        <source>Drawers on a serial port: connection serial, device (/dev/ttyS0, ...), baud,
-       trigger (data: send kick1/kick2, 07 and none by default; dtr, rts:
-       hold that line for sleep ms), power (none, dtr, rts: a line held up
-       while the port is open), warmup (ms after power, before the kick),
-       statusline (none, ri, dsr, cts, dcd: high while the drawer is open),
-       statusinvert</source>
-        <translation>接在串口上的钱箱：connection serial、device（/dev/ttyS0, ...）、baud、
-       trigger（data：发送 kick1/kick2，默认为 07 和无；dtr、rts：
-       将该信号线保持 sleep 毫秒）、power（none、dtr、rts：串口打开期间
-       保持拉高的信号线）、warmup（供电后、开箱前等待的毫秒数）、
-       statusline（none、ri、dsr、cts、dcd：钱箱打开时为高电平）、
-       statusinvert</translation>
+        <source>The general options may also follow COMMAND; &quot;--&quot; ends the options, so a model NAME that starts with &quot;-&quot; goes after it. kestrunectl COMMAND --help shows the command&apos;s own arguments and options.</source>
+        <translation>通用选项也可放在 COMMAND 之后；“--”结束选项，所以以“-”开头的型号名称 NAME 要放在它之后。kestrunectl COMMAND --help 显示该命令自己的参数和选项。</translation>
+    </message>
+    <message>
+        <source>FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep, open1, open2, close, initgpio (addr,data,addr,data,...)</source>
+        <extracomment>The words up to the first colon are the label: the lines after the first start under the text after it.</extracomment>
+        <translation>FIELD（字段）：gpio（0/1、no/yes、false/true）、openaddr、status、statusmask、sleep、open1、open2、close、initgpio（addr,data,addr,data,...）</translation>
+    </message>
+    <message>
+        <source>Values are taken whole or refused (exit 1, the file untouched): hexadecimal fields 1 to 4 hex digits, with or without 0x; sleep digits only, 0 to 10000 ms (open also refuses a longer stored pulse); initgpio hex port,value pairs. An empty TEXT keeps the value. No system port as open port, status port or in initgpio without --allow-system-ports.</source>
+        <translation>值要么整个接受，要么拒绝（退出状态 1，文件不动）：十六进制字段为 1 至 4 位十六进制数字，可带或不带 0x；sleep 只能是数字，0 至 10000 毫秒（open 也拒绝已保存的更长脉冲）；initgpio 为十六进制的“端口,值”对。空的 TEXT 保留原值。没有 --allow-system-ports 时，开箱地址、状态地址和 initgpio 都不能用系统端口。</translation>
+    </message>
+    <message>
+        <source>Receipt-printer drawers: connection (ports, printer), device (/dev/... or tcp:HOST:PORT), baud, flow (none, rtscts, xonxoff), pulseoff (ms), kick1, kick2, statusquery (hex bytes such as &quot;1B 70 00 19 FA&quot;; empty: the default bytes), statusinvert (0/1; port models too)</source>
+        <extracomment>The words up to the first colon are the label: the lines after the first start under the text after it.</extracomment>
+        <translation>接在小票打印机上的钱箱：connection（ports、printer）、device（/dev/... 或 tcp:HOST:PORT）、baud、flow（none、rtscts、xonxoff）、pulseoff（毫秒）、kick1、kick2、statusquery（十六进制字节，例如“1B 70 00 19 FA”；空：默认字节）、statusinvert（0/1；端口型号也适用）</translation>
+    </message>
+    <message>
+        <source>Drawers on a serial port: connection serial, device (/dev/ttyS0, ...), baud, trigger (data: send kick1/kick2, 07 and none by default; dtr, rts: hold that line for sleep ms), power (none, dtr, rts: a line held up while the port is open), warmup (ms after power, before the kick), statusline (none, ri, dsr, cts, dcd: high while the drawer is open), statusinvert</source>
+        <extracomment>The words up to the first colon are the label: the lines after the first start under the text after it.</extracomment>
+        <translation>接在串口上的钱箱：connection serial、device（/dev/ttyS0, ...）、baud、trigger（data：发送 kick1/kick2，默认为 07 和无；dtr、rts：将该信号线保持 sleep 毫秒）、power（none、dtr、rts：串口打开期间保持拉高的信号线）、warmup（供电后、开箱前等待的毫秒数）、statusline（none、ri、dsr、cts、dcd：钱箱打开时为高电平）、statusinvert</translation>
+    </message>
+    <message>
+        <source>add starts like the dialog&apos;s add mode: the GPIO box and statusinvert clear, connection &quot;ports&quot;, flow &quot;none&quot;, device and byte fields empty.</source>
+        <translation>add 的初始状态与对话框的添加模式相同：GPIO 复选框和 statusinvert 不勾选，connection 为“ports”，flow 为“none”，device 和字节字段为空。</translation>
+    </message>
+    <message>
+        <source>list, show, add, set, remove, rename, check and scan need no port access; nor does a printer model.</source>
+        <translation>list、show、add、set、remove、rename、check 和 scan 不需要端口访问；打印机型号也不需要。</translation>
+    </message>
+    <message>
+        <source>Settings file: --settings FILE; else ./cashdrawer.ini when it exists; else $XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), made with its folder by the first save.</source>
+        <translation>设置文件（Settings file）：--settings FILE；否则若有 ./cashdrawer.ini 就用它；否则 $XDG_CONFIG_HOME/kestrune/cashdrawer.ini（~/.config/kestrune/），第一次保存时连同文件夹一起创建。</translation>
+    </message>
+    <message>
+        <source>Code page: --codepage, else $KESTRUNE_CODEPAGE, else the locale (LC_ALL, LC_CTYPE, LANG): zh_TW, zh_HK, zh_MO 950 (Big5); zh_CN, zh_SG 936 (GBK); ja 932; ko 949; ru, uk, bg, sr 1251; pl, cs, hu 1250; el 1253; tr 1254; others 1252.</source>
+        <translation>代码页：--codepage，否则 $KESTRUNE_CODEPAGE，否则按区域设置（LC_ALL、LC_CTYPE、LANG）：zh_TW、zh_HK、zh_MO 950（Big5）；zh_CN、zh_SG 936（GBK）；ja 932；ko 949；ru、uk、bg、sr 1251；pl、cs、hu 1250；el 1253；tr 1254；其他 1252。</translation>
+    </message>
+    <message>
+        <source>Language: from the locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG): zh_TW, zh_HK, zh_MO Traditional Chinese; zh_CN, zh_SG Simplified; others English. What scripts read (JSON, exit statuses) never changes with the language; for English texts set LANGUAGE=en (or LC_ALL=C with LANGUAGE unset).</source>
+        <translation>语言：按区域设置（LANGUAGE、LC_ALL、LC_MESSAGES、LANG）：zh_TW、zh_HK、zh_MO 为繁体中文；zh_CN、zh_SG 为简体中文；其他为英文。脚本读取的内容（JSON、退出状态）不随语言改变；要英文文字请设置 LANGUAGE=en（或在未设置 LANGUAGE 时设置 LC_ALL=C）。</translation>
+    </message>
+    <message>
+        <source>One command at a time on the ports: one that finds them in use by another command (of any program) says once on standard error &quot;Waiting for another command on the ports (process N) to end...&quot;, waits at most 12 s (the longest pulse and 2 s), then runs, or is refused (exit 1) with nothing written. A printer device that another program holds is waited for alike, at most 4.8 s.</source>
+        <translation>端口上同一时间只执行一个命令：发现端口正被另一个命令（任何程序的）使用时，会在标准错误输出说一次“正在等待端口上的另一个命令（进程 N）结束...”，最多等待 12 秒（最长的脉冲再加 2 秒），然后执行，或被拒绝（退出状态 1）且不写入任何值。另一个程序占用的打印机设备也同样等待，最多 4.8 秒。</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>refused or failed</source>
+        <translation>被拒绝或失败</translation>
+    </message>
+    <message>
+        <source>usage error</source>
+        <translation>用法错误</translation>
+    </message>
+    <message>
+        <source>timed out (wait-close; cycle: the drawer stayed open)</source>
+        <translation>超时（wait-close；cycle：钱箱一直开着）</translation>
+    </message>
+    <message>
+        <source>the drawer did not report open (open --verify; cycle: in one cycle or more)</source>
+        <translation>未检测到钱箱打开（open --verify；cycle：一次或多次循环中）</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>退出状态：</translation>
+    </message>
+    <message>
+        <source>A stop signal (Ctrl-C) ends a pulse early with the close value written; cycle then prints and logs its summary and ends by the signal (a shell shows 130 for Ctrl-C).</source>
+        <translation>停止信号（Ctrl-C）会提前结束脉冲并写入关闭值；cycle 接着输出并记录摘要，然后因该信号结束（shell 对 Ctrl-C 显示 130）。</translation>
     </message>
 </context>
 <context>

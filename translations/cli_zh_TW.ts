@@ -316,98 +316,6 @@
         <translation>列出現有的收據印表機裝置；--probe 也向每個裝置送出狀態查詢（會寫入裝置）</translation>
     </message>
     <message>
-        <source>The general options may also follow COMMAND; &quot;--&quot; ends the options, so a model
-NAME that starts with &quot;-&quot; goes after it. kestrunectl COMMAND --help shows the
-command&apos;s own arguments and options.
-</source>
-        <translation>一般選項也可放在 COMMAND 之後；「--」結束選項，所以以「-」開頭的
-型號名稱 NAME 要放在它之後。kestrunectl COMMAND --help 顯示
-該指令自己的參數與選項。
-</translation>
-    </message>
-    <message>
-        <source>FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep,
-       open1, open2, close, initgpio (addr,data,addr,data,...)</source>
-        <translation>FIELD（欄位）：gpio（0/1、no/yes、false/true）、openaddr、status、statusmask、
-       sleep、open1、open2、close、initgpio（addr,data,addr,data,...）</translation>
-    </message>
-    <message>
-        <source>Values are taken whole or refused (exit 1, the file untouched): hexadecimal
-fields 1 to 4 hex digits, with or without 0x; sleep digits only, 0 to 10000 ms
-(open also refuses a longer stored pulse); initgpio hex port,value pairs. An
-empty TEXT keeps the value. No system port as open port, status port or in
-initgpio without --allow-system-ports.</source>
-        <translation>值只會整個接受或整個拒絕（結束狀態 1，檔案不動）：十六進位欄位為
-1 至 4 位十六進位數字，可帶或不帶 0x；sleep 只能是數字，0 至 10000 毫秒
-（open 也拒絕已存的更長脈衝）；initgpio 為十六進位的「連接埠,值」對。
-空的 TEXT 保留原值。沒有 --allow-system-ports 時，開箱位址、狀態位址與
-initgpio 都不能用系統連接埠。</translation>
-    </message>
-    <message>
-        <source>Receipt-printer drawers: connection (ports, printer), device (/dev/... or
-       tcp:HOST:PORT), baud, flow (none, rtscts, xonxoff), pulseoff (ms),
-       kick1, kick2, statusquery (hex bytes such as &quot;1B 70 00 19 FA&quot;; empty:
-       the default bytes), statusinvert (0/1; port models too)</source>
-        <translation>接在收據印表機上的錢箱：connection（ports、printer）、device（/dev/... 或
-       tcp:HOST:PORT）、baud、flow（none、rtscts、xonxoff）、pulseoff（毫秒）、
-       kick1、kick2、statusquery（十六進位位元組，例如「1B 70 00 19 FA」；空：
-       預設位元組）、statusinvert（0/1；連接埠型號也適用）</translation>
-    </message>
-    <message>
-        <source>add starts like the dialog&apos;s add mode: the GPIO box and statusinvert clear,
-connection &quot;ports&quot;, flow &quot;none&quot;, device and byte fields empty.</source>
-        <translation>add 的起始狀態與對話方塊的新增模式相同：GPIO 核取方塊與 statusinvert 不勾選，
-connection 為「ports」，flow 為「none」，device 與位元組欄位空白。</translation>
-    </message>
-    <message>
-        <source>list, show, add, set, remove, rename, check and scan need no port access; nor
-does a printer model.
-</source>
-        <translation>list、show、add、set、remove、rename、check 與 scan 不需要連接埠存取；
-印表機型號也不需要。
-</translation>
-    </message>
-    <message>
-        <source>Settings file: --settings FILE; else ./cashdrawer.ini when it exists; else
-$XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), made with its
-folder by the first save.</source>
-        <translation>設定檔（Settings file）：--settings FILE；否則若有 ./cashdrawer.ini 就用它；否則
-$XDG_CONFIG_HOME/kestrune/cashdrawer.ini（~/.config/kestrune/），第一次儲存時
-連同資料夾一起建立。</translation>
-    </message>
-    <message>
-        <source>Code page: --codepage, else $KESTRUNE_CODEPAGE, else the locale (LC_ALL, LC_CTYPE,
-LANG): zh_TW, zh_HK, zh_MO 950 (Big5); zh_CN, zh_SG 936 (GBK); ja 932; ko 949; ru, uk,
-bg, sr 1251; pl, cs, hu 1250; el 1253; tr 1254; others 1252.</source>
-        <translation>字碼頁：--codepage，否則 $KESTRUNE_CODEPAGE，否則依語系（LC_ALL、LC_CTYPE、
-LANG）：zh_TW、zh_HK、zh_MO 950（Big5）；zh_CN、zh_SG 936（GBK）；ja 932；ko 949；
-ru、uk、bg、sr 1251；pl、cs、hu 1250；el 1253；tr 1254；其他 1252。</translation>
-    </message>
-    <message>
-        <source>Language: from the locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG): zh_TW, zh_HK,
-zh_MO Traditional Chinese; zh_CN, zh_SG Simplified; others English. What scripts
-read (JSON, exit statuses) never changes with the language; for English texts set
-LANGUAGE=en (or LC_ALL=C with LANGUAGE unset).
-</source>
-        <translation>語言：依語系（LANGUAGE、LC_ALL、LC_MESSAGES、LANG）：zh_TW、zh_HK、
-zh_MO 為繁體中文；zh_CN、zh_SG 為簡體中文；其他為英文。指令稿讀取的
-內容（JSON、結束狀態）不隨語言改變；要英文文字請設
-LANGUAGE=en（或在未設 LANGUAGE 時設 LC_ALL=C）。
-</translation>
-    </message>
-    <message>
-        <source>Exit status: 0 done, 1 refused or failed, 2 usage error, 3 timed out (wait-close;
-cycle: the drawer stayed open), 4 the drawer did not report open (open --verify;
-cycle: in one cycle or more). A stop signal (Ctrl-C) ends a pulse early with the
-close value written; cycle then prints and logs its summary and ends by the signal
-(a shell shows 130 for Ctrl-C).</source>
-        <translation>結束狀態：0 完成，1 被拒絕或失敗，2 用法錯誤，3 逾時（wait-close；
-cycle：錢箱一直開著），4 錢箱未回報開啟（open --verify；
-cycle：一次或多次循環中）。停止訊號（Ctrl-C）會提早結束脈衝並寫入
-關閉值；cycle 接著印出並記錄摘要，然後因該訊號結束
-（shell 對 Ctrl-C 顯示 130）。</translation>
-    </message>
-    <message>
         <source>Usage: %1</source>
         <translation>用法：%1</translation>
     </message>
@@ -424,36 +332,83 @@ cycle：一次或多次循環中）。停止訊號（Ctrl-C）會提早結束脈
         <translation>一般選項（kestrunectl --help）可放在指令之前或之後。</translation>
     </message>
     <message>
-        <source>One command at a time on the ports: one that finds them in use by another
-command (of any program) says once on standard error &quot;Waiting for another
-command on the ports (process N) to end...&quot;, waits at most 12 s (the
-longest pulse and 2 s), then runs, or is refused (exit 1) with nothing
-written. A printer device that another program holds is waited for alike,
-at most 4.8 s.
-</source>
-        <translation>連接埠上同一時間只執行一個指令：發現連接埠正被另一個指令（任何程式的）使用時，
-會在標準錯誤輸出說一次「正在等候連接埠上的另一個指令（行程 N）結束...」，
-最多等候 12 秒（最長的脈衝再加 2 秒），然後執行，或被拒絕（結束狀態 1）
-且不寫入任何值。另一個程式占用的印表機裝置也同樣等候，最多 4.8 秒。
-</translation>
-    </message>
-    <message>
         <source>%1:</source>
         <translation>%1：</translation>
     </message>
     <message>
-        <source>Drawers on a serial port: connection serial, device (/dev/ttyS0, ...), baud,
-       trigger (data: send kick1/kick2, 07 and none by default; dtr, rts:
-       hold that line for sleep ms), power (none, dtr, rts: a line held up
-       while the port is open), warmup (ms after power, before the kick),
-       statusline (none, ri, dsr, cts, dcd: high while the drawer is open),
-       statusinvert</source>
-        <translation>接在序列埠上的錢箱：connection serial、device（/dev/ttyS0, ...）、baud、
-       trigger（data：傳送 kick1/kick2，預設為 07 與無；dtr、rts：
-       將該訊號線保持 sleep 毫秒）、power（none、dtr、rts：序列埠開啟期間
-       保持拉高的訊號線）、warmup（供電後、開箱前等待的毫秒數）、
-       statusline（none、ri、dsr、cts、dcd：錢箱開啟時為高電位）、
-       statusinvert</translation>
+        <source>The general options may also follow COMMAND; &quot;--&quot; ends the options, so a model NAME that starts with &quot;-&quot; goes after it. kestrunectl COMMAND --help shows the command&apos;s own arguments and options.</source>
+        <translation>一般選項也可放在 COMMAND 之後；「--」結束選項，所以以「-」開頭的型號名稱 NAME 要放在它之後。kestrunectl COMMAND --help 顯示該指令自己的參數與選項。</translation>
+    </message>
+    <message>
+        <source>FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep, open1, open2, close, initgpio (addr,data,addr,data,...)</source>
+        <extracomment>The words up to the first colon are the label: the lines after the first start under the text after it.</extracomment>
+        <translation>FIELD（欄位）：gpio（0/1、no/yes、false/true）、openaddr、status、statusmask、sleep、open1、open2、close、initgpio（addr,data,addr,data,...）</translation>
+    </message>
+    <message>
+        <source>Values are taken whole or refused (exit 1, the file untouched): hexadecimal fields 1 to 4 hex digits, with or without 0x; sleep digits only, 0 to 10000 ms (open also refuses a longer stored pulse); initgpio hex port,value pairs. An empty TEXT keeps the value. No system port as open port, status port or in initgpio without --allow-system-ports.</source>
+        <translation>值只會整個接受或整個拒絕（結束狀態 1，檔案不動）：十六進位欄位為 1 至 4 位十六進位數字，可帶或不帶 0x；sleep 只能是數字，0 至 10000 毫秒（open 也拒絕已存的更長脈衝）；initgpio 為十六進位的「連接埠,值」對。空的 TEXT 保留原值。沒有 --allow-system-ports 時，開箱位址、狀態位址與 initgpio 都不能用系統連接埠。</translation>
+    </message>
+    <message>
+        <source>Receipt-printer drawers: connection (ports, printer), device (/dev/... or tcp:HOST:PORT), baud, flow (none, rtscts, xonxoff), pulseoff (ms), kick1, kick2, statusquery (hex bytes such as &quot;1B 70 00 19 FA&quot;; empty: the default bytes), statusinvert (0/1; port models too)</source>
+        <extracomment>The words up to the first colon are the label: the lines after the first start under the text after it.</extracomment>
+        <translation>接在收據印表機上的錢箱：connection（ports、printer）、device（/dev/... 或 tcp:HOST:PORT）、baud、flow（none、rtscts、xonxoff）、pulseoff（毫秒）、kick1、kick2、statusquery（十六進位位元組，例如「1B 70 00 19 FA」；空：預設位元組）、statusinvert（0/1；連接埠型號也適用）</translation>
+    </message>
+    <message>
+        <source>Drawers on a serial port: connection serial, device (/dev/ttyS0, ...), baud, trigger (data: send kick1/kick2, 07 and none by default; dtr, rts: hold that line for sleep ms), power (none, dtr, rts: a line held up while the port is open), warmup (ms after power, before the kick), statusline (none, ri, dsr, cts, dcd: high while the drawer is open), statusinvert</source>
+        <extracomment>The words up to the first colon are the label: the lines after the first start under the text after it.</extracomment>
+        <translation>接在序列埠上的錢箱：connection serial、device（/dev/ttyS0, ...）、baud、trigger（data：傳送 kick1/kick2，預設為 07 與無；dtr、rts：將該訊號線保持 sleep 毫秒）、power（none、dtr、rts：序列埠開啟期間保持拉高的訊號線）、warmup（供電後、開箱前等待的毫秒數）、statusline（none、ri、dsr、cts、dcd：錢箱開啟時為高電位）、statusinvert</translation>
+    </message>
+    <message>
+        <source>add starts like the dialog&apos;s add mode: the GPIO box and statusinvert clear, connection &quot;ports&quot;, flow &quot;none&quot;, device and byte fields empty.</source>
+        <translation>add 的起始狀態與對話方塊的新增模式相同：GPIO 核取方塊與 statusinvert 不勾選，connection 為「ports」，flow 為「none」，device 與位元組欄位空白。</translation>
+    </message>
+    <message>
+        <source>list, show, add, set, remove, rename, check and scan need no port access; nor does a printer model.</source>
+        <translation>list、show、add、set、remove、rename、check 與 scan 不需要連接埠存取；印表機型號也不需要。</translation>
+    </message>
+    <message>
+        <source>Settings file: --settings FILE; else ./cashdrawer.ini when it exists; else $XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), made with its folder by the first save.</source>
+        <translation>設定檔（Settings file）：--settings FILE；否則若有 ./cashdrawer.ini 就用它；否則 $XDG_CONFIG_HOME/kestrune/cashdrawer.ini（~/.config/kestrune/），第一次儲存時連同資料夾一起建立。</translation>
+    </message>
+    <message>
+        <source>Code page: --codepage, else $KESTRUNE_CODEPAGE, else the locale (LC_ALL, LC_CTYPE, LANG): zh_TW, zh_HK, zh_MO 950 (Big5); zh_CN, zh_SG 936 (GBK); ja 932; ko 949; ru, uk, bg, sr 1251; pl, cs, hu 1250; el 1253; tr 1254; others 1252.</source>
+        <translation>字碼頁：--codepage，否則 $KESTRUNE_CODEPAGE，否則依語系（LC_ALL、LC_CTYPE、LANG）：zh_TW、zh_HK、zh_MO 950（Big5）；zh_CN、zh_SG 936（GBK）；ja 932；ko 949；ru、uk、bg、sr 1251；pl、cs、hu 1250；el 1253；tr 1254；其他 1252。</translation>
+    </message>
+    <message>
+        <source>Language: from the locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG): zh_TW, zh_HK, zh_MO Traditional Chinese; zh_CN, zh_SG Simplified; others English. What scripts read (JSON, exit statuses) never changes with the language; for English texts set LANGUAGE=en (or LC_ALL=C with LANGUAGE unset).</source>
+        <translation>語言：依語系（LANGUAGE、LC_ALL、LC_MESSAGES、LANG）：zh_TW、zh_HK、zh_MO 為繁體中文；zh_CN、zh_SG 為簡體中文；其他為英文。指令稿讀取的內容（JSON、結束狀態）不隨語言改變；要英文文字請設 LANGUAGE=en（或在未設 LANGUAGE 時設 LC_ALL=C）。</translation>
+    </message>
+    <message>
+        <source>One command at a time on the ports: one that finds them in use by another command (of any program) says once on standard error &quot;Waiting for another command on the ports (process N) to end...&quot;, waits at most 12 s (the longest pulse and 2 s), then runs, or is refused (exit 1) with nothing written. A printer device that another program holds is waited for alike, at most 4.8 s.</source>
+        <translation>連接埠上同一時間只執行一個指令：發現連接埠正被另一個指令（任何程式的）使用時，會在標準錯誤輸出說一次「正在等候連接埠上的另一個指令（行程 N）結束...」，最多等候 12 秒（最長的脈衝再加 2 秒），然後執行，或被拒絕（結束狀態 1）且不寫入任何值。另一個程式占用的印表機裝置也同樣等候，最多 4.8 秒。</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>refused or failed</source>
+        <translation>被拒絕或失敗</translation>
+    </message>
+    <message>
+        <source>usage error</source>
+        <translation>用法錯誤</translation>
+    </message>
+    <message>
+        <source>timed out (wait-close; cycle: the drawer stayed open)</source>
+        <translation>逾時（wait-close；cycle：錢箱一直開著）</translation>
+    </message>
+    <message>
+        <source>the drawer did not report open (open --verify; cycle: in one cycle or more)</source>
+        <translation>錢箱未回報開啟（open --verify；cycle：一次或多次循環中）</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>結束狀態：</translation>
+    </message>
+    <message>
+        <source>A stop signal (Ctrl-C) ends a pulse early with the close value written; cycle then prints and logs its summary and ends by the signal (a shell shows 130 for Ctrl-C).</source>
+        <translation>停止訊號（Ctrl-C）會提早結束脈衝並寫入關閉值；cycle 接著印出並記錄摘要，然後因該訊號結束（shell 對 Ctrl-C 顯示 130）。</translation>
     </message>
 </context>
 <context>

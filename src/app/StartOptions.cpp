@@ -1,5 +1,6 @@
 #include "app/StartOptions.h"
 
+#include "app/OptionsHelp.h"
 #include "app/ToolkitOptions.h"
 #include "core/SharedOptions.h"
 #include "ports/DrawerBehaviourText.h"
@@ -16,25 +17,29 @@ namespace kestrune::app {
 
 bool usesRealPorts(int argc, const char* const* argv)
 {
-    // The options that take a value and leave the real ports in use.
-    constexpr std::string_view kValueOptions[] = {"--trace", "--settings", "--codepage"};
+    // Only the shared options that leave the ports as they are; each of
+    // them takes a value or is a flag, as the parser reads it.
+    const auto leavesThePorts = [](std::string_view arg, bool& takesNext) {
+        for (const SharedOptionText& option : sharedOptions()) {
+            if (option.simulates)
+                continue;
+            const std::string name = std::string("--") + option.name;
+            if (arg == name) {
+                takesNext = option.valueName != nullptr;
+                return true;
+            }
+            if (option.valueName && arg.starts_with(name) && arg.substr(name.size()).starts_with('='))
+                return true;
+        }
+        return false;
+    };
     const std::vector<std::string> args = withoutToolkitOptions(argc, argv);
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        bool known = false;
-        for (const std::string_view option : kValueOptions) {
-            if (arg == option) {
-                if (++i == args.size())
-                    return false;  // missing value: the run ends with an error
-                known = true;
-            } else if (arg.starts_with(option) && arg.substr(option.size()).starts_with('=')) {
-                known = true;
-            }
-            if (known)
-                break;
-        }
-        if (!known)
+        bool takesNext = false;
+        if (!leavesThePorts(args[i], takesNext))
             return false;
+        if (takesNext && ++i == args.size())
+            return false;  // missing value: the run ends with an error
     }
     return true;
 }
@@ -65,16 +70,9 @@ QCommandLineOption fromTable(SharedOption which, const char* own = nullptr)
 
 } // namespace
 
-StartOptions parseStartOptions(const QStringList& arguments)
+StartOptions parseStartOptions(const QStringList& arguments, std::size_t helpWidth)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate(
-        "StartOptions",
-        "Opens point-of-sale cash drawers through I/O ports or a receipt printer, and reads\n"
-        "their status. The drawer models are read from the file given with --settings; else\n"
-        "from ./cashdrawer.ini when it exists; else from $XDG_CONFIG_HOME/kestrune/cashdrawer.ini\n"
-        "(~/.config/kestrune/), which the first save creates. Hover over the window to\n"
-        "see which file it uses."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption simulate = fromTable(
@@ -87,7 +85,9 @@ StartOptions parseStartOptions(const QStringList& arguments)
     const QCommandLineOption settings = fromTable(SharedOption::Settings);
     const QCommandLineOption codePage = fromTable(SharedOption::CodePage);
     const QCommandLineOption simulateDrawer = fromTable(SharedOption::SimulateDrawer);
-    parser.addOptions({simulate, simulatePorts, simulateDrawer, trace, settings, codePage});
+    // In the order --help lists them.
+    const QList<QCommandLineOption> own{simulate, simulatePorts, simulateDrawer, trace, settings, codePage};
+    parser.addOptions(own);
 
     StartOptions o;
     // Qt's own options are QApplication's to read.
@@ -98,7 +98,13 @@ StartOptions parseStartOptions(const QStringList& arguments)
     }
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         o.exitStatus = 0;
-        o.output = parser.helpText();
+        const QString description = QCoreApplication::translate(
+            "StartOptions",
+            "Opens point-of-sale cash drawers through I/O ports or a receipt printer, and reads their status. The "
+            "drawer models are read from the file given with --settings; else from ./cashdrawer.ini when it exists; "
+            "else from $XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), which the first save creates. "
+            "Hover over the window to see which file it uses.");
+        o.output = optionsHelp(arguments.value(0), description, BuiltInOptions{help, version}, own, helpWidth);
         return o;
     }
     if (parser.isSet(version)) {

@@ -3,19 +3,21 @@
 // --simulate-drawer ITEMS, --trace FILE, --settings FILE, --codepage NAME, --help and --version. Qt's own
 // options (-platform, -style, ...) are left to QApplication (ToolkitOptions.h).
 
+#include "core/TextLayout.h"
 #include "ports/SimulatedDrawer.h"
 #include "settings/ini/CodePage.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <optional>
 
 namespace kestrune::app {
 
 // Whether a run with these arguments will drive the real ports: only a run
-// with no option but --trace FILE, --settings FILE, --codepage NAME and Qt's
-// own does. Anything else (--simulate, --help, --version, a bad argument)
+// with no option but Qt's own and the shared ones that do not simulate
+// (core/SharedOptions.h: --trace FILE, --settings FILE, --codepage NAME) does. Anything else (--simulate, --help, --version, a bad argument)
 // ends or runs without them. Scanned by hand, since the I/O privilege is
 // taken before any toolkit code runs; it reads the arguments the way
 // parseStartOptions does, Qt's options left out the same way.
@@ -36,7 +38,8 @@ struct StartOptions {
 };
 
 // Reads KESTRUNE_CODEPAGE and the locale of the environment as well: a bad
-// code page name, given either way, ends the run like a bad option.
-StartOptions parseStartOptions(const QStringList& arguments);
+// code page name, given either way, ends the run like a bad option. --help
+// is laid out in lines of at most helpWidth columns.
+StartOptions parseStartOptions(const QStringList& arguments, std::size_t helpWidth = kDefaultHelpWidth);
 
 } // namespace kestrune::app

@@ -3,6 +3,7 @@
 #include "app/CKestruneApp.h"
 #include "app/StartOptions.h"
 #include "app/StopSignalQuit.h"
+#include "core/TextLayout.h"
 #include "core/Translations.h"
 #include "ports/IoPrivilege.h"
 #include "ports/ProcessSignals.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
         QCoreApplication probe(argc, argv);
         installTranslations();
         QCoreApplication::setApplicationVersion(QStringLiteral(KESTRUNE_VERSION));
-        options = app::parseStartOptions(QCoreApplication::arguments());
+        options = app::parseStartOptions(QCoreApplication::arguments(), helpWidth());
     }
     if (options.exitStatus) {
         std::fputs(options.output.toLocal8Bit().constData(),

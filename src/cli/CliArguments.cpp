@@ -93,7 +93,7 @@ public:
         m_app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
         m_app.option_defaults()->group(say(QT_TRANSLATE_NOOP("CliArguments", "Options")));
         if (text)
-            m_app.footer(programFooter(text));
+            m_app.footer(programFooter(text, helpWidth));
         m_app.set_help_flag();
         addGeneralOptions();
         for (const CommandHelp& help : commandHelp())
@@ -148,18 +148,39 @@ public:
     }
 
 private:
+    // Whether name ("--probe") is a flag of the program or of a command.
+    bool isFlag(const std::string& name) const
+    {
+        const auto flagIn = [&](const CLI::App& app) {
+            const CLI::Option* option = app.get_option_no_throw(name);
+            return option && option->get_items_expected_max() == 0;
+        };
+        if (flagIn(m_app))
+            return true;
+        const std::vector<const CLI::App*> commands = m_app.get_subcommands({});
+        return std::any_of(commands.begin(), commands.end(), [&](const CLI::App* command) { return flagIn(*command); });
+    }
+
     // The arguments as CLI11 takes them, from the back. "--name=" becomes
     // "--name" and an empty text, so that an empty value is read as one (and
     // refused by the option's reader) instead of taking the next argument.
-    static std::vector<std::string> forCli11(const std::vector<std::string>& args)
+    // CLI11 reads a flag with an empty value as the flag given alone: a
+    // flag's "--name=" reaches the flag's check with a value that is not
+    // "true", and so is refused as a flag given a value.
+    std::vector<std::string> forCli11(const std::vector<std::string>& args) const
     {
         std::vector<std::string> out;
         bool optionsEnded = false;
         for (const std::string& arg : args) {
             optionsEnded = optionsEnded || arg == "--";
             if (!optionsEnded && arg.size() > 3 && arg.starts_with("--") && arg.find('=') == arg.size() - 1) {
-                out.push_back(arg.substr(0, arg.size() - 1));
-                out.emplace_back();
+                const std::string name = arg.substr(0, arg.size() - 1);
+                if (isFlag(name)) {
+                    out.push_back(name + "=\"\"");
+                } else {
+                    out.push_back(name);
+                    out.emplace_back();
+                }
             } else {
                 out.push_back(arg);
             }

@@ -12,6 +12,7 @@
 
 #include "cli/CommandLineText.h"
 #include "core/CycleRun.h"
+#include "core/TextLayout.h"
 #include "ports/SimulatedDrawer.h"
 
 #include <cstddef>
@@ -98,10 +99,6 @@ struct UsageError {
 };
 
 using ParsedCommandLine = std::variant<CliOptions, HelpRequest, VersionRequest, UsageError>;
-
-// The columns kestrunectl's help is laid out in when the terminal's are not
-// known (the output is no terminal).
-inline constexpr std::size_t kDefaultHelpWidth = 80;
 
 // args: the arguments after the program name. Plain C++ and no texts: this
 // runs before any Qt code; what is shown comes from the result once Qt runs.

@@ -1,5 +1,8 @@
 #include "cli/CommandLineHelp.h"
 
+#include "cli/ExitStatus.h"
+#include "core/TextLayout.h"
+
 #include <CLI/App.hpp>
 #include <QString>
 #include <QtGlobal>
@@ -60,67 +63,117 @@ const CommandHelp* helpOf(const CLI::App* app)
     return found == kCommandHelp.end() ? nullptr : &*found;
 }
 
-// The end of kestrunectl --help, a translatable text per paragraph; a
-// blank line before the settings file and before the exit status.
-constexpr std::array<const char*, 12> kFooterParagraphs{
-    QT_TRANSLATE_NOOP("CommandLineHelp",
-                      "The general options may also follow COMMAND; \"--\" ends the options, so a model\n"
-                      "NAME that starts with \"-\" goes after it. kestrunectl COMMAND --help shows the\n"
-                      "command's own arguments and options.\n"),
-    QT_TRANSLATE_NOOP("CommandLineHelp",
-                      "FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep,\n"
-                      "       open1, open2, close, initgpio (addr,data,addr,data,...)"),
-    QT_TRANSLATE_NOOP("CommandLineHelp",
-                      "Values are taken whole or refused (exit 1, the file untouched): hexadecimal\n"
-                      "fields 1 to 4 hex digits, with or without 0x; sleep digits only, 0 to 10000 ms\n"
-                      "(open also refuses a longer stored pulse); initgpio hex port,value pairs. An\n"
-                      "empty TEXT keeps the value. No system port as open port, status port or in\n"
-                      "initgpio without --allow-system-ports."),
-    QT_TRANSLATE_NOOP("CommandLineHelp",
-                      "Receipt-printer drawers: connection (ports, printer), device (/dev/... or\n"
-                      "       tcp:HOST:PORT), baud, flow (none, rtscts, xonxoff), pulseoff (ms),\n"
-                      "       kick1, kick2, statusquery (hex bytes such as \"1B 70 00 19 FA\"; empty:\n"
-                      "       the default bytes), statusinvert (0/1; port models too)"),
-    QT_TRANSLATE_NOOP("CommandLineHelp",
-                      "Drawers on a serial port: connection serial, device (/dev/ttyS0, ...), baud,\n"
-                      "       trigger (data: send kick1/kick2, 07 and none by default; dtr, rts:\n"
-                      "       hold that line for sleep ms), power (none, dtr, rts: a line held up\n"
-                      "       while the port is open), warmup (ms after power, before the kick),\n"
-                      "       statusline (none, ri, dsr, cts, dcd: high while the drawer is open),\n"
-                      "       statusinvert"),
-    QT_TRANSLATE_NOOP("CommandLineHelp",
-                      "add starts like the dialog's add mode: the GPIO box and statusinvert clear,\n"
-                      "connection \"ports\", flow \"none\", device and byte fields empty."),
-    QT_TRANSLATE_NOOP("CommandLineHelp",
-                      "list, show, add, set, remove, rename, check and scan need no port access; nor\n"
-                      "does a printer model.\n"),
-    QT_TRANSLATE_NOOP("CommandLineHelp",
-                      "Settings file: --settings FILE; else ./cashdrawer.ini when it exists; else\n"
-                      "$XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), made with its\n"
-                      "folder by the first save."),
-    QT_TRANSLATE_NOOP("CommandLineHelp",
-                      "Code page: --codepage, else $KESTRUNE_CODEPAGE, else the locale (LC_ALL, LC_CTYPE,\n"
-                      "LANG): zh_TW, zh_HK, zh_MO 950 (Big5); zh_CN, zh_SG 936 (GBK); ja 932; ko 949; ru, uk,\n"
-                      "bg, sr 1251; pl, cs, hu 1250; el 1253; tr 1254; others 1252."),
-    QT_TRANSLATE_NOOP("CommandLineHelp",
-                      "Language: from the locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG): zh_TW, zh_HK,\n"
-                      "zh_MO Traditional Chinese; zh_CN, zh_SG Simplified; others English. What scripts\n"
-                      "read (JSON, exit statuses) never changes with the language; for English texts set\n"
-                      "LANGUAGE=en (or LC_ALL=C with LANGUAGE unset).\n"),
-    QT_TRANSLATE_NOOP("CommandLineHelp",
-                      "One command at a time on the ports: one that finds them in use by another\n"
-                      "command (of any program) says once on standard error \"Waiting for another\n"
-                      "command on the ports (process N) to end...\", waits at most 12 s (the\n"
-                      "longest pulse and 2 s), then runs, or is refused (exit 1) with nothing\n"
-                      "written. A printer device that another program holds is waited for alike,\n"
-                      "at most 4.8 s.\n"),
-    QT_TRANSLATE_NOOP("CommandLineHelp",
-                      "Exit status: 0 done, 1 refused or failed, 2 usage error, 3 timed out (wait-close;\n"
-                      "cycle: the drawer stayed open), 4 the drawer did not report open (open --verify;\n"
-                      "cycle: in one cycle or more). A stop signal (Ctrl-C) ends a pulse early with the\n"
-                      "close value written; cycle then prints and logs its summary and ends by the signal\n"
-                      "(a shell shows 130 for Ctrl-C)."),
+// How a paragraph of the end of kestrunectl --help is laid out.
+enum class Layout {
+    Prose,     // lines as wide as the terminal
+    Labelled,  // "LABEL: item, item, ...": the lines after the first go on under the text after the label
 };
+
+struct FooterParagraph {
+    const char* text;  // a QT_TRANSLATE_NOOP text without line breaks: the help lays it out
+    Layout layout;
+    bool blankLineAfter;
+};
+
+// The end of kestrunectl --help, before the exit statuses.
+constexpr std::array<FooterParagraph, 11> kFooterParagraphs{{
+    {QT_TRANSLATE_NOOP("CommandLineHelp",
+                       "The general options may also follow COMMAND; \"--\" ends the options, so a model NAME that "
+                       "starts with \"-\" goes after it. kestrunectl COMMAND --help shows the command's own arguments "
+                       "and options."),
+     Layout::Prose, true},
+    //: The words up to the first colon are the label: the lines after the first start under the text after it.
+    {QT_TRANSLATE_NOOP("CommandLineHelp",
+                       "FIELD: gpio (0/1, no/yes, false/true), openaddr, status, statusmask, sleep, open1, open2, "
+                       "close, initgpio (addr,data,addr,data,...)"),
+     Layout::Labelled, false},
+    {QT_TRANSLATE_NOOP("CommandLineHelp",
+                       "Values are taken whole or refused (exit 1, the file untouched): hexadecimal fields 1 to 4 hex "
+                       "digits, with or without 0x; sleep digits only, 0 to 10000 ms (open also refuses a longer "
+                       "stored pulse); initgpio hex port,value pairs. An empty TEXT keeps the value. No system port "
+                       "as open port, status port or in initgpio without --allow-system-ports."),
+     Layout::Prose, false},
+    //: The words up to the first colon are the label: the lines after the first start under the text after it.
+    {QT_TRANSLATE_NOOP("CommandLineHelp",
+                       "Receipt-printer drawers: connection (ports, printer), device (/dev/... or tcp:HOST:PORT), "
+                       "baud, flow (none, rtscts, xonxoff), pulseoff (ms), kick1, kick2, statusquery (hex bytes such "
+                       "as \"1B 70 00 19 FA\"; empty: the default bytes), statusinvert (0/1; port models too)"),
+     Layout::Labelled, false},
+    //: The words up to the first colon are the label: the lines after the first start under the text after it.
+    {QT_TRANSLATE_NOOP("CommandLineHelp",
+                       "Drawers on a serial port: connection serial, device (/dev/ttyS0, ...), baud, trigger (data: "
+                       "send kick1/kick2, 07 and none by default; dtr, rts: hold that line for sleep ms), power "
+                       "(none, dtr, rts: a line held up while the port is open), warmup (ms after power, before the "
+                       "kick), statusline (none, ri, dsr, cts, dcd: high while the drawer is open), statusinvert"),
+     Layout::Labelled, false},
+    {QT_TRANSLATE_NOOP("CommandLineHelp",
+                       "add starts like the dialog's add mode: the GPIO box and statusinvert clear, connection "
+                       "\"ports\", flow \"none\", device and byte fields empty."),
+     Layout::Prose, false},
+    {QT_TRANSLATE_NOOP("CommandLineHelp",
+                       "list, show, add, set, remove, rename, check and scan need no port access; nor does a printer "
+                       "model."),
+     Layout::Prose, true},
+    {QT_TRANSLATE_NOOP("CommandLineHelp",
+                       "Settings file: --settings FILE; else ./cashdrawer.ini when it exists; else "
+                       "$XDG_CONFIG_HOME/kestrune/cashdrawer.ini (~/.config/kestrune/), made with its folder by the "
+                       "first save."),
+     Layout::Prose, false},
+    {QT_TRANSLATE_NOOP("CommandLineHelp",
+                       "Code page: --codepage, else $KESTRUNE_CODEPAGE, else the locale (LC_ALL, LC_CTYPE, LANG): "
+                       "zh_TW, zh_HK, zh_MO 950 (Big5); zh_CN, zh_SG 936 (GBK); ja 932; ko 949; ru, uk, bg, sr 1251; "
+                       "pl, cs, hu 1250; el 1253; tr 1254; others 1252."),
+     Layout::Prose, false},
+    {QT_TRANSLATE_NOOP("CommandLineHelp",
+                       "Language: from the locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG): zh_TW, zh_HK, zh_MO "
+                       "Traditional Chinese; zh_CN, zh_SG Simplified; others English. What scripts read (JSON, exit "
+                       "statuses) never changes with the language; for English texts set LANGUAGE=en (or LC_ALL=C "
+                       "with LANGUAGE unset)."),
+     Layout::Prose, true},
+    {QT_TRANSLATE_NOOP("CommandLineHelp",
+                       "One command at a time on the ports: one that finds them in use by another command (of any "
+                       "program) says once on standard error \"Waiting for another command on the ports (process N) "
+                       "to end...\", waits at most 12 s (the longest pulse and 2 s), then runs, or is refused (exit "
+                       "1) with nothing written. A printer device that another program holds is waited for alike, at "
+                       "most 4.8 s."),
+     Layout::Prose, true},
+}};
+
+struct ExitStatusText {
+    ExitStatus status;
+    const char* meaning;  // a QT_TRANSLATE_NOOP text
+};
+
+// The last part of kestrunectl --help: a line per exit status.
+constexpr std::array<ExitStatusText, 5> kExitStatuses{{
+    {kExitDone, QT_TRANSLATE_NOOP("CommandLineHelp", "done")},
+    {kExitRefused, QT_TRANSLATE_NOOP("CommandLineHelp", "refused or failed")},
+    {kExitUsage, QT_TRANSLATE_NOOP("CommandLineHelp", "usage error")},
+    {kExitTimedOut, QT_TRANSLATE_NOOP("CommandLineHelp", "timed out (wait-close; cycle: the drawer stayed open)")},
+    {kExitNotOpened, QT_TRANSLATE_NOOP("CommandLineHelp",
+                                       "the drawer did not report open (open --verify; cycle: in one cycle or more)")},
+}};
+
+// The label a Labelled paragraph starts with: its words up to the first
+// colon, and the space after an ASCII one ("FIELD: ", "欄位：").
+std::size_t labelLength(std::string_view paragraph)
+{
+    constexpr std::string_view kColon = ": ";
+    constexpr std::string_view kWideColon = "：";
+    const std::size_t colon = paragraph.find(kColon);
+    const std::size_t wideColon = paragraph.find(kWideColon);
+    if (colon == std::string_view::npos && wideColon == std::string_view::npos)
+        return 0;
+    return colon < wideColon ? colon + kColon.size() : wideColon + kWideColon.size();
+}
+
+std::string laidOut(const std::string& paragraph, Layout layout, std::size_t width)
+{
+    if (layout == Layout::Prose)
+        return wrapText(paragraph, width);
+    const std::size_t label = labelLength(paragraph);
+    return wrapItem(std::string_view(paragraph).substr(0, label), std::string_view(paragraph).substr(label), width);
+}
 
 // "Usage: kestrunectl [OPTIONS] ...", and the columns its first words take.
 std::string usageLine(TextLookup text, const std::string& synopsis)
@@ -128,6 +181,62 @@ std::string usageLine(TextLookup text, const std::string& synopsis)
     return QString::fromStdString(text("CommandLineHelp", QT_TRANSLATE_NOOP("CommandLineHelp", "Usage: %1")))
         .arg(QString::fromStdString("kestrunectl [OPTIONS] " + synopsis))
         .toStdString();
+}
+
+// Whether each line of text fits width columns.
+bool fitsWidth(std::string_view text, std::size_t width)
+{
+    for (std::size_t begin = 0, end; begin <= text.size(); begin = end + 1) {
+        end = std::min(text.find('\n', begin), text.size());
+        if (displayWidth(text.substr(begin, end - begin)) > width)
+            return false;
+    }
+    return true;
+}
+
+// A line of a synopsis, from column start, in lines of width continued at
+// column hang: broken between its bracketed groups, and inside a group only
+// when the group does not fit a line.
+std::string wrappedSynopsisLine(std::string_view line, std::size_t start, std::size_t hang, std::size_t width)
+{
+    // Stands for a space no line may break at while the line is laid out.
+    constexpr char kGlue = '\x1F';
+    std::string out;
+    for (std::size_t depth = 0;; ++depth) {
+        std::string glued(start, ' ');
+        glued += line;
+        std::size_t nesting = 0;
+        bool deeper = false;
+        for (char& c : glued) {
+            nesting += c == '[';
+            nesting -= c == ']' && nesting > 0;
+            if (c == ' ' && nesting > depth) {
+                c = kGlue;
+                deeper = true;
+            }
+        }
+        out = wrapText(glued, width, hang);
+        if (!deeper || fitsWidth(out, width))
+            break;
+    }
+    std::replace(out.begin(), out.end(), kGlue, ' ');
+    return out;
+}
+
+// prefix ("Usage: kestrunectl [OPTIONS] "), then synopsis in lines of
+// width. The synopsis's own lines start where the prefix ends; a line too
+// long for the terminal goes on under the first option group.
+std::string wrappedSynopsis(const std::string& prefix, std::string_view synopsis, std::size_t width)
+{
+    const std::size_t start = displayWidth(prefix);
+    const std::size_t group = synopsis.find('[');
+    const std::size_t hang = start + (group != std::string_view::npos ? group : synopsis.find(' ') + 1);
+    std::string out;
+    for (std::size_t begin = 0, end; begin <= synopsis.size(); begin = end + 1) {
+        end = std::min(synopsis.find('\n', begin), synopsis.size());
+        out += (begin == 0 ? "" : "\n") + wrappedSynopsisLine(synopsis.substr(begin, end - begin), start, hang, width);
+    }
+    return prefix + out.substr(start);
 }
 
 } // namespace
@@ -142,11 +251,25 @@ std::string programDescription(TextLookup text)
                                   "the settings file."));
 }
 
-std::string programFooter(TextLookup text)
+std::string programFooter(TextLookup text, std::size_t width)
 {
     std::string footer;
-    for (const char* paragraph : kFooterParagraphs)
-        footer += (footer.empty() ? "" : "\n") + text("CommandLineHelp", paragraph);
+    for (const FooterParagraph& paragraph : kFooterParagraphs) {
+        footer += laidOut(text("CommandLineHelp", paragraph.text), paragraph.layout, width) + "\n";
+        if (paragraph.blankLineAfter)
+            footer += "\n";
+    }
+    footer += text("CommandLineHelp", QT_TRANSLATE_NOOP("CommandLineHelp", "Exit status:")) + "\n";
+    for (const ExitStatusText& exit : kExitStatuses) {
+        const std::string label = "  " + std::to_string(exit.status) + "  ";
+        footer += wrapItem(label, text("CommandLineHelp", exit.meaning), width) + "\n";
+    }
+    footer += wrapText(text("CommandLineHelp",
+                            QT_TRANSLATE_NOOP("CommandLineHelp",
+                                              "A stop signal (Ctrl-C) ends a pulse early with the close value "
+                                              "written; cycle then prints and logs its summary and ends by the "
+                                              "signal (a shell shows 130 for Ctrl-C).")),
+                       width);
     return footer;
 }
 
@@ -180,12 +303,8 @@ std::string HelpFormatter::make_usage(const CLI::App* app, std::string) const
     const CommandHelp* help = helpOf(app);
     if (!help)
         return usageLine(m_text, "COMMAND [ARGS]") + "\n" + description;
-    // Continued synopsis lines line up under the first.
-    const std::string indent(displayWidth(usageLine(m_text, std::string())), ' ');
-    std::string synopsis = help->synopsis;
-    for (std::size_t at = synopsis.find('\n'); at != std::string::npos; at = synopsis.find('\n', at + 1))
-        synopsis.insert(at + 1, indent);
-    return usageLine(m_text, synopsis) + "\n" + description;
+    return wrappedSynopsis(usageLine(m_text, std::string()), help->synopsis, std::max(m_width, kColumn)) + "\n"
+           + description;
 }
 
 std::string HelpFormatter::make_subcommand(const CLI::App* sub) const
@@ -233,10 +352,11 @@ std::string HelpFormatter::make_subcommands(const CLI::App* app, CLI::AppFormatM
 std::string HelpFormatter::make_footer(const CLI::App* app) const
 {
     if (app->get_parent()) {
-        return m_text("CommandLineHelp",
-                      QT_TRANSLATE_NOOP("CommandLineHelp",
-                                        "The general options (kestrunectl --help) may stand before or after the "
-                                        "command."))
+        return wrapText(m_text("CommandLineHelp",
+                               QT_TRANSLATE_NOOP("CommandLineHelp",
+                                                 "The general options (kestrunectl --help) may stand before or "
+                                                 "after the command.")),
+                        std::max(m_width, kColumn))
                + "\n";
     }
     return CLI::Formatter::make_footer(app);

@@ -24,8 +24,8 @@ std::span<const CommandHelp> commandHelp();
 // The first lines of kestrunectl --help, under the usage line.
 std::string programDescription(TextLookup text);
 // The end of kestrunectl --help: fields, settings file, code page, language,
-// exit status.
-std::string programFooter(TextLookup text);
+// exit status; in lines of width columns.
+std::string programFooter(TextLookup text, std::size_t width);
 
 // CLI11's layout with the synopsis of each command in the usage line and
 // in the list of commands, the description under the usage line.

@@ -1,5 +1,6 @@
 #include "cli/PrinterScanText.h"
 #include "cli/CommandLineText.h"
+#include "core/TextLayout.h"
 
 #include "cli/StreamMessages.h"
 #include "drawer/printer/EscPos.h"

@@ -7,6 +7,7 @@
 #include "cli/CommandLineText.h"
 #include "cli/ExitStatus.h"
 #include "cli/JsonOutput.h"
+#include "core/TextLayout.h"
 #include "core/Translations.h"
 #include "ports/IoPrivilege.h"
 #include "ports/ProcessSignals.h"
@@ -14,25 +15,11 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-namespace {
-
-// The columns of the terminal the help goes to, when it goes to one.
-std::size_t helpWidth()
-{
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
-    return kestrune::cli::kDefaultHelpWidth;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -66,7 +53,7 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
     if (const auto* help = std::get_if<HelpRequest>(&parsed)) {
-        std::fputs(helpText(*help, translatedText, helpWidth()).c_str(), stdout);
+        std::fputs(helpText(*help, translatedText, kestrune::helpWidth()).c_str(), stdout);
         if (!help->command) {
             std::fputs((settingsFileNow(help->options) + u'\n').toUtf8().constData(), stdout);
         }

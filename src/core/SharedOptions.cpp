@@ -9,16 +9,17 @@ namespace {
 
 constexpr std::array<SharedOptionText, 6> kSharedOptions{{
     {SharedOption::Simulate, "simulate", nullptr,
-     QT_TRANSLATE_NOOP("SharedOptions", "Use a simulated port bus and simulated receipt printers.")},
+     QT_TRANSLATE_NOOP("SharedOptions", "Use a simulated port bus and simulated receipt printers."), true},
     {SharedOption::SimulatePorts, "simulate-ports", nullptr,
-     QT_TRANSLATE_NOOP("SharedOptions", "Use a simulated port bus, but the real receipt printers.")},
+     QT_TRANSLATE_NOOP("SharedOptions", "Use a simulated port bus, but the real receipt printers."), true},
     {SharedOption::SimulateDrawer, "simulate-drawer", "ITEMS",
      QT_TRANSLATE_NOOP("SharedOptions",
                        "Put a drawer on the simulated bus, on the ports of the model in use: after each pulse its "
                        "status reads open, later closed again. ITEMS, separated by commas (defaults in brackets): "
                        "open-ms=MS from the pulse to reading open (80), close-after=MS from reading open to reading "
                        "closed (2000), fail-every=N every Nth pulse leaves it shut (none), never-open, never-close. "
-                       "Needs --simulate or --simulate-ports.")},
+                       "Needs --simulate or --simulate-ports."),
+     true},
     {SharedOption::Trace, "trace", "FILE",
      QT_TRANSLATE_NOOP("SharedOptions", "Write every port access and all printer traffic to FILE.")},
     {SharedOption::Settings, "settings", "FILE",

@@ -15,6 +15,9 @@ struct SharedOptionText {
     const char* name;         // without the leading "--"
     const char* valueName;    // nullptr: a flag, which takes no value
     const char* description;  // a QT_TRANSLATE_NOOP text of kSharedOptionsContext, without line breaks
+    // The option asks for the simulated port bus, or works only on it: a run
+    // given it needs no port privilege. The others leave the ports as they are.
+    bool simulates = false;
 };
 
 inline constexpr const char* kSharedOptionsContext = "SharedOptions";

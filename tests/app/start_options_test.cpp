@@ -3,6 +3,9 @@
 
 #include "app/StartOptions.h"
 #include "core/SharedOptions.h"
+#include "core/TextLayout.h"
+
+#include "ScopedTranslations.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,6 +32,8 @@ private Q_SLOTS:
     void simulatedPortsWithRealPrinters();
     void programStartsWithQtOptions();
     void helpDescribesSharedOptionsInTheTableWords();
+    void helpLinesFitTheTerminal_data();
+    void helpLinesFitTheTerminal();
 };
 
 void StartOptionsTest::realPorts_data()
@@ -300,6 +305,43 @@ void StartOptionsTest::helpDescribesSharedOptionsInTheTableWords()
         QVERIFY2(help.output.contains(QStringLiteral("--") + QString::fromLatin1(option.name)), option.name);
         QVERIFY2(text.contains(unbroken(QCoreApplication::translate(kSharedOptionsContext, option.description))),
                  option.name);
+    }
+}
+
+void StartOptionsTest::helpLinesFitTheTerminal_data()
+{
+    QTest::addColumn<QString>("language");  // empty: English
+    QTest::addColumn<QString>("usage");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("English") << QString() << QStringLiteral("Usage: kestrune [options]\n")
+                             << QStringLiteral("\nOptions:\n");
+    QTest::newRow("zh_TW") << QStringLiteral("zh_TW") << QStringLiteral("用法：kestrune [選項]\n")
+                           << QStringLiteral("\n選項：\n");
+    QTest::newRow("zh_CN") << QStringLiteral("zh_CN") << QStringLiteral("用法：kestrune [选项]\n")
+                           << QStringLiteral("\n选项：\n");
+}
+
+// Each line of --help fits the terminal it is laid out for, in each
+// language; QCommandLineParser's own parts in Qt's words.
+void StartOptionsTest::helpLinesFitTheTerminal()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, usage);
+    QFETCH(QString, heading);
+    std::optional<test::ScopedTranslations> translations;
+    if (!language.isEmpty()) {
+        translations.emplace(language);
+        QVERIFY(translations->loaded());
+    }
+    for (const std::size_t width : {60u, 100u}) {
+        const StartOptions help = parseStartOptions({QStringLiteral("kestrune"), QStringLiteral("--help")}, width);
+        QCOMPARE(help.exitStatus, std::optional<int>(0));
+        QVERIFY2(help.output.startsWith(usage), qPrintable(help.output));
+        QVERIFY2(help.output.contains(heading), qPrintable(help.output));
+        for (const QString& line : help.output.split(QLatin1Char('\n'))) {
+            QVERIFY2(displayWidth(line.toUtf8().toStdString()) <= width,
+                     qPrintable(QStringLiteral("%1 columns: %2").arg(width).arg(line)));
+        }
     }
 }
 

@@ -144,6 +144,11 @@ INSTANTIATE_TEST_SUITE_P(Arguments, UsageErrors, ::testing::Values(
     UsageCase{{"--", "list"}, "no command given", false},
     UsageCase{{"open", "1", "2"}, "open: unexpected argument \"2\"", false},
     UsageCase{{"open", "1", "--verify=yes"}, "open: --verify takes no value", false},
+    // An empty value is a value all the same.
+    UsageCase{{"open", "1", "--verify="}, "open: --verify takes no value", false},
+    UsageCase{{"scan", "--probe="}, "scan: --probe takes no value", false},
+    UsageCase{{"--simulate=", "status"}, "--simulate takes no value", false},
+    UsageCase{{"list", "--json="}, "--json takes no value", false},
     UsageCase{{"cycle", "1", "--log=", "--count", "3"}, "cycle: --log needs a file name", false},
     UsageCase{{"--settings=", "list"}, "--settings needs a file name", false},
     UsageCase{{"--settings"}, "--settings needs a value", false},

@@ -4,9 +4,11 @@
 // command line that does not depend on the language.
 
 #include "cli/CliArguments.h"
+#include "cli/CommandLineHelp.h"
 #include "cli/CommandLineText.h"
 #include "cli/ModelNameMatches.h"
 #include "core/SharedOptions.h"
+#include "core/TextLayout.h"
 
 #include "ScopedTranslations.h"
 #include "WithApplication.h"
@@ -125,12 +127,14 @@ TEST_F(HelpWords, CaptionsAndLayoutInEachLanguage)
 TEST_F(HelpWords, EnglishWithoutTranslatorsSaysWhatScriptsRead)
 {
     const std::string whole = helpText({"--help"});
-    EXPECT_NE(whole.find("What scripts\nread (JSON, exit statuses) never changes with the language; for English texts "
-                         "set\nLANGUAGE=en (or LC_ALL=C with LANGUAGE unset).\n"),
+    EXPECT_NE(whole.find("What scripts\nread (JSON, exit statuses) never changes with the language; for English texts\n"
+                         "set LANGUAGE=en (or LC_ALL=C with LANGUAGE unset).\n"),
               std::string::npos)
         << whole;
     const auto translations = inLanguage(QStringLiteral("zh_TW"));
-    EXPECT_NE(helpText({"--help"}).find("指令稿讀取的\n內容（JSON、結束狀態）不隨語言改變"), std::string::npos);
+    std::string translated = helpText({"--help"});
+    std::erase(translated, '\n');
+    EXPECT_NE(translated.find("指令稿讀取的內容（JSON、結束狀態）不隨語言改變"), std::string::npos);
 }
 
 // The dialog program's --help describes these options in the same words
@@ -154,24 +158,26 @@ TEST_F(HelpWords, SharedOptionsInTheTableWordsInEachLanguage)
     }
 }
 
-// Each line of the help fits the terminal it is laid out for.
+// Each line of the help, the program's and each command's, fits the
+// terminal it is laid out for, in each language.
 TEST_F(HelpWords, LinesFitTheTerminal)
 {
-    for (const char* language : {"", "zh_TW"}) {
+    std::vector<HelpRequest> requests{HelpRequest{}};
+    for (const CommandHelp& command : commandHelp())
+        requests.push_back(HelpRequest{CliOptions{}, command.command});
+    for (const char* language : {"", "zh_TW", "zh_CN"}) {
         const auto translations = inLanguage(QString::fromUtf8(language));
         for (const std::size_t width : {60u, 100u}) {
-            std::string help = helpText(HelpRequest{}, translatedText, width);
-            // The options and commands; the paragraphs after them keep their own lines.
-            help = help.substr(0, help.find("\n\n", help.find("Commands") == std::string::npos
-                                                          ? help.find("\n  list")
-                                                          : help.find("Commands")));
-            for (std::size_t start = 0, end; start < help.size(); start = end + 1) {
-                end = std::min(help.find('\n', start), help.size());
-                const std::string line = help.substr(start, end - start);
-                // A name too long for its column stands alone on its line.
-                if (line.starts_with("  ") && line.find("  ", 2) == std::string::npos && !line.starts_with("   "))
-                    continue;
-                EXPECT_LE(displayWidth(line), width) << language << " " << width << ": " << line;
+            for (const HelpRequest& request : requests) {
+                const std::string help = helpText(request, translatedText, width);
+                for (std::size_t start = 0, end; start < help.size(); start = end + 1) {
+                    end = std::min(help.find('\n', start), help.size());
+                    const std::string line = help.substr(start, end - start);
+                    // A name too long for its column stands alone on its line.
+                    if (line.starts_with("  ") && line.find("  ", 2) == std::string::npos && !line.starts_with("   "))
+                        continue;
+                    EXPECT_LE(displayWidth(line), width) << language << " " << width << ": " << line;
+                }
             }
         }
     }
@@ -181,6 +187,7 @@ struct Wrapping {
     const char* text;
     std::size_t width;
     const char* lines;
+    std::size_t hangingIndent = 0;
 };
 
 TEST(CommandLineText, WrapTextBreaksAtSpacesAndBetweenWideCharacters)
@@ -194,8 +201,36 @@ TEST(CommandLineText, WrapTextBreaksAtSpacesAndBetweenWideCharacters)
              Wrapping{"讀取錢箱狀態，然後結束", 12, "讀取錢箱狀\n態，然後結束"},
              Wrapping{"見下方「字碼頁」。", 8, "見下方\n「字碼\n頁」。"},
              Wrapping{"以 BYTE 回應狀態", 10, "以 BYTE 回\n應狀態"},
+             // Hanging: the lines that continue a line of text go on under its label's end.
+             Wrapping{"FIELD: gpio, openaddr, status", 20, "FIELD: gpio,\n       openaddr,\n       status", 7},
+             Wrapping{"欄位：gpio、openaddr、status", 16, "欄位：gpio、\n      openaddr、\n      status", 6},
+             Wrapping{"a b c\nd e f", 3, "a b\n  c\nd e\n  f", 2},
+             Wrapping{"x: averyverylongword", 10, "x:\n   averyverylongword", 3},
          }) {
-        EXPECT_EQ(wrapText(c.text, c.width), c.lines) << c.text;
+        EXPECT_EQ(wrapText(c.text, c.width, c.hangingIndent), c.lines) << c.text;
+    }
+}
+
+struct ListItem {
+    const char* label;
+    const char* text;
+    std::size_t width;
+    const char* lines;
+};
+
+// A list item's lines go on under its text; the label is never broken.
+TEST(CommandLineText, WrapItemHangsUnderTheText)
+{
+    for (const ListItem& c : {
+             ListItem{"  3  ", "timed out (wait-close; cycle: the drawer stayed open)", 30,
+                      "  3  timed out (wait-close;\n     cycle: the drawer stayed\n     open)"},
+             ListItem{"  4  ", "錢箱未回報開啟（open --verify；cycle：一次或多次循環中）", 30,
+                      "  4  錢箱未回報開啟（open\n     --verify；cycle：一次或多\n     次循環中）"},
+             ListItem{"Exit status: ", "0 done", 80, "Exit status: 0 done"},
+             // Narrower than label and word: each still whole.
+             ListItem{"FIELD: ", "gpio openaddr", 8, "FIELD: gpio\n       openaddr"},
+         }) {
+        EXPECT_EQ(wrapItem(c.label, c.text, c.width), c.lines) << c.text;
     }
 }
 

@@ -301,6 +301,8 @@ open 1 --interval 5
 open 1 --verify --within soon
 open 1 --verify --interval 0
 open 1 --verify=yes
+open 1 --verify=
+scan --probe=
 open 1 --log x.log
 --simulate-drawer status
 --simulate-drawer bogus status
@@ -861,7 +863,7 @@ language)
     run --help
     english_help=$out
     [[ $rc == 0 && $english_help == "Usage: kestrunectl [OPTIONS] COMMAND [ARGS]"$'\n'* ]] || fail "C: --help: $rc $out"
-    for caption in $'\nOptions:\n' $'\nCommands:\n' $'read (JSON, exit statuses) never changes with the language; for English texts set\nLANGUAGE=en'; do
+    for caption in $'\nOptions:\n' $'\nCommands:\n' $'read (JSON, exit statuses) never changes with the language; for English texts\nset LANGUAGE=en'; do
         [[ $english_help == *"$caption"* ]] || fail "C: --help lacks \"$caption\""
     done
     run cycle --help

@@ -11,7 +11,8 @@
 # on port 3A6 (1: a stop signal sent, 2: the program seen ended). The host
 # judges; this script only runs things and reports ("R phase NAME SECONDS"
 # where each phase starts, on the guest's clock, and the kernel's log at the
-# end). It ends the machine with poweroff -f.
+# end). Some cases run side by side as jobs (start_group): each report line
+# and block is written whole. It ends the machine with poweroff -f.
 
 # Only ever the guest's first process: anywhere else it would write real ports.
 if [ "$$" -ne 1 ]; then
@@ -20,6 +21,7 @@ if [ "$$" -ne 1 ]; then
 fi
 
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
+GROUP=
 mount -t proc proc /proc
 mount -t sysfs sysfs /sys
 mount -t devtmpfs devtmpfs /dev
@@ -43,13 +45,22 @@ USER_SETTINGS=/home/tech/cashdrawer.ini
 BIN=/opt/kestrune/bin          # root:kestrune 0750, cap_sys_rawio+ep, as the package installs them
 NOCAP=/opt/kestrune/nocap      # the same kestrunectl, no capability
 
+# Cases run side by side in jobs of their own (GROUP names each; see
+# printers-guest.sh): every line and every block reaches the report in one
+# write(), which a tty takes whole, so that two jobs never mix their lines.
 say() { echo "R $*" >&3; }
-# NAME: a phase starts now (seconds since boot).
-phase() { say phase "$1 $(cut -d' ' -f1 /proc/uptime)"; }
+# NAME: a phase starts now (seconds since boot), in GROUP's sequence ("-":
+# the group's last phase ends).
+phase() { say phase "$1 $(cut -d' ' -f1 /proc/uptime)${GROUP:+ $GROUP}"; }
+# NAME FUNCTION: FUNCTION as a job of its own, its phases in group NAME's
+# sequence ($! is the job).
+# shellcheck disable=SC2030,SC2031  # GROUP is the job's own: that is the point
+start_group() { (GROUP=$1; "$2"; phase -) & }
+# NAME FILE: the file as block NAME ("BEGIN NAME" ... "END NAME").
+# shellcheck disable=SC2031
 dump() {
-    echo "BEGIN $1" >&3
-    cat "$2" >&3 2>/dev/null
-    echo "END $1" >&3
+    { echo "BEGIN $1"; cat "$2" 2>/dev/null; echo "END $1"; } >"/tmp/dump.${GROUP:-main}"
+    dd if="/tmp/dump.${GROUP:-main}" bs=1M 2>/dev/null >&3
 }
 # PORT BYTE: one 8-bit write (dd writes /dev/port at offset PORT).
 # shellcheck disable=SC2059  # the format is the octal escape of BYTE
@@ -248,17 +259,34 @@ for c in "12 status-some" "13 status-invert9" "14 status-invert10"; do
 done
 
 # --- Mark 15: one command at a time on the port bus --------------------------
+# Its last case, a command waiting out the port lock's bound, stays running
+# as the job HELD_JOB while what follows takes no part of the port bus.
 . /vm/ports-concurrency-guest.sh
 
 # --- Marks 16-19: drawers on a serial port, on the 16550 ---------------------
 . /vm/serial-drawers-guest.sh
 
+# --- Receipt printers on the real USB drivers ---------------------------------
+phase printers-setup
+. /vm/printers-guest.sh
+# The gadget's devices touch no port and no device memory: their group
+# starts at once. QEMU records port accesses until the held-lock case has
+# ended (the last mark): then the host stops the record, and the devices
+# QEMU emulates (the 16550's ports, the FTDI adapter's xHCI) start.
+start_group gadget gadget_cases
+GADGET_JOB=$!
+phase held-lock-end
+wait "$HELD_JOB"
 mark 255
 s2_ctl "mark serial-end"
-phase printers-setup
-
-# --- Receipt printers on the real USB drivers (no port I/O: after the marks) --
-. /vm/printers-guest.sh
+phase printers
+emulated_setup
+start_group ftdi ftdi_cases
+FTDI_JOB=$!
+start_group s2 s2_cases
+S2_JOB=$!
+wait "$GADGET_JOB" "$FTDI_JOB" "$S2_JOB"
+after_groups
 phase end
 
 # The kernel's own log: warnings, oopses and stuck tasks are judged there.

@@ -222,9 +222,11 @@ responders+=($!)
 responders+=($!)
 kicks=${KESTRUNE_VM_KICKS:+ kestrune.kicks=$KESTRUNE_VM_KICKS}
 # One processor: the printers' groups of cases that run side by side in the
-# guest mostly wait. With two, the FTDI adapter's removal during the watch
-# of its lines left the watch's last read of them to the kernel's 5 s
-# control timeout (a transfer QEMU's xHCI never completed), in each run.
+# guest mostly wait. Two were 5 to 10 s faster, but made what one does not:
+# the FTDI adapter's removal during the watch of its lines left the watch's
+# last read of them to the kernel's 5 s control timeout (a transfer QEMU's
+# xHCI never completed), and a command that found the port lock taken
+# could not always name the holder yet (it writes its id after taking it).
 nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 1 \
   -nodefaults -display none -no-reboot \
   -kernel "$kernel" -initrd "$vm/initramfs.cpio" \

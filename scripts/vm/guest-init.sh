@@ -212,14 +212,15 @@ while [ -z "$kpid" ] && [ $i -lt 400 ]; do
     usleep 50000
 done
 # Up once it has read the settings file (in the main dialog's set-up) and then
-# sits in the event loop.
+# sits idle in the event loop: in poll at two looks 200 ms apart (one look
+# could catch a wait of its set-up).
 if [ -n "$kpid" ] && wait_for /tmp/dialog.strace 'cashdrawer\.ini'; then
-    i=0
-    until grep -q poll "/proc/$kpid/wchan" 2>/dev/null || [ $i -ge 200 ]; do
+    i=0 idle=0
+    while [ $idle -lt 2 ] && [ $i -lt 100 ]; do
+        if grep -q poll "/proc/$kpid/wchan" 2>/dev/null; then idle=$((idle + 1)); else idle=0; fi
         i=$((i + 1))
-        usleep 50000
+        [ $idle -ge 2 ] || usleep 200000
     done
-    sleep 1
     say dialog.wchan "$(cat "/proc/$kpid/wchan")"
     cp "/proc/$kpid/status" /tmp/dialog.status
     event 1

@@ -253,7 +253,7 @@ settings_case() {
     fi
 }
 
-# D DEVICE: every case on one device.
+# D DEVICE: every case on one device but its unplug (unplug_case).
 printer_cases() {
     d=$1 dev=$2
     phase "printers-$d"
@@ -268,7 +268,6 @@ printer_cases() {
     status_cases "$d" "$dev"
     answer_cases "$d" "$dev"
     if [ "$d" = acm ]; then no_bytes_case "$d" "$dev" then-without-rt; else no_bytes_case "$d" "$dev"; fi
-    unplug_case "$d" "$dev" "unplug $G/UDC" plug
 }
 
 # How long a responder reads nothing for a printer that takes no bytes:
@@ -460,10 +459,13 @@ serial_kick() {
     fi
 }
 # The gadget's group: usblp, then cdc-acm (one gadget: the unplug of either
-# takes both away).
+# takes both away). Side by side, each a group of its own with the unplugs
+# after both, they took as long: the guest's one CPU is then the limit.
 gadget_cases() {
     printer_cases lp /dev/usb/lp0
+    unplug_case lp /dev/usb/lp0 "unplug $G/UDC" plug
     printer_cases acm /dev/ttyACM0
+    unplug_case acm /dev/ttyACM0 "unplug $G/UDC" plug
     settings_case acm /dev/ttyACM0
     serial_kick acm /dev/ttyACM0
 }

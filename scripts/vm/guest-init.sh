@@ -268,24 +268,26 @@ done
 . /vm/serial-drawers-guest.sh
 
 # --- Receipt printers on the real USB drivers ---------------------------------
+# The serial checks' bytes at ttyS2's responder end here.
+s2_ctl "mark serial-end"
 phase printers-setup
 . /vm/printers-guest.sh
-# The gadget's devices touch no port and no device memory: their group
-# starts at once. QEMU records port accesses until the held-lock case has
-# ended (the last mark): then the host stops the record, and the devices
-# QEMU emulates (the 16550's ports, the FTDI adapter's xHCI) start.
+emulated_setup
+ftdi_watch_case
+# Then the printers' groups, which take no part of the port bus. QEMU
+# records port accesses until the held-lock case has ended (the last mark),
+# then the host stops the record: it holds the 16550's accesses of the
+# printer cases until then, after the serial checks' last event.
 start_group gadget gadget_cases
 GADGET_JOB=$!
-phase held-lock-end
-wait "$HELD_JOB"
-mark 255
-s2_ctl "mark serial-end"
-phase printers
-emulated_setup
 start_group ftdi ftdi_cases
 FTDI_JOB=$!
 start_group s2 s2_cases
 S2_JOB=$!
+phase held-lock-end
+wait "$HELD_JOB"
+mark 255
+phase printers
 wait "$GADGET_JOB" "$FTDI_JOB" "$S2_JOB"
 after_groups
 phase end

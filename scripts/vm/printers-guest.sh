@@ -14,7 +14,7 @@
 # groups of cases that guest-init.sh runs side by side, each a job of its
 # own: the gadget's devices (usblp, then cdc-acm: one gadget, whose unplug
 # takes both), the FTDI adapter and the 16550 (their responders on the
-# host). Much of each case is waiting (for an answer that does not come,
+# host); the FTDI adapter's unplug during a watch runs alone before them. Much of each case is waiting (for an answer that does not come,
 # for a deadline, for a replug), so the groups together take about as long
 # as the longest alone. Each group's cases use their own devices, files
 # and responders; the one thing they share, the kernel's log, is read for
@@ -475,7 +475,6 @@ ftdi_cases() {
     serial_kick ftdi /dev/ttyUSB0
     # Unplugged: QEMU's device_del and device_add. The 16550 is not pluggable.
     unplug_case ftdi /dev/ttyUSB0 "replug 1000" ftdi_back
-    ftdi_watch_case
 }
 # Unplugged during a watch of a serial drawer's switch: wait-close on CTS,
 # which QEMU's adapter reports high, with a 2 s interval; the responder has
@@ -486,7 +485,14 @@ ftdi_cases() {
 # The watch must end at the unplug, naming the device; the time from the
 # guest kernel's "USB disconnect" to the exit is taken from its log, as for
 # the status wait.
+# Run alone, before the groups start: the watch reads the lines every 10 ms,
+# each read a transfer to the adapter, and QEMU's xHCI leaves a transfer
+# begun on a device it has just removed without an answer, for the kernel
+# to wait out its 5 s control timeout. The removal's moment lasts until the
+# hub driver's work has seen it: on a guest busy with the groups long
+# enough for the watch's next read (seen in 2 runs of 3 with one processor).
 ftdi_watch_case() {
+    phase printers-ftdi-watch
     usb=$(usb_name /dev/ttyUSB0)
     ctl /dev/ttyUSB0 "mode replug-in 2500 2500"
     echo "kestrune-vm: ftdi-watch unplug" >/dev/kmsg

@@ -221,16 +221,15 @@ responders+=($!)
 "$vm/printer-responder" serve "unix:$vm/ttyS2.sock" - "$vm/ttyS2.log" 2>"$vm/ttyS2.responder.err" &
 responders+=($!)
 kicks=${KESTRUNE_VM_KICKS:+ kestrune.kicks=$KESTRUNE_VM_KICKS}
-# One processor: the printers' groups of cases that run side by side in the
-# guest mostly wait. Two were 5 to 10 s faster, but made what one does not:
-# the FTDI adapter's removal during the watch of its lines left the watch's
-# last read of them to the kernel's 5 s control timeout (a transfer QEMU's
-# xHCI never completed), and a command that found the port lock taken
-# could not always name the holder yet (it writes its id after taking it).
-nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 1 \
+# Two processors, the second brought up by the guest for the printers'
+# groups of cases, which run side by side (scripts/vm/guest-init.sh): the
+# port checks run on one, as they were measured (with two, a command that
+# finds the port lock taken cannot always name the holder yet, which writes
+# its id just after taking it).
+nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 2 \
   -nodefaults -display none -no-reboot \
   -kernel "$kernel" -initrd "$vm/initramfs.cpio" \
-  -append "console=ttyS0 quiet loglevel=5 panic=-1$kicks" \
+  -append "console=ttyS0 quiet loglevel=5 panic=-1 maxcpus=1$kicks" \
   -serial "file:$vm/console.log" -serial "file:$vm/results.log" \
   -chardev "socket,id=ttyS2,path=$vm/ttyS2.sock,server=on,wait=off" -serial chardev:ttyS2 \
   -chardev "socket,id=ftdi,path=$vm/ftdi.sock,server=on,wait=off" \

@@ -274,6 +274,10 @@ phase printers-setup
 . /vm/printers-guest.sh
 emulated_setup
 ftdi_watch_case
+# The second processor (the kernel booted with maxcpus=1): the printers'
+# groups run side by side.
+echo 1 >/sys/devices/system/cpu/cpu1/online 2>/dev/null
+say cpus "$(cat /sys/devices/system/cpu/online)"
 # Then the printers' groups, which take no part of the port bus. QEMU
 # records port accesses until the held-lock case has ended (the last mark),
 # then the host stops the record: it holds the 16550's accesses of the

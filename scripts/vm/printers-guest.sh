@@ -12,13 +12,14 @@
 # Sourced while the held-lock case still runs (ports-concurrency-guest.sh):
 # it sets up the modules, the gadget and its responders, and defines the
 # groups of cases that guest-init.sh runs side by side, each a job of its
-# own: the gadget's devices (usblp, then cdc-acm: one gadget, whose unplug
-# takes both), the FTDI adapter and the 16550 (their responders on the
-# host); the FTDI adapter's unplug during a watch runs alone before them. Much of each case is waiting (for an answer that does not come,
-# for a deadline, for a replug), so the groups together take about as long
-# as the longest alone. Each group's cases use their own devices, files
-# and responders; the one thing they share, the kernel's log, is read for
-# the USB device of the group's own (usb_name).
+# own: the gadget's devices (usblp and cdc-acm, each a group, then their
+# unplugs: one gadget, whose unplug takes both), the FTDI adapter and the
+# 16550 (their responders on the host); the FTDI adapter's unplug during a
+# watch runs alone before them. Much of each case is waiting (for an answer
+# that does not come, for a deadline, for a replug), so the groups together
+# take about as long as the longest alone. Each group's cases use their
+# own devices, files and responders; the one thing they share, the
+# kernel's log, is read for the USB device of the group's own (usb_name).
 
 RESPONDER=/vm/printer-responder
 now_ms() { "$RESPONDER" now; }
@@ -458,16 +459,24 @@ serial_kick() {
         ctl "$dev" "mark serial-kick-end"
     fi
 }
-# The gadget's group: usblp, then cdc-acm (one gadget: the unplug of either
-# takes both away). Side by side, each a group of its own with the unplugs
-# after both, they took as long: the guest's one CPU is then the limit.
-gadget_cases() {
-    printer_cases lp /dev/usb/lp0
-    unplug_case lp /dev/usb/lp0 "unplug $G/UDC" plug
+# The gadget's devices: usblp and cdc-acm side by side, each a group of its
+# own, then their unplugs one after the other (one gadget: the unplug of
+# either takes both away).
+lp_cases() { printer_cases lp /dev/usb/lp0; }
+acm_cases() {
     printer_cases acm /dev/ttyACM0
-    unplug_case acm /dev/ttyACM0 "unplug $G/UDC" plug
     settings_case acm /dev/ttyACM0
     serial_kick acm /dev/ttyACM0
+}
+gadget_cases() {
+    start_group lp lp_cases
+    lp_job=$!
+    start_group acm acm_cases
+    acm_job=$!
+    wait "$lp_job" "$acm_job"
+    phase printers-gadget-unplug
+    unplug_case lp /dev/usb/lp0 "unplug $G/UDC" plug
+    unplug_case acm /dev/ttyACM0 "unplug $G/UDC" plug
 }
 # The FTDI adapter's group.
 ftdi_cases() {

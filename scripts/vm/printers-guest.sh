@@ -494,12 +494,13 @@ ftdi_cases() {
 # The watch must end at the unplug, naming the device; the time from the
 # guest kernel's "USB disconnect" to the exit is taken from its log, as for
 # the status wait.
-# Run alone, before the groups start: the watch reads the lines every 10 ms,
-# each read a transfer to the adapter, and QEMU's xHCI leaves a transfer
-# begun on a device it has just removed without an answer, for the kernel
-# to wait out its 5 s control timeout. The removal's moment lasts until the
-# hub driver's work has seen it: on a guest busy with the groups long
-# enough for the watch's next read (seen in 2 runs of 3 with one processor).
+# Run alone, on one processor, before the groups start: the watch reads the
+# lines every 10 ms, each read a transfer to the adapter, and QEMU's xHCI
+# leaves a transfer begun on a device it has just removed without an
+# answer, for the kernel to wait out its 5 s control timeout. The removal's
+# moment lasts until the hub driver's work has seen it: on a guest busy
+# with the groups, or with two processors, long enough for the watch's
+# next read (seen in most such runs).
 ftdi_watch_case() {
     phase printers-ftdi-watch
     usb=$(usb_name /dev/ttyUSB0)
@@ -517,9 +518,9 @@ ftdi_watch_case() {
     ctl /dev/ttyUSB0 "mode answer 12"
 }
 # The 16550's group. It takes no bytes: QEMU's 16550 stops sending while
-# its chardev takes nothing. Not on the FTDI adapter: QEMU's usb-serial writes each transfer
-# to its chardev whole, and while the chardev takes nothing the whole
-# machine stands still (with flow control on too), where the real chip
+# its chardev takes nothing. Not on the FTDI adapter: QEMU's usb-serial
+# writes each transfer to its chardev whole, and while the chardev takes
+# nothing the whole machine stands still (with flow control on too), where the real chip
 # would hold the transfer and let the driver wait; a chardev that closes
 # unplugs the adapter. The filler stays beside the kick: opened anew, the
 # UART's start clears QEMU's transmit FIFO, which then holds the kick
@@ -536,10 +537,11 @@ s2_cases() {
 
 # Once every group has ended: the cases that take all the devices at once.
 after_groups() {
-    # scan against the real sysfs, and scan --probe. The probe's devices are the
-    # real nodes (same numbers) in a folder of their own without ttyS1, which
-    # carries this report; ttyS0 is the system console (the host reads what
-    # reached it). Each responder answers differently, and logs its query.
+    # scan against the real sysfs, and scan --probe. The probe's devices are
+    # the real nodes (same numbers) in a folder of their own without ttyS1,
+    # which carries this report; ttyS0 is the system console (the host reads
+    # what reached it). Each responder answers differently, and logs its
+    # query.
     phase scan
     run lp scan scan
     mkdir -p /tmp/probe-dev/usb
@@ -573,11 +575,11 @@ after_groups() {
         dump "p.$d.group.out" "/tmp/p.$d.group.out"
     done
 
-    # The benchmark: command to the last kick byte at the gadget, on usblp (the
-    # responder steps aside: the gadget's end has one reader). kestrune.kicks=N
-    # on the kernel's command line sets how many (20 by default, the stage's
-    # run; scripts/bench.sh asks for 100, and then the same on a
-    # pseudo-terminal pair for comparison).
+    # The benchmark: command to the last kick byte at the gadget, on usblp
+    # (the responder steps aside: the gadget's end has one reader).
+    # kestrune.kicks=N on the kernel's command line sets how many (20 by
+    # default, the stage's run; scripts/bench.sh asks for 100, and then the
+    # same on a pseudo-terminal pair for comparison).
     phase bench
     kicks=$(sed -n 's/.*kestrune\.kicks=\([0-9]*\).*/\1/p' /proc/cmdline)
     kicks=${kicks:-20}

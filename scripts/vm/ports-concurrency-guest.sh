@@ -47,11 +47,14 @@ done
 
 # Another process holds the lock past the bound (12 s): the command waits,
 # says so once, and is refused without a write. A job of its own (GROUP
-# held): the serial checks and the printers' set-up, which take no part of
-# the port bus, run meanwhile (guest-init.sh waits for it before the last
-# mark, so that QEMU records the port accesses until it ends). The events
-# around it and the model's ports (3A8, 3AA, 3AC) are its own: the host
-# looks for any write to them between the two events, whatever ran beside.
+# held): the serial checks, the printers' set-up, the FTDI watch unplug and
+# the start of the printers' groups, none of which takes part in the port
+# bus, run meanwhile (guest-init.sh waits for it before the last mark, so
+# that QEMU records the port accesses until it ends). The events around it
+# and the model's ports (3A8, 3AA, 3AC) are its own: the host looks for any
+# write to them between the two events, whatever ran beside. The holder
+# keeps the lock well past the bound, however late the command starts on a
+# busy guest.
 held_case() {
     phase held-lock
     event 32

@@ -69,4 +69,4 @@ want "held past the bound: QEMU's record, writes to 3A8, 3AA, 3AC" "" "$(cc_mode
 want "held past the bound: the guest's trace" "" "$(block held.trace)"
 want_within "held past the bound: refused after (centiseconds)" "$(r held.took-cs)" 1200 1500
 verdict "6. kestrunectl open while another process holds the port lock past the bound" \
-  "waited, said so once, refused after $(cs_ms "$(r held.took-cs)") ms (bound 12 s) with exit 1; nothing written to the model's ports (QEMU's record, the serial checks and the printers' set-up running beside it) and an empty trace"
+  "waited, said so once, refused after $(cs_ms "$(r held.took-cs)") ms (bound 12 s) with exit 1; nothing written to the model's ports (QEMU's record, with the serial checks and the printer cases beside it) and an empty trace"

@@ -11,8 +11,8 @@
 #      (bench/printer_kick_bench); with BENCH_VM=1 also the same kick on a
 #      real USB printer driver (usblp), process start included, 100 kicks
 #      in the guest of scripts/test-vm.sh beside a pseudo-terminal there
-#      (bench/vm/kick-timer.c; the stage itself times 20, and takes some
-#      minutes: it runs all its checks too);
+#      (bench/vm/kick-timer.c; the stage itself times 20, and takes over a
+#      minute: it runs all its checks too);
 #   3b. printer watch: `kestrunectl wait-close --interval 10` on a serial
 #      receipt printer (a pseudo-terminal that answers every status query
 #      at once, reporting open): answered status queries a second, over one

@@ -221,10 +221,15 @@ responders+=($!)
 "$vm/printer-responder" serve "unix:$vm/ttyS2.sock" - "$vm/ttyS2.log" 2>"$vm/ttyS2.responder.err" &
 responders+=($!)
 kicks=${KESTRUNE_VM_KICKS:+ kestrune.kicks=$KESTRUNE_VM_KICKS}
-nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 1 \
+# Two processors, the second brought up by the guest for the printers'
+# groups of cases, which run side by side (scripts/vm/guest-init.sh): the
+# port checks run on one, as they were measured (with two, a command that
+# finds the port lock taken cannot always name the holder yet, which writes
+# its id just after taking it).
+nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 2 \
   -nodefaults -display none -no-reboot \
   -kernel "$kernel" -initrd "$vm/initramfs.cpio" \
-  -append "console=ttyS0 quiet loglevel=5 panic=-1$kicks" \
+  -append "console=ttyS0 quiet loglevel=5 panic=-1 maxcpus=1$kicks" \
   -serial "file:$vm/console.log" -serial "file:$vm/results.log" \
   -chardev "socket,id=ttyS2,path=$vm/ttyS2.sock,server=on,wait=off" -serial chardev:ttyS2 \
   -chardev "socket,id=ftdi,path=$vm/ftdi.sock,server=on,wait=off" \
@@ -237,8 +242,9 @@ qemu_pid=$!  # nice runs QEMU in its own process
 trap 'kill "$qemu_pid" 2>/dev/null' EXIT
 # The watchdog: the guest's report (results.log) grows every few seconds;
 # silence for WATCHDOG_S seconds (or a run past GUEST_LIMIT_S) ends QEMU.
-# Once the port checks are over, QEMU stops recording device accesses (the
-# printers' USB traffic would fill the record for nothing).
+# Once the port checks are over (the guest's phase "printers", after the
+# last mark), QEMU stops recording device accesses (the printers' USB
+# traffic would fill the record for nothing).
 stopped=
 tracing=yes
 report_size=0 quiet_since=$SECONDS
@@ -246,7 +252,7 @@ while kill -0 "$qemu_pid" 2>/dev/null; do
   sleep 1
   size=$(stat -c %s "$vm/results.log" 2>/dev/null || echo 0)
   [ "$size" = "$report_size" ] || { report_size=$size; quiet_since=$SECONDS; }
-  if [ $tracing = yes ] && grep -q '^R phase printers-setup ' "$vm/results.log" 2>/dev/null; then
+  if [ $tracing = yes ] && grep -q '^R phase printers ' "$vm/results.log" 2>/dev/null; then
     "$vm/printer-responder" monitor "$vm/monitor.sock" "trace-event memory_region_ops_write off" \
       "trace-event memory_region_ops_read off" 2>>"$vm/monitor.log"
     tracing=no
@@ -589,10 +595,20 @@ verdict "9. the guest kernel's health" \
   "its log ($(block dmesg | wc -l) lines, dumped at the end) and the console hold no BUG:, WARNING:, Oops, Call Trace or \"blocked for more than\" (hung tasks reported after 30 s)"
 
 echo "test-vm: $passed passed, $failed failed, $na_count not applicable on QEMU (README)"
-# Where the time went: the host's steps, and the guest's phases by its clock.
+# Where the time went: the host's steps, and the guest's phases by its clock
+# ("R phase NAME SECONDS [GROUP]"): its main sequence, then the phases of
+# the groups of cases that ran beside it (each group's sequence ends with
+# the phase "-").
 phases=$(awk '{ sub(/\r$/, "") } $1 == "R" && $2 == "phase" {
-    if (name != "") printf "%s%s %.0f s", n++ ? ", " : "", name, $4 - at
-    name = $3; at = $4 }' "$results")
-echo "test-vm: times: build $((built_at - started)) s, kernel $((kernel_at - built_at)) s, initramfs $((packed_at - kernel_at)) s, guest $((guest_ended - boot_started)) s (boot $(r phase | awk '$1 == "ports" { printf "%.0f", $2 }') s, ${phases:-no phases reported}), judging $((SECONDS - guest_ended)) s"
+    g = $5
+    if (g in name) {
+      took = sprintf("%s %.0f s", name[g], $4 - at[g])
+      if (g == "") main = main (main == "" ? "" : ", ") took
+      else beside = beside (beside == "" ? "" : ", ") took
+      delete name[g]
+    }
+    if ($3 != "-") { name[g] = $3; at[g] = $4 } }
+  END { printf "%s%s", main == "" ? "no phases reported" : main, beside == "" ? "" : "; beside them: " beside }' "$results")
+echo "test-vm: times: build $((built_at - started)) s, kernel $((kernel_at - built_at)) s, initramfs $((packed_at - kernel_at)) s, guest $((guest_ended - boot_started)) s (boot $(r phase | awk '$1 == "ports" { printf "%.0f", $2 }') s, $phases), judging $((SECONDS - guest_ended)) s"
 echo "test-vm: $((SECONDS - started)) s in all; logs in ${vm#"$root"/}/ (console.log, results.log, ports.log, ports-by-check.txt)"
 [ "$failed" -eq 0 ]

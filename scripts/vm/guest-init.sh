@@ -11,7 +11,8 @@
 # on port 3A6 (1: a stop signal sent, 2: the program seen ended). The host
 # judges; this script only runs things and reports ("R phase NAME SECONDS"
 # where each phase starts, on the guest's clock, and the kernel's log at the
-# end). It ends the machine with poweroff -f.
+# end). Some cases run side by side as jobs (start_group): each report line
+# and block is written whole. It ends the machine with poweroff -f.
 
 # Only ever the guest's first process: anywhere else it would write real ports.
 if [ "$$" -ne 1 ]; then
@@ -20,6 +21,7 @@ if [ "$$" -ne 1 ]; then
 fi
 
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
+GROUP=
 mount -t proc proc /proc
 mount -t sysfs sysfs /sys
 mount -t devtmpfs devtmpfs /dev
@@ -43,13 +45,22 @@ USER_SETTINGS=/home/tech/cashdrawer.ini
 BIN=/opt/kestrune/bin          # root:kestrune 0750, cap_sys_rawio+ep, as the package installs them
 NOCAP=/opt/kestrune/nocap      # the same kestrunectl, no capability
 
+# Cases run side by side in jobs of their own (GROUP names each; see
+# printers-guest.sh): every line and every block reaches the report in one
+# write(), which a tty takes whole, so that two jobs never mix their lines.
 say() { echo "R $*" >&3; }
-# NAME: a phase starts now (seconds since boot).
-phase() { say phase "$1 $(cut -d' ' -f1 /proc/uptime)"; }
+# NAME: a phase starts now (seconds since boot), in GROUP's sequence ("-":
+# the group's last phase ends).
+phase() { say phase "$1 $(cut -d' ' -f1 /proc/uptime)${GROUP:+ $GROUP}"; }
+# NAME FUNCTION: FUNCTION as a job of its own, its phases in group NAME's
+# sequence ($! is the job).
+# shellcheck disable=SC2030,SC2031  # GROUP is the job's own: that is the point
+start_group() { (GROUP=$1; "$2"; phase -) & }
+# NAME FILE: the file as block NAME ("BEGIN NAME" ... "END NAME").
+# shellcheck disable=SC2031
 dump() {
-    echo "BEGIN $1" >&3
-    cat "$2" >&3 2>/dev/null
-    echo "END $1" >&3
+    { echo "BEGIN $1"; cat "$2" 2>/dev/null; echo "END $1"; } >"/tmp/dump.${GROUP:-main}"
+    dd if="/tmp/dump.${GROUP:-main}" bs=1M 2>/dev/null >&3
 }
 # PORT BYTE: one 8-bit write (dd writes /dev/port at offset PORT).
 # shellcheck disable=SC2059  # the format is the octal escape of BYTE
@@ -201,14 +212,15 @@ while [ -z "$kpid" ] && [ $i -lt 400 ]; do
     usleep 50000
 done
 # Up once it has read the settings file (in the main dialog's set-up) and then
-# sits in the event loop.
+# sits idle in the event loop: in poll at two looks 200 ms apart (one look
+# could catch a wait of its set-up).
 if [ -n "$kpid" ] && wait_for /tmp/dialog.strace 'cashdrawer\.ini'; then
-    i=0
-    until grep -q poll "/proc/$kpid/wchan" 2>/dev/null || [ $i -ge 200 ]; do
+    i=0 idle=0
+    while [ $idle -lt 2 ] && [ $i -lt 100 ]; do
+        if grep -q poll "/proc/$kpid/wchan" 2>/dev/null; then idle=$((idle + 1)); else idle=0; fi
         i=$((i + 1))
-        usleep 50000
+        [ $idle -ge 2 ] || usleep 200000
     done
-    sleep 1
     say dialog.wchan "$(cat "/proc/$kpid/wchan")"
     cp "/proc/$kpid/status" /tmp/dialog.status
     event 1
@@ -248,17 +260,40 @@ for c in "12 status-some" "13 status-invert9" "14 status-invert10"; do
 done
 
 # --- Mark 15: one command at a time on the port bus --------------------------
+# Its last case, a command waiting out the port lock's bound, stays running
+# as the job HELD_JOB while what follows takes no part of the port bus.
 . /vm/ports-concurrency-guest.sh
 
 # --- Marks 16-19: drawers on a serial port, on the 16550 ---------------------
 . /vm/serial-drawers-guest.sh
 
-mark 255
+# --- Receipt printers on the real USB drivers ---------------------------------
+# The serial checks' bytes at ttyS2's responder end here.
 s2_ctl "mark serial-end"
 phase printers-setup
-
-# --- Receipt printers on the real USB drivers (no port I/O: after the marks) --
 . /vm/printers-guest.sh
+emulated_setup
+ftdi_watch_case
+# The second processor (the kernel booted with maxcpus=1): the printers'
+# groups run side by side.
+echo 1 >/sys/devices/system/cpu/cpu1/online 2>/dev/null
+say cpus "$(cat /sys/devices/system/cpu/online)"
+# Then the printers' groups, which take no part of the port bus. QEMU
+# records port accesses until the held-lock case has ended (the last mark),
+# then the host stops the record: it holds the 16550's accesses of the
+# printer cases until then, after the serial checks' last event.
+start_group gadget gadget_cases
+GADGET_JOB=$!
+start_group ftdi ftdi_cases
+FTDI_JOB=$!
+start_group s2 s2_cases
+S2_JOB=$!
+phase held-lock-end
+wait "$HELD_JOB"
+mark 255
+phase printers
+wait "$GADGET_JOB" "$FTDI_JOB" "$S2_JOB"
+after_groups
 phase end
 
 # The kernel's own log: warnings, oopses and stuck tasks are judged there.

@@ -7,7 +7,8 @@
 #                root, drawer 2 as tech 10-40 ms later; QEMU's record must
 #                show each command's writes as one block
 #   event 32/33  around a command that finds the lock held past its bound
-#                (by another process): refused, nothing written
+#                (by another process): refused, nothing written; left
+#                running as the job HELD_JOB
 # The bus's lock file is the real one, /run/lock/kestrune-ports.lock: made
 # here first by a command, then as the package makes it.
 
@@ -45,21 +46,41 @@ while [ $round -le 5 ]; do
 done
 
 # Another process holds the lock past the bound (12 s): the command waits,
-# says so once, and is refused without a write.
-event 32
-# (util-linux flock on a descriptor the shell then hands to sleep: killing
-# the holder ends the lock.)
-sh -c 'exec 9<"$1"; flock 9 && exec sleep 20' holder "$PORT_LOCK" &
-holder=$!
-usleep 300000
-t0=$(now_cs)
-timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-concurrent --trace /tmp/held.trace open 1 \
-    >/tmp/held.out 2>&1
-say held.exit $?
-t1=$(now_cs)
-event 33
-kill $holder
-wait $holder 2>/dev/null
-say held.took-cs $((t1 - t0))
-dump held.out /tmp/held.out
-dump held.trace /tmp/held.trace
+# says so once, and is refused without a write. A job of its own (GROUP
+# held): the serial checks, the printers' set-up, the FTDI watch unplug and
+# the start of the printers' groups, none of which takes part in the port
+# bus, run meanwhile (guest-init.sh waits for it before the last mark, so
+# that QEMU records the port accesses until it ends). The events around it
+# and the model's ports (3A8, 3AA, 3AC) are its own: the host looks for any
+# write to them between the two events, whatever ran beside. The holder
+# keeps the lock well past the bound, however late the command starts on a
+# busy guest.
+held_case() {
+    phase held-lock
+    event 32
+    # (util-linux flock on a descriptor the shell then hands to sleep:
+    # killing the holder ends the lock.)
+    sh -c 'exec 9<"$1"; flock 9 && exec sleep 30' holder "$PORT_LOCK" &
+    holder=$!
+    # Until the holder has it (a lock this shell can take is not yet held).
+    i=0
+    while flock -n "$PORT_LOCK" true && [ $i -lt 200 ]; do
+        i=$((i + 1))
+        usleep 20000
+    done
+    t0=$(now_cs)
+    timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-concurrent --trace /tmp/held.trace open 1 \
+        >/tmp/held.out 2>&1
+    rc=$?
+    t1=$(now_cs)
+    event 33
+    kill $holder
+    wait $holder 2>/dev/null
+    say held.exit $rc
+    say held.took-cs $((t1 - t0))
+    dump held.out /tmp/held.out
+    dump held.trace /tmp/held.trace
+}
+start_group held held_case
+# shellcheck disable=SC2034  # waited for by guest-init.sh
+HELD_JOB=$!

@@ -25,13 +25,18 @@ cc_rounds() {
     END { for (i = 1; i <= 5; i++) print i, (gap[i] == "" ? "?" : gap[i]), w[i] }' "$vm/ports-by-check.txt"
 }
 
-# The guest writes its events as one byte: QEMU shows it in hexadecimal.
-cc_event_writes() {
+# FROM TO: the writes to the model's ports (3A8, 3AA, 3AC) between the
+# guest's events FROM and TO, from check 15 on: the held-lock case runs
+# beside the checks after it, which write other ports. The guest writes its
+# events as one byte: QEMU shows it in hexadecimal. Says so when the two
+# events are not both there (nothing to look between).
+cc_model_writes_between() {
   awk -v c="$CC_CHECK" -v from="$1" -v to="$2" '
-    $1 != c { next }
-    $3 == "event" { at = $5; next }
-    $3 == "write" && at == from { printf "%s%s=%s", n++ ? " " : "", $4, $5 }
-    END { print "" }' "$vm/ports-by-check.txt"
+    $1 < c { next }
+    $3 == "event" && $5 == from && !started { started = 1; next }
+    $3 == "event" && $5 == to && started { ended = 1; exit }
+    started && $3 == "write" && ($4 == "3A8" || $4 == "3AA" || $4 == "3AC") { printf "%s%s=%s", n++ ? " " : "", $4, $5 }
+    END { if (!ended) printf "%sno events %s and %s in the record", n ? " " : "", from, to; print "" }' "$vm/ports-by-check.txt"
 }
 
 gaps=()
@@ -60,8 +65,8 @@ want "held past the bound: exit status" 1 "$(r held.exit)"
 want "held past the bound: what it said" \
   "Waiting for another command on the ports to end...|The ports were still in use by another command after 12 s; nothing was written.|Only one command at a time may use the ports. Try again once the other command has ended." \
   "$(tr '\n' '|' <<<"$held" | sed 's/|$//')"
-want "held past the bound: QEMU's record, writes" "" "$(cc_event_writes 20 21)"
+want "held past the bound: QEMU's record, writes to 3A8, 3AA, 3AC" "" "$(cc_model_writes_between 20 21)"
 want "held past the bound: the guest's trace" "" "$(block held.trace)"
 want_within "held past the bound: refused after (centiseconds)" "$(r held.took-cs)" 1200 1500
 verdict "6. kestrunectl open while another process holds the port lock past the bound" \
-  "waited, said so once, refused after $(cs_ms "$(r held.took-cs)") ms (bound 12 s) with exit 1; nothing written (QEMU's record and the trace)"
+  "waited, said so once, refused after $(cs_ms "$(r held.took-cs)") ms (bound 12 s) with exit 1; nothing written to the model's ports (QEMU's record, with the serial checks and the printer cases beside it) and an empty trace"

@@ -8,6 +8,18 @@
 # drivers, and /vm/printer-responder answers on the gadget's ends
 # (/dev/g_printer0, /dev/ttyGS0). Reports "R p.DEVICE.CASE..." lines; the
 # host (scripts/vm/printers-host.sh) judges.
+#
+# Sourced while the held-lock case still runs (ports-concurrency-guest.sh):
+# it sets up the modules, the gadget and its responders, and defines the
+# groups of cases that guest-init.sh runs side by side, each a job of its
+# own: the gadget's devices (usblp and cdc-acm, each a group, then their
+# unplugs: one gadget, whose unplug takes both), the FTDI adapter and the
+# 16550 (their responders on the host); the FTDI adapter's unplug during a
+# watch runs alone before them. Much of each case is waiting (for an answer
+# that does not come, for a deadline, for a replug), so the groups together
+# take about as long as the longest alone. Each group's cases use their
+# own devices, files and responders; the one thing they share, the
+# kernel's log, is read for the USB device of the group's own (usb_name).
 
 RESPONDER=/vm/printer-responder
 now_ms() { "$RESPONDER" now; }
@@ -242,7 +254,7 @@ settings_case() {
     fi
 }
 
-# D DEVICE: every case on one device.
+# D DEVICE: every case on one device but its unplug (unplug_case).
 printer_cases() {
     d=$1 dev=$2
     phase "printers-$d"
@@ -257,7 +269,6 @@ printer_cases() {
     status_cases "$d" "$dev"
     answer_cases "$d" "$dev"
     if [ "$d" = acm ]; then no_bytes_case "$d" "$dev" then-without-rt; else no_bytes_case "$d" "$dev"; fi
-    unplug_case "$d" "$dev" "unplug $G/UDC" plug
 }
 
 # How long a responder reads nothing for a printer that takes no bytes:
@@ -352,6 +363,26 @@ no_bytes_case() {
     fi
 }
 
+# DEVICE: the name the kernel's log gives the USB device behind the node
+# ("3-1", as in "usb 3-1: USB disconnect"; empty when there is none).
+usb_name() {
+    case $1 in
+    /dev/usb/*) class=usbmisc/${1#/dev/usb/} ;;
+    *) class=tty/${1#/dev/} ;;
+    esac
+    readlink -f "/sys/class/$class/device" | tr / '\n' | grep -E '^[0-9]+-[0-9.]+$' | tail -n 1
+}
+# NAME USB: in the kernel's log, from the "USB disconnect" of USB (the first
+# after the line "kestrune-vm: NAME unplug") to the line "kestrune-vm: NAME
+# exited", in ms. Only USB's line counts: another group may unplug its own
+# device meanwhile.
+unplug_to_exit_ms() {
+    dmesg | awk -v n="$1" -v gone_line="usb $2: USB disconnect" '
+        { t = $0; sub(/^\[ */, "", t); sub(/\].*/, "", t) }
+        $0 ~ "kestrune-vm: " n " unplug$" { s = 1; next }
+        s == 1 && index($0, gone_line) { gone = t; s = 2 }
+        s == 2 && $0 ~ "kestrune-vm: " n " exited$" { printf "%d", (t - gone) * 1000 + 0.5; exit }'
+}
 # D DEVICE MODE REPLUG: unplugged during a status wait, then plugged in
 # again: MODE has the responder pull the plug 200 ms after the query
 # arrived (the command waits for the answer then), the command REPLUG
@@ -360,17 +391,14 @@ no_bytes_case() {
 # there at the exit.
 unplug_case() {
     d=$1 dev=$2
+    usb=$(usb_name "$dev")
     set_mode "$d" "$dev" "$3"
     echo "kestrune-vm: $d unplug" >/dev/kmsg
     timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model "vm-$d" status >"/tmp/p.$d.unplug.out" 2>&1
     rc=$?
     echo "kestrune-vm: $d exited" >/dev/kmsg
     say "p.$d.unplug.exit" $rc
-    say "p.$d.unplug.ms" "$(dmesg | awk -v d="$d" '
-        { t = $0; sub(/^\[ */, "", t); sub(/\].*/, "", t) }
-        $0 ~ "kestrune-vm: " d " unplug$" { s = 1; next }
-        s == 1 && /USB disconnect/ { gone = t; s = 2 }
-        s == 2 && $0 ~ "kestrune-vm: " d " exited$" { printf "%d", (t - gone) * 1000 + 0.5; exit }')"
+    say "p.$d.unplug.ms" "$(unplug_to_exit_ms "$d" "$usb")"
     dump "p.$d.unplug.out" "/tmp/p.$d.unplug.out"
     t0=$(now_ms)
     $4
@@ -381,19 +409,20 @@ unplug_case() {
     run "$d" replugged status
 }
 
-printer_cases lp /dev/usb/lp0
-printer_cases acm /dev/ttyACM0
-
 # --- The printers QEMU emulates: an FTDI adapter (ftdi_sio) and a 16550 ----
 # Their responders run on the host (scripts/test-vm.sh), which judges the
 # bytes from its own log: the guest steers them in band (ctl) and marks
 # where each case starts.
-wait_device /dev/ttyUSB0
-say p.ftdi.present $?
-set_groups
-# No carrier from a socket: without clocal an open would wait for it.
-stty -F /dev/ttyUSB0 clocal
-stty -F /dev/ttyS2 clocal
+# Before their groups start: the adapter there, its node's group and
+# settings.
+emulated_setup() {
+    wait_device /dev/ttyUSB0
+    say p.ftdi.present $?
+    set_groups
+    # No carrier from a socket: without clocal an open would wait for it.
+    stty -F /dev/ttyUSB0 clocal
+    stty -F /dev/ttyS2 clocal
+}
 # The FTDI adapter back after its unplug (its responder adds it again a
 # second later), with the settings and group a new node needs.
 ftdi_back() { wait_device /dev/ttyUSB0 && stty -F /dev/ttyUSB0 clocal && set_groups; }
@@ -430,11 +459,32 @@ serial_kick() {
         ctl "$dev" "mark serial-kick-end"
     fi
 }
-emulated_cases ftdi /dev/ttyUSB0
-serial_kick ftdi /dev/ttyUSB0
-emulated_cases s2 /dev/ttyS2
-# Unplugged: QEMU's device_del and device_add. The 16550 is not pluggable.
-unplug_case ftdi /dev/ttyUSB0 "replug 1000" ftdi_back
+# The gadget's devices: usblp and cdc-acm side by side, each a group of its
+# own, then their unplugs one after the other (one gadget: the unplug of
+# either takes both away).
+lp_cases() { printer_cases lp /dev/usb/lp0; }
+acm_cases() {
+    printer_cases acm /dev/ttyACM0
+    settings_case acm /dev/ttyACM0
+    serial_kick acm /dev/ttyACM0
+}
+gadget_cases() {
+    start_group lp lp_cases
+    lp_job=$!
+    start_group acm acm_cases
+    acm_job=$!
+    wait "$lp_job" "$acm_job"
+    phase printers-gadget-unplug
+    unplug_case lp /dev/usb/lp0 "unplug $G/UDC" plug
+    unplug_case acm /dev/ttyACM0 "unplug $G/UDC" plug
+}
+# The FTDI adapter's group.
+ftdi_cases() {
+    emulated_cases ftdi /dev/ttyUSB0
+    serial_kick ftdi /dev/ttyUSB0
+    # Unplugged: QEMU's device_del and device_add. The 16550 is not pluggable.
+    unplug_case ftdi /dev/ttyUSB0 "replug 1000" ftdi_back
+}
 # Unplugged during a watch of a serial drawer's switch: wait-close on CTS,
 # which QEMU's adapter reports high, with a 2 s interval; the responder has
 # QEMU remove the adapter 2.5 s after the mode arrives (the watch is
@@ -444,26 +494,33 @@ unplug_case ftdi /dev/ttyUSB0 "replug 1000" ftdi_back
 # The watch must end at the unplug, naming the device; the time from the
 # guest kernel's "USB disconnect" to the exit is taken from its log, as for
 # the status wait.
-ctl /dev/ttyUSB0 "mode replug-in 2500 2500"
-echo "kestrune-vm: ftdi-watch unplug" >/dev/kmsg
-timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-ftdi-watch --trace /tmp/p.ftdi.watch.trace \
-    wait-close --timeout 20 --interval 2000 >/tmp/p.ftdi.watch.out 2>&1
-say p.ftdi.watch.exit $?
-echo "kestrune-vm: ftdi-watch exited" >/dev/kmsg
-say p.ftdi.watch.ms "$(dmesg | awk '
-    { t = $0; sub(/^\[ */, "", t); sub(/\].*/, "", t) }
-    /kestrune-vm: ftdi-watch unplug$/ { s = 1; next }
-    s == 1 && /USB disconnect/ { gone = t; s = 2 }
-    s == 2 && /kestrune-vm: ftdi-watch exited$/ { printf "%d", (t - gone) * 1000 + 0.5; exit }')"
-dump p.ftdi.watch.out /tmp/p.ftdi.watch.out
-dump p.ftdi.watch.trace /tmp/p.ftdi.watch.trace
-ftdi_back
-say p.ftdi.watch.back $?
-ctl /dev/ttyUSB0 "mode answer 12"
-# Takes no bytes: QEMU's 16550 stops sending while its chardev takes
-# nothing. Not on the FTDI adapter: QEMU's usb-serial writes each transfer
-# to its chardev whole, and while the chardev takes nothing the whole
-# machine stands still (with flow control on too), where the real chip
+# Run alone, on one processor, before the groups start: the watch reads the
+# lines every 10 ms, each read a transfer to the adapter, and QEMU's xHCI
+# leaves a transfer begun on a device it has just removed without an
+# answer, for the kernel to wait out its 5 s control timeout. The removal's
+# moment lasts until the hub driver's work has seen it: on a guest busy
+# with the groups, or with two processors, long enough for the watch's
+# next read (seen in most such runs).
+ftdi_watch_case() {
+    phase printers-ftdi-watch
+    usb=$(usb_name /dev/ttyUSB0)
+    ctl /dev/ttyUSB0 "mode replug-in 2500 2500"
+    echo "kestrune-vm: ftdi-watch unplug" >/dev/kmsg
+    timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-ftdi-watch --trace /tmp/p.ftdi.watch.trace \
+        wait-close --timeout 20 --interval 2000 >/tmp/p.ftdi.watch.out 2>&1
+    say p.ftdi.watch.exit $?
+    echo "kestrune-vm: ftdi-watch exited" >/dev/kmsg
+    say p.ftdi.watch.ms "$(unplug_to_exit_ms ftdi-watch "$usb")"
+    dump p.ftdi.watch.out /tmp/p.ftdi.watch.out
+    dump p.ftdi.watch.trace /tmp/p.ftdi.watch.trace
+    ftdi_back
+    say p.ftdi.watch.back $?
+    ctl /dev/ttyUSB0 "mode answer 12"
+}
+# The 16550's group. It takes no bytes: QEMU's 16550 stops sending while
+# its chardev takes nothing. Not on the FTDI adapter: QEMU's usb-serial
+# writes each transfer to its chardev whole, and while the chardev takes
+# nothing the whole machine stands still (with flow control on too), where the real chip
 # would hold the transfer and let the driver wait; a chardev that closes
 # unplugs the adapter. The filler stays beside the kick: opened anew, the
 # UART's start clears QEMU's transmit FIFO, which then holds the kick
@@ -473,71 +530,75 @@ ctl /dev/ttyUSB0 "mode answer 12"
 # A real 16550 sends its FIFO at the baud rate whatever the printer does;
 # what a printer holds back (flow control) stays in the tty's buffer, as
 # here.
-no_bytes_case s2 /dev/ttyS2 beside
+s2_cases() {
+    emulated_cases s2 /dev/ttyS2
+    no_bytes_case s2 /dev/ttyS2 beside
+}
 
-settings_case acm /dev/ttyACM0
-serial_kick acm /dev/ttyACM0
+# Once every group has ended: the cases that take all the devices at once.
+after_groups() {
+    # scan against the real sysfs, and scan --probe. The probe's devices are
+    # the real nodes (same numbers) in a folder of their own without ttyS1,
+    # which carries this report; ttyS0 is the system console (the host reads
+    # what reached it). Each responder answers differently, and logs its
+    # query.
+    phase scan
+    run lp scan scan
+    mkdir -p /tmp/probe-dev/usb
+    for n in usb/lp0 ttyACM0 ttyUSB0 ttyS0 ttyS2; do
+        # shellcheck disable=SC2046  # major and minor, two words
+        set -- $(stat -c '%t %T' "/dev/$n")
+        mknod "/tmp/probe-dev/$n" c $((0x$1)) $((0x$2))
+    done
+    echo "answer 16" >/tmp/lp.mode
+    echo "answer 12" >/tmp/acm.mode
+    ctl /dev/ttyUSB0 "mode answer 16"
+    ctl /dev/ttyS2 "mode answer 12"
+    lp_from=$(log_lines lp) acm_from=$(log_lines acm)
+    ctl /dev/ttyUSB0 "mark probe"
+    ctl /dev/ttyS2 "mark probe"
+    export KESTRUNE_DEV_ROOT=/tmp/probe-dev
+    run lp probe scan --probe
+    unset KESTRUNE_DEV_ROOT
+    ctl /dev/ttyUSB0 "mark probe-end"
+    ctl /dev/ttyS2 "mark probe-end"
+    say p.lp.probe.bytes "$(bytes_after lp "$lp_from")"
+    say p.acm.probe.bytes "$(bytes_after acm "$acm_from")"
+    say p.consoles "$(cat /sys/class/tty/console/active) / $(cut -d' ' -f1 /proc/consoles | tr '\n' ' ')"
 
-# scan against the real sysfs, and scan --probe. The probe's devices are the
-# real nodes (same numbers) in a folder of their own without ttyS1, which
-# carries this report; ttyS0 is the system console (the host reads what
-# reached it). Each responder answers differently, and logs its query.
-phase scan
-run lp scan scan
-mkdir -p /tmp/probe-dev/usb
-for n in usb/lp0 ttyACM0 ttyUSB0 ttyS0 ttyS2; do
-    # shellcheck disable=SC2046  # major and minor, two words
-    set -- $(stat -c '%t %T' "/dev/$n")
-    mknod "/tmp/probe-dev/$n" c $((0x$1)) $((0x$2))
-done
-echo "answer 16" >/tmp/lp.mode
-echo "answer 12" >/tmp/acm.mode
-ctl /dev/ttyUSB0 "mode answer 16"
-ctl /dev/ttyS2 "mode answer 12"
-lp_from=$(log_lines lp) acm_from=$(log_lines acm)
-ctl /dev/ttyUSB0 "mark probe"
-ctl /dev/ttyS2 "mark probe"
-export KESTRUNE_DEV_ROOT=/tmp/probe-dev
-run lp probe scan --probe
-unset KESTRUNE_DEV_ROOT
-ctl /dev/ttyUSB0 "mark probe-end"
-ctl /dev/ttyS2 "mark probe-end"
-say p.lp.probe.bytes "$(bytes_after lp "$lp_from")"
-say p.acm.probe.bytes "$(bytes_after acm "$acm_from")"
-say p.consoles "$(cat /sys/class/tty/console/active) / $(cut -d' ' -f1 /proc/consoles | tr '\n' ' ')"
+    # The user tech is in neither lp nor dialout.
+    phase groups
+    for d in lp acm ftdi s2; do
+        su -s /bin/sh tech -c "cd /home/tech && exec timeout 30 $BIN/kestrunectl --settings $USER_SETTINGS \
+            --model vm-$d open 1" >"/tmp/p.$d.group.out" 2>&1
+        say "p.$d.group.exit" $?
+        dump "p.$d.group.out" "/tmp/p.$d.group.out"
+    done
 
-# The user tech is in neither lp nor dialout.
-phase groups
-for d in lp acm ftdi s2; do
-    su -s /bin/sh tech -c "cd /home/tech && exec timeout 30 $BIN/kestrunectl --settings $USER_SETTINGS \
-        --model vm-$d open 1" >"/tmp/p.$d.group.out" 2>&1
-    say "p.$d.group.exit" $?
-    dump "p.$d.group.out" "/tmp/p.$d.group.out"
-done
+    # The benchmark: command to the last kick byte at the gadget, on usblp
+    # (the responder steps aside: the gadget's end has one reader).
+    # kestrune.kicks=N on the kernel's command line sets how many (20 by
+    # default, the stage's run; scripts/bench.sh asks for 100, and then the
+    # same on a pseudo-terminal pair for comparison).
+    phase bench
+    kicks=$(sed -n 's/.*kestrune\.kicks=\([0-9]*\).*/\1/p' /proc/cmdline)
+    kicks=${kicks:-20}
+    say p.bench.kicks "$kicks"
+    kill -TERM $LP_RESPONDER
+    wait $LP_RESPONDER
+    /vm/kick-timer /dev/g_printer0 "$kicks" "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-lp open 1 \
+        >/tmp/p.bench.out 2>&1
+    say p.bench.exit $?
+    dump p.bench.out /tmp/p.bench.out
+    if [ "$kicks" -ge 100 ]; then
+        /vm/kick-timer pty:/tmp/pty-printer "$kicks" "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-pty open 1 \
+            >/tmp/p.bench-pty.out 2>&1
+        say p.bench-pty.exit $?
+        dump p.bench-pty.out /tmp/p.bench-pty.out
+    fi
 
-# The benchmark: command to the last kick byte at the gadget, on usblp (the
-# responder steps aside: the gadget's end has one reader). kestrune.kicks=N
-# on the kernel's command line sets how many (20 by default, the stage's
-# run; scripts/bench.sh asks for 100, and then the same on a
-# pseudo-terminal pair for comparison).
-phase bench
-kicks=$(sed -n 's/.*kestrune\.kicks=\([0-9]*\).*/\1/p' /proc/cmdline)
-kicks=${kicks:-20}
-say p.bench.kicks "$kicks"
-kill -TERM $LP_RESPONDER
-wait $LP_RESPONDER
-/vm/kick-timer /dev/g_printer0 "$kicks" "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-lp open 1 \
-    >/tmp/p.bench.out 2>&1
-say p.bench.exit $?
-dump p.bench.out /tmp/p.bench.out
-if [ "$kicks" -ge 100 ]; then
-    /vm/kick-timer pty:/tmp/pty-printer "$kicks" "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-pty open 1 \
-        >/tmp/p.bench-pty.out 2>&1
-    say p.bench-pty.exit $?
-    dump p.bench-pty.out /tmp/p.bench-pty.out
-fi
-
-kill -TERM $ACM_RESPONDER
-wait $ACM_RESPONDER
-dump p.lp.responder.err /tmp/lp.responder.err
-dump p.acm.responder.err /tmp/acm.responder.err
+    kill -TERM $ACM_RESPONDER
+    wait $ACM_RESPONDER
+    dump p.lp.responder.err /tmp/lp.responder.err
+    dump p.acm.responder.err /tmp/acm.responder.err
+}

@@ -5,7 +5,7 @@
 # SETTINGS and BIN). QEMU's record of the UART's modem control register
 # (3EC) shows each line the kernel set, with QEMU's times; its modem status
 # register (3EE) each read. The host's responder of ttyS2 logs what was
-# sent between the marks "serial" and "serial-end" (scripts/test-vm.sh
+# sent between the marks "serial" and "serial-end" (guest-init.sh
 # marks the end): only the powered drawer's five "@" may be there.
 # Judged by scripts/vm/serial-drawers-host.sh.
 

@@ -102,6 +102,7 @@ read -r dropped seen ended < <(awk '
   $1 != 19 { next }
   $3 == "event" && $5 == "1" { armed = 1; next }
   $3 == "event" && $5 == "2" { if (end == "") end = $2; next }
+  end != "" { next }  # the printer cases on ttyS2 follow in the same check
   armed && drop == "" && $3 == "mcr" && int(dec($5) / 4) % 2 == 0 { drop = $2; next }
   drop != "" && seen == "" && $3 == "msr" && int(dec($5) / 64) % 2 == 0 { seen = $2 }
   END { print (drop == "" ? "-" : drop), (seen == "" ? "-" : seen), (end == "" ? "-" : end) }' "$vm/ports-by-check.txt")

@@ -17,8 +17,9 @@ namespace kestrune::app {
 
 // Whether a run with these arguments will drive the real ports: only a run
 // with no option but Qt's own and the shared ones that do not simulate
-// (core/SharedOptions.h: --trace FILE, --settings FILE, --codepage NAME) does. Anything else (--simulate, --help, --version, a bad argument)
-// ends or runs without them. Scanned by hand, since the I/O privilege is
+// (core/SharedOptions.h: --trace FILE, --settings FILE, --codepage NAME)
+// does. Anything else (--simulate, --help, --version, a bad argument) ends
+// or runs without them. Scanned by hand, since the I/O privilege is
 // taken before any toolkit code runs; it reads the arguments the way
 // parseStartOptions does, Qt's options left out the same way.
 bool usesRealPorts(int argc, const char* const* argv);

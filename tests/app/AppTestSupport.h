@@ -3,6 +3,7 @@
 // the pulse wait), settings files in a temporary folder, and a way to act on
 // a modal dialog once it has opened.
 
+#include "DrawerFixtures.h"
 #include "app/CKestruneDlg.h"
 #include "ports/SimulatedPortAccess.h"
 #include "ports/TraceSink.h"
@@ -60,17 +61,12 @@ public:
     std::vector<std::uint32_t> waits;
 };
 
-// A drawer on the parallel port's lines: pulses at 378, status at 379.
+// A drawer on the parallel port's lines: pulses at 378, status at 379
+// (the shared "Till" model, 200 ms pulses), named "LPT".
 inline DrawerModel lptModel()
 {
-    DrawerModel m;
+    DrawerModel m = kestrune::testing::tillModel(200);
     m.name = QStringLiteral("LPT");
-    m.openAddr = 0x378;
-    m.open1Value = 1;
-    m.open2Value = 2;
-    m.statusAddr = 0x379;
-    m.statusMask = 0x40;
-    m.sleepMs = 200;
     return m;
 }
 

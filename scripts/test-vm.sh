@@ -59,7 +59,7 @@ built_at=$SECONDS
 
 # --- The kernel: Debian's, unpacked, never installed ---------------------------
 # Its /boot, and the modules the printer checks load (with what they need).
-readonly PRINTER_MODULES="configfs libcomposite dummy_hcd usb_f_printer usb_f_acm usblp cdc-acm xhci-pci ftdi_sio"
+readonly PRINTER_MODULES="configfs libcomposite dummy_hcd usb_f_printer usb_f_acm usblp cdc-acm uhci-hcd ftdi_sio"
 mkdir -p "$vm" "$cache"
 # One stage at a time unpacks into the cache (several work trees share it).
 exec 8>"$cache/lock"
@@ -208,12 +208,22 @@ rm -f "$vm/console.log" "$vm/results.log" "$vm/ports.log" "$vm/monitor.log"
 echo "test-vm: booting Debian's kernel ($(basename "$(ls "$kdir"/boot/vmlinuz-* 2>/dev/null || echo "$kernel")"), $accel) in QEMU"
 boot_started=$SECONDS
 qemu_status=0
-# The printers QEMU emulates, answered from here: an FTDI adapter on xHCI
+# The printers QEMU emulates, answered from here: an FTDI adapter on UHCI
 # (ftdi_sio, /dev/ttyUSB0) and a third 16550 (/dev/ttyS2, I/O 3E8), their
 # chardevs on Unix sockets that the responders connect to. The FTDI
 # adapter's responder also unplugs and replugs it through QEMU's monitor.
+# UHCI, not xHCI or OHCI: a transfer to a device QEMU has removed fails at
+# once on QEMU's UHCI (a transaction error, as a real controller reports
+# it), where QEMU's xHCI and OHCI drop a transfer begun between the removal
+# and the guest's hub seeing it without a word, so that the driver's read
+# waits out the kernel's 5 s control timeout: an unplug check there times
+# the emulator (5 s in about one run in six), not the program. Measured
+# with modem-line reads (TIOCMGET) on the adapter while QEMU removed it, 30
+# unplugs each, every 10 ms on a busy guest / back to back on an idle one:
+# the read at the removal took 5.2 s in 2 / 2 runs on xHCI, 3 / 17 on OHCI,
+# none on UHCI (33 ms at most).
 rm -f "$vm"/{ftdi,ttyS2,monitor}.sock "$vm"/ftdi.log "$vm"/ttyS2.log
-ftdi_device=usb-serial,id=ftdi0,bus=xhci.0,chardev=ftdi
+ftdi_device=usb-serial,id=ftdi0,bus=uhci.0,chardev=ftdi
 responders=()
 "$vm/printer-responder" serve "unix:$vm/ftdi.sock" - "$vm/ftdi.log" "$vm/monitor.sock" "$ftdi_device" \
   2>"$vm/ftdi.responder.err" &
@@ -233,7 +243,7 @@ nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 2 \
   -serial "file:$vm/console.log" -serial "file:$vm/results.log" \
   -chardev "socket,id=ttyS2,path=$vm/ttyS2.sock,server=on,wait=off" -serial chardev:ttyS2 \
   -chardev "socket,id=ftdi,path=$vm/ftdi.sock,server=on,wait=off" \
-  -device qemu-xhci,id=xhci -device "$ftdi_device" -monitor "unix:$vm/monitor.sock,server=on,wait=off" \
+  -device piix3-usb-uhci,id=uhci -device "$ftdi_device" -monitor "unix:$vm/monitor.sock,server=on,wait=off" \
   -chardev null,id=debugcon -device isa-debugcon,iobase=0x330,chardev=debugcon,readback=0xe9 \
   -msg timestamp=on -D "$vm/ports.log" \
   -trace enable=memory_region_ops_write -trace enable=memory_region_ops_read \

@@ -131,7 +131,7 @@ out=$(block p.ftdi.watch.out)
 want "exit status" 1 "${reported[p.ftdi.watch.exit]-}"
 want_match "the message names the device" "/dev/ttyUSB0" "$out"
 want_match "the watch read CTS high first (trace)" "lines .*cts.* /dev/ttyUSB0\$" "$(block p.ftdi.watch.trace)"
-want_within "from the guest kernel's USB disconnect to the exit (ms)" "${reported[p.ftdi.watch.ms]-}" 0 1000
+want_within "from the guest kernel's first word of the unplug to the exit (ms)" "${reported[p.ftdi.watch.ms]-}" 0 1000
 want "the adapter back" 0 "${reported[p.ftdi.watch.back]-}"
 verdict "10. serial drawer on the FTDI adapter /dev/ttyUSB0, unplugged during a watch (wait-close --interval 2000)" \
-  "QEMU's device_del while the watch waited on CTS (device_add 2.5 s later): exit 1 ${reported[p.ftdi.watch.ms]-} ms after the guest kernel's \"USB disconnect\", \"$(head -n 1 <<<"$out")\""
+  "QEMU's device_del while the watch waited on CTS (device_add 2.5 s later): exit 1 ${reported[p.ftdi.watch.ms]-} ms after the guest kernel's first word of the unplug (the hub's \"USB disconnect\" or a transfer failing), \"$(head -n 1 <<<"$out")\""

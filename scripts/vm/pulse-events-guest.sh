@@ -135,9 +135,10 @@ line_pulse_events() {
     # Mark 24: SIGKILL 400 ms into a 1000 ms DTR pulse on a port whose
     # HUPCL is off (stty leaves DTR and RTS up at its close then: dropped
     # again before the mark). Put back on afterwards.
+    # (Every open raises them again: the lines are dropped last.)
     stty -F /dev/ttyS2 -hupcl
-    "$HELPER" drop-lines /dev/ttyS2
     say s2-hupcl.before "$(stty -F /dev/ttyS2 -a | grep -o -- '-\?hupcl' | head -n 1)"
+    "$HELPER" drop-lines /dev/ttyS2
     mark 24
     timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-s2-dtr-long open 1 >/tmp/s2-kill.out 2>&1 &
     pid=$!

@@ -143,6 +143,10 @@
         <source>The settings file is read as %1 for the rest of this run. To keep this, start with --codepage %2 or set KESTRUNE_CODEPAGE=%2.</source>
         <translation>本次运行的其余时间以 %1 读取设置文件。若要保留，请以 --codepage %2 启动，或设置 KESTRUNE_CODEPAGE=%2。</translation>
     </message>
+    <message>
+        <source>There is already a model named &quot;%1&quot;: &quot;%2&quot; was not added.</source>
+        <translation>已有名为“%1”的型号：“%2”未添加。</translation>
+    </message>
 </context>
 <context>
     <name>PortStack</name>

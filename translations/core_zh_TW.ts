@@ -143,6 +143,10 @@
         <source>The settings file is read as %1 for the rest of this run. To keep this, start with --codepage %2 or set KESTRUNE_CODEPAGE=%2.</source>
         <translation>本次執行其餘時間以 %1 讀取設定檔。若要保留，請以 --codepage %2 啟動，或設定 KESTRUNE_CODEPAGE=%2。</translation>
     </message>
+    <message>
+        <source>There is already a model named &quot;%1&quot;: &quot;%2&quot; was not added.</source>
+        <translation>已有名為「%1」的型號：「%2」未新增。</translation>
+    </message>
 </context>
 <context>
     <name>PortStack</name>

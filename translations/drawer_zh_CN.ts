@@ -150,8 +150,28 @@
         <translation>无法使用端口锁文件 %1：%2。未写入任何值。</translation>
     </message>
     <message>
-        <source>Every member of the group %1 must be able to open it; the package makes it at start-up. KESTRUNE_PORT_LOCK names another lock file.</source>
-        <translation>组 %1 的每个成员都必须能打开它；软件包会在开机时创建它。KESTRUNE_PORT_LOCK 可指定另一个锁文件。</translation>
+        <source>The ports need the group %1, and this session is not in it; nothing was written.</source>
+        <translation>端口需要 %1 组，而此会话不在该组中；未写入任何值。</translation>
+    </message>
+    <message>
+        <source>An administrator adds the user with &quot;adduser %1 %2&quot;; the group counts from the next login.</source>
+        <translation>请管理员用“adduser %1 %2”将此用户加入该组；下次登录后生效。</translation>
+    </message>
+    <message>
+        <source>The lock folder %1 does not exist; nothing was written.</source>
+        <translation>锁文件夹 %1 不存在；未写入任何值。</translation>
+    </message>
+    <message>
+        <source>The package makes it at start-up, for root and the group %1 only; &quot;systemd-tmpfiles --create kestrune.conf&quot; makes it now. %2 names another lock folder.</source>
+        <translation>软件包会在开机时创建它，仅限 root 和 %1 组使用；“systemd-tmpfiles --create kestrune.conf”可立即创建。%2 可指定另一个锁文件夹。</translation>
+    </message>
+    <message>
+        <source>users outside its group may write in the folder %1</source>
+        <translation>组外用户可写入文件夹 %1</translation>
+    </message>
+    <message>
+        <source>Every member of the group %1 must be able to open it; the package makes its folder at start-up. %2 names another lock folder.</source>
+        <translation>组 %1 的每个成员都必须能打开它；软件包会在开机时创建其文件夹。%2 可指定另一个锁文件夹。</translation>
     </message>
 </context>
 <context>

@@ -150,8 +150,28 @@
         <translation>無法使用連接埠鎖定檔 %1：%2。未寫入任何值。</translation>
     </message>
     <message>
-        <source>Every member of the group %1 must be able to open it; the package makes it at start-up. KESTRUNE_PORT_LOCK names another lock file.</source>
-        <translation>群組 %1 的每位成員都必須能開啟它；套件會在開機時建立它。KESTRUNE_PORT_LOCK 可指定另一個鎖定檔。</translation>
+        <source>The ports need the group %1, and this session is not in it; nothing was written.</source>
+        <translation>連接埠需要群組 %1，而此工作階段不在該群組中；未寫入任何值。</translation>
+    </message>
+    <message>
+        <source>An administrator adds the user with &quot;adduser %1 %2&quot;; the group counts from the next login.</source>
+        <translation>請管理員以「adduser %1 %2」將此使用者加入群組；下次登入後生效。</translation>
+    </message>
+    <message>
+        <source>The lock folder %1 does not exist; nothing was written.</source>
+        <translation>鎖定資料夾 %1 不存在；未寫入任何值。</translation>
+    </message>
+    <message>
+        <source>The package makes it at start-up, for root and the group %1 only; &quot;systemd-tmpfiles --create kestrune.conf&quot; makes it now. %2 names another lock folder.</source>
+        <translation>套件會在開機時建立它，僅限 root 與群組 %1 使用；「systemd-tmpfiles --create kestrune.conf」可立即建立。%2 可指定另一個鎖定資料夾。</translation>
+    </message>
+    <message>
+        <source>users outside its group may write in the folder %1</source>
+        <translation>群組以外的使用者可寫入資料夾 %1</translation>
+    </message>
+    <message>
+        <source>Every member of the group %1 must be able to open it; the package makes its folder at start-up. %2 names another lock folder.</source>
+        <translation>群組 %1 的每位成員都必須能開啟它；套件會在開機時建立其資料夾。%2 可指定另一個鎖定資料夾。</translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,7 @@
 # checks the calls, in order: the group is created only when missing, owner
 # and mode are set before the capability (changing the owner clears it), an
 # administrator's dpkg-statoverride is kept, a file system without extended
-# attributes only warns, and purge removes the group.
+# attributes only warns, and purge removes the lock folder, then the group.
 # PATH holds only the stand-ins, so nothing on this machine is changed: a
 # command without a stand-in is simply not found and fails the case.
 #   check-maintainer-scripts.sh DEBIAN_DIR
@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
 # Each stand-in logs its call and exits with RC_<name> (default 0).
-for name in getent groupadd groupdel chown chmod setcap dpkg-statoverride; do
+for name in getent groupadd groupdel chown chmod setcap dpkg-statoverride rm; do
   # shellcheck disable=SC2016 # $* and ${RC_...} belong to the stand-in.
   printf '#!/bin/sh\necho "%s $*" >>"$STUB_LOG"\nexit "${RC_%s:-0}"\n' "$name" "${name//-/_}" \
     >"$work/bin/$name"
@@ -80,14 +80,17 @@ groupadd --system kestrune
 EOF
 check "postinst abort-upgrade does nothing" postinst abort-upgrade "" 0 empty </dev/null
 check "remove keeps the group" postrm remove "" 0 empty </dev/null
-check "purge removes the group" postrm purge "" 0 empty <<EOF
+check "purge removes the lock folder and the group" postrm purge "" 0 empty <<EOF
+rm -rf /r/run/kestrune
 getent group kestrune
 groupdel kestrune
 EOF
 check "purge without the group" postrm purge "RC_getent=2" 0 empty <<EOF
+rm -rf /r/run/kestrune
 getent group kestrune
 EOF
 check "purge when groupdel fails only warns" postrm purge "RC_groupdel=8" 0 warning <<EOF
+rm -rf /r/run/kestrune
 getent group kestrune
 groupdel kestrune
 EOF

@@ -300,13 +300,21 @@ CommandResult KestruneCore::renameModel(const QString& oldName, const QString& n
     const QString name = trimModelName(newName);
     if (name.isEmpty())
         return CommandResult::refused(enterModelNameText());
-    if (const QString existing = sectionNamed(name); !existing.isEmpty() && existing != section) {
+    // The new name is looked for under the file's lock, in the file as it
+    // is then: of two renames (or an add and a rename) to one name at once,
+    // the second finds the first's.
+    QString taken;
+    switch (m_ini.RenameSection(section, name, &taken)) {
+    case CIni::SectionChange::Done:
+        break;
+    case CIni::SectionChange::NameTaken:
         return CommandResult::refused(
             QCoreApplication::translate("KestruneCore",
                                         "There is already a model named \"%1\": \"%2\" was not renamed.")
-                .arg(existing, section));
-    }
-    if (!m_ini.RenameSection(section, name)) {
+                .arg(taken, section));
+    case CIni::SectionChange::NoSuchSection:
+        return CommandResult::refused(noSuchModelText(oldName));
+    case CIni::SectionChange::Failed:
         return CommandResult::failed(
             QCoreApplication::translate("KestruneCore", "The model \"%1\" could not be renamed.").arg(section),
             m_ini.lastError());

@@ -115,7 +115,8 @@ public:
     // none is selected): fields left empty keep its values.
     DrawerModel newModelStart() const;
     // Refused for a pulse over kMaxPulseMs and for a name the file already
-    // has (any case of A-Z); failed when the write failed. Once written, the
+    // has in any case, looked for under the file's lock (of two adds of one
+    // name at once, exactly one is saved); failed when the write failed. Once written, the
     // model gets its own slot and its name joins the list; when nothing was
     // selected (the first model of an empty list) it becomes the selection.
     CommandResult saveNewModel(const DrawerModel& model);
@@ -145,8 +146,9 @@ public:
     // Renames the model's section in place (only its header line changes),
     // then its slot and its list entry, keeping the selection on it. Refused
     // when the file has no section oldName, when newName is empty, or when
-    // another section already has newName in any case of A-Z (a change of
-    // case of the model itself is allowed).
+    // another section already has newName in any case (a change of case of
+    // the model itself is allowed). The file's names are looked at under
+    // its lock: of two renames to one name at once, exactly one is done.
     CommandResult renameModel(const QString& oldName, const QString& newName);
 
     // The code pages the settings file's bytes read cleanly in (Big5, GBK,

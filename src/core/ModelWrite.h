@@ -20,7 +20,9 @@ public:
     ModelWrite(const QString& settingsPath, DrawerModel model, Kind kind);
 
     // Writes the model under its own name; a new model is refused for a
-    // name the file already has (any case of A-Z). Any thread; the same
+    // name the file already has in any case (looked for under the file's
+    // lock, so that of two adds of one name at once exactly one is written;
+    // the refusal names the model the file has). Any thread; the same
     // results as the core's saves.
     CommandResult run() const;
 

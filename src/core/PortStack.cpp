@@ -2,6 +2,8 @@
 
 #include "drawer/printer/SystemPrinterLinks.h"
 #include "ports/LinuxPortAccess.h"
+#include "ports/LockFolder.h"
+#include "ports/PortLockFile.h"
 
 #include <QCoreApplication>
 
@@ -11,10 +13,9 @@ namespace kestrune {
 
 QString portLockFileFor(bool simulatePorts)
 {
-    const QString named = qEnvironmentVariable(kPortLockVariable);
-    if (!named.isEmpty() || simulatePorts)
-        return named;
-    return QString::fromLatin1(kPortLockFile);
+    if (simulatePorts && qEnvironmentVariableIsEmpty(kLockFolderVariable))
+        return QString();
+    return lockFolderFile(QString::fromLatin1(kPortBusLockName));
 }
 
 PortStack::PortStack(bool simulate) : PortStack(simulate, simulate) {}

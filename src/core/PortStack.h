@@ -24,14 +24,11 @@ class QIODevice;
 
 namespace kestrune {
 
-// The environment variable that names the port bus's lock file instead of
-// kPortLockFile. Simulated buses belong to one process and take no lock
-// file unless it is set: so tests run two processes on one lock.
-inline constexpr char kPortLockVariable[] = "KESTRUNE_PORT_LOCK";
-
 // The lock file the bus takes for each port transaction (see PortBusLock):
-// KESTRUNE_PORT_LOCK when set, else kPortLockFile for the real ports and
-// none (empty) for a simulated bus.
+// kPortBusLockName in the lock folder (lockFolder(): /run/kestrune, or the
+// folder KESTRUNE_LOCK_DIR names) for the real ports. A simulated bus
+// belongs to one process and takes none (empty) unless KESTRUNE_LOCK_DIR
+// is set: so tests run two processes on one lock, in a folder of their own.
 QString portLockFileFor(bool simulatePorts);
 
 class PortStack {

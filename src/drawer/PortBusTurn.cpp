@@ -1,6 +1,10 @@
 #include "drawer/PortBusTurn.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <system_error>
 
@@ -16,6 +20,57 @@ QString byWhom(qint64 holder)
 QString seconds(std::chrono::milliseconds ms)
 {
     return QString::number(static_cast<double>(ms.count()) / 1000.0);
+}
+
+// This user's login name, for the command that adds it to the group.
+QString userName()
+{
+    const passwd* user = ::getpwuid(::getuid());
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(::getuid());
+}
+
+// Why the bus lock file cannot be used; at once, before any write.
+CommandResult lockFileRefusal(const PortBusLock& lock)
+{
+    const QString group = QString::fromLatin1(kPortGroup);
+    const QString folder = QFileInfo(lock.lockFile()).path();
+    switch (lock.fileFailure()) {
+    case LockFileFailure::NotPermitted:
+        return CommandResult::failed(
+            QCoreApplication::translate("PortBusTurn",
+                                        "The ports need the group %1, and this session is not in it; nothing was "
+                                        "written.")
+                .arg(group),
+            QCoreApplication::translate("PortBusTurn",
+                                        "An administrator adds the user with \"adduser %1 %2\"; the group counts "
+                                        "from the next login.")
+                .arg(userName(), group));
+    case LockFileFailure::FolderMissing:
+        return CommandResult::failed(
+            QCoreApplication::translate("PortBusTurn", "The lock folder %1 does not exist; nothing was written.")
+                .arg(folder),
+            QCoreApplication::translate("PortBusTurn",
+                                        "The package makes it at start-up, for root and the group %1 only; "
+                                        "\"systemd-tmpfiles --create kestrune.conf\" makes it now. %2 names "
+                                        "another lock folder.")
+                .arg(group, QString::fromLatin1(kLockFolderVariable)));
+    case LockFileFailure::FolderOpenToOthers:
+    case LockFileFailure::Unusable:
+    case LockFileFailure::None:
+        break;
+    }
+    const QString reason =
+        lock.fileFailure() == LockFileFailure::FolderOpenToOthers
+            ? QCoreApplication::translate("PortBusTurn", "users outside its group may write in the folder %1")
+                  .arg(folder)
+            : QString::fromStdString(std::generic_category().message(lock.fileError()));
+    return CommandResult::failed(
+        QCoreApplication::translate("PortBusTurn", "The port lock file %1 cannot be used: %2. Nothing was written.")
+            .arg(lock.lockFile(), reason),
+        QCoreApplication::translate("PortBusTurn",
+                                    "Every member of the group %1 must be able to open it; the package makes its "
+                                    "folder at start-up. %2 names another lock folder.")
+            .arg(group, QString::fromLatin1(kLockFolderVariable)));
 }
 
 } // namespace
@@ -69,13 +124,7 @@ std::optional<PortBusHold> takePortBus(PortBusLock& lock, Wait& wait, BusWait ho
             "PortBusTurn", "Stopped while waiting for another command on the ports; nothing was written."));
         break;
     case LockWaitEnd::Failed:
-        why = CommandResult::failed(
-            QCoreApplication::translate("PortBusTurn", "The port lock file %1 cannot be used: %2. Nothing was written.")
-                .arg(lock.lockFile(), QString::fromStdString(std::generic_category().message(lock.fileError()))),
-            QCoreApplication::translate("PortBusTurn",
-                                        "Every member of the group %1 must be able to open it; the package makes "
-                                        "it at start-up. KESTRUNE_PORT_LOCK names another lock file.")
-                .arg(QString::fromLatin1(kPortGroup)));
+        why = lockFileRefusal(lock);
         break;
     }
     if (refusal)

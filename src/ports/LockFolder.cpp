@@ -1,6 +1,14 @@
 #include "ports/LockFolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtGlobal>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrune {
 
@@ -8,6 +16,35 @@ QString lockFolder()
 {
     const QString named = qEnvironmentVariable(kLockFolderVariable);
     return named.isEmpty() ? QString::fromLatin1(kLockFolder) : named;
+}
+
+QString lockFolderFile(const QString& name)
+{
+    return lockFolder() + QLatin1Char('/') + name;
+}
+
+bool mayMakeLockFolder(const QString& folder)
+{
+    return ::geteuid() == 0 && QDir::cleanPath(folder) == QLatin1String(kLockFolder);
+}
+
+int makeLockFolder(const QString& folder, const char* group)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    // Root's alone until the group is given: no one else can open it
+    // between the two steps.
+    if (::mkdir(path.constData(), 0700) != 0)
+        return errno == EEXIST ? 0 : errno;
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const struct group* g = ::getgrnam(group);
+    if (g && ::fchown(fd, 0, g->gr_gid) == 0) {
+        // Set whatever the umask: mkdir's mode was cut by it.
+        [[maybe_unused]] const int modeSet = ::fchmod(fd, 0770);
+    }
+    ::close(fd);
+    return 0;
 }
 
 } // namespace kestrune

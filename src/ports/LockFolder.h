@@ -12,8 +12,25 @@ namespace kestrune {
 inline constexpr char kLockFolderVariable[] = "KESTRUNE_LOCK_DIR";
 // Where the package makes it.
 inline constexpr char kLockFolder[] = "/run/kestrune";
+// The group the package gives the programs, and so the lock folder.
+inline constexpr char kPortGroup[] = "kestrune";
 
 // KESTRUNE_LOCK_DIR when set and not empty, else kLockFolder. Not made here.
 QString lockFolder();
+// The file called name in lockFolder().
+QString lockFolderFile(const QString& name);
+
+// Whether this process may make the missing folder itself: only the
+// built-in folder, and only as root. Its parent /run is root's alone, so
+// nobody can have put anything in its place; a folder named by
+// KESTRUNE_LOCK_DIR is never made (it may lie where anyone can write).
+bool mayMakeLockFolder(const QString& folder);
+// Makes the folder as the package's boot-time entry does: 0770, owned by
+// root and the group called group, or 0700 (root's alone) where this
+// machine has no such group, as then no one but root may drive the ports;
+// once the package is installed its entry sets the mode and group of the
+// folder that is there. 0 when made (or made meanwhile by another
+// command), else the errno.
+int makeLockFolder(const QString& folder, const char* group = kPortGroup);
 
 } // namespace kestrune

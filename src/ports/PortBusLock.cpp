@@ -15,6 +15,11 @@ QString PortBusLock::lockFile() const
     return m_file ? m_file->path() : QString();
 }
 
+LockFileFailure PortBusLock::fileFailure() const
+{
+    return m_file ? m_file->failure() : LockFileFailure::None;
+}
+
 int PortBusLock::fileError() const
 {
     return m_file ? m_file->error() : 0;

@@ -28,9 +28,10 @@ public:
     PortBusLock(const PortBusLock&) = delete;
     PortBusLock& operator=(const PortBusLock&) = delete;
 
-    // From now on every taking also locks the file at path (made on first
-    // use), so that the commands of other processes on the same bus wait
-    // too. Call it before the first transaction. Empty: this process only.
+    // From now on every taking also locks the file at path (a PortLockFile
+    // in the lock folder), so that the commands of other processes on the
+    // same bus wait too. Call it before the first transaction. Empty: this
+    // process only.
     void shareWith(const QString& lockFile);
     // The lock file, or empty.
     QString lockFile() const;
@@ -38,7 +39,8 @@ public:
     // One try, without blocking. Busy: another thread of this process, or
     // another process, holds it; *holder (when given) receives the other
     // process's id when it is known, else 0. Failed: the lock file cannot be
-    // used; fileError() says why.
+    // used (at once: it is not waited for); fileFailure() and fileError()
+    // say why.
     LockTry tryTake(qint64* holder = nullptr);
     // Tries until taken, failed or the deadline (see waitForLock); onWaiting
     // is told once, with the holder's process id (0: not known, or a command
@@ -46,6 +48,7 @@ public:
     LockWaitEnd take(Wait& wait, Wait::TimePoint deadline, const std::function<void(qint64 holder)>& onWaiting = {});
     // Only by the thread that took it.
     void release();
+    LockFileFailure fileFailure() const;
     int fileError() const;
 
 private:

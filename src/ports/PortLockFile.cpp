@@ -1,62 +1,31 @@
 #include "ports/PortLockFile.h"
 
+#include "ports/LockHolder.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <csignal>
-#include <charconv>
 
 namespace kestrune {
 namespace {
 
-// Read by all (flock needs no more), written by the owner and the port group.
-constexpr mode_t kLockFileMode = 0664;
-// Made by someone the port group cannot be given to (root without its
-// capabilities, or no such group on this machine): written by all, or the
-// others could not record their id. The id is all it holds.
-constexpr mode_t kLockFileModeWithoutGroup = 0666;
+// Read and written by root and the group; flock needs no more than reading.
+constexpr mode_t kLockFileMode = 0660;
 
-// O_NOFOLLOW: a symbolic link planted under /run/lock is not followed.
-// O_NONBLOCK: should the path name a FIFO, the open does not hang (the type
-// is checked right after).
-constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+// O_NOFOLLOW: a symbolic link in the folder is not followed. O_NONBLOCK:
+// should the name be a FIFO, the open does not hang (the type is checked
+// right after). Read only: nothing is written into the file.
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
 
-int openExisting(const QByteArray& path, bool& writable)
+LockFileFailure failureOf(int error)
 {
-    int fd = ::open(path.constData(), O_RDWR | kOpenFlags);
-    writable = fd >= 0;
-    if (fd < 0 && errno == EACCES)
-        fd = ::open(path.constData(), O_RDONLY | kOpenFlags);
-    return fd;
-}
-
-// Made by the first command: the port group given where this user belongs
-// to it, and the mode set whatever the umask, so every technician can write
-// the holder's id.
-int create(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, kLockFileMode);
-    if (fd < 0)
-        return fd;
-    const group* g = ::getgrnam(kPortGroup);
-    const bool grouped = g && ::fchown(fd, static_cast<uid_t>(-1), g->gr_gid) == 0;
-    [[maybe_unused]] const int modeSet = ::fchmod(fd, grouped ? kLockFileMode : kLockFileModeWithoutGroup);
-    return fd;
-}
-
-bool sameFile(int fd, const QByteArray& path)
-{
-    struct stat open {};
-    struct stat named {};
-    return ::fstat(fd, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
-           && open.st_ino == named.st_ino;
+    return error == EACCES || error == EPERM ? LockFileFailure::NotPermitted : LockFileFailure::Unusable;
 }
 
 } // namespace
@@ -69,27 +38,72 @@ PortLockFile::~PortLockFile()
     closeFile();
 }
 
+QString PortLockFile::folder() const
+{
+    return QFileInfo(m_path).path();
+}
+
+bool PortLockFile::fail(LockFileFailure failure, int error)
+{
+    m_failure = failure;
+    m_errno = error;
+    return false;
+}
+
+bool PortLockFile::openFolder()
+{
+    const QString name = folder();
+    const QByteArray path = QFile::encodeName(name);
+    // O_PATH: only searching the folder is needed, not reading it.
+    m_folderFd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderFd < 0 && errno == ENOENT && mayMakeLockFolder(name)) {
+        if (const int err = makeLockFolder(name); err != 0)
+            return fail(failureOf(err), err);
+        m_folderFd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (m_folderFd < 0) {
+        const int err = errno;
+        return fail(err == ENOENT ? LockFileFailure::FolderMissing : failureOf(err), err);
+    }
+    struct stat st {};
+    if (::fstat(m_folderFd, &st) != 0)
+        return fail(LockFileFailure::Unusable, errno);
+    // Whoever may write in the folder may put a file of their own in the
+    // lock's place and hold that.
+    if (st.st_mode & S_IWOTH)
+        return fail(LockFileFailure::FolderOpenToOthers, EPERM);
+    return true;
+}
+
 bool PortLockFile::openFile()
 {
     if (m_fd >= 0)
         return true;
-    const QByteArray path = QFile::encodeName(m_path);
-    int fd = openExisting(path, m_writable);
-    if (fd < 0 && errno == ENOENT) {
-        fd = create(path);
-        m_writable = fd >= 0;
-        if (fd < 0 && errno == EEXIST)  // another command made it first
-            fd = openExisting(path, m_writable);
-    }
-    if (fd < 0) {
-        m_errno = errno;
+    closeFile();
+    if (!openFolder())
         return false;
+    const QByteArray name = QFile::encodeName(QFileInfo(m_path).fileName());
+    int fd = ::openat(m_folderFd, name.constData(), kOpenFlags);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::openat(m_folderFd, name.constData(), kOpenFlags | O_CREAT | O_EXCL, kLockFileMode);
+        if (fd >= 0) {
+            // The folder's group, whatever this user's own group is, and the
+            // mode whatever the umask: every member opens it.
+            struct stat folderStatus {};
+            if (::fstat(m_folderFd, &folderStatus) == 0) {
+                [[maybe_unused]] const int grouped = ::fchown(fd, static_cast<uid_t>(-1), folderStatus.st_gid);
+            }
+            [[maybe_unused]] const int modeSet = ::fchmod(fd, kLockFileMode);
+        } else if (errno == EEXIST) {  // another command made it first
+            fd = ::openat(m_folderFd, name.constData(), kOpenFlags);
+        }
     }
+    if (fd < 0)
+        return fail(failureOf(errno), errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        m_errno = EINVAL;  // a device or a FIFO is no lock file
-        return false;
+        return fail(LockFileFailure::Unusable, EINVAL);  // a device or a FIFO is no lock file
     }
     m_fd = fd;
     return true;
@@ -99,7 +113,10 @@ void PortLockFile::closeFile()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
     m_fd = -1;
+    m_folderFd = -1;
 }
 
 LockTry PortLockFile::tryLock(qint64* holder)
@@ -116,60 +133,34 @@ LockTry PortLockFile::tryLock(qint64* holder)
         if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK || errno == EINTR) {
                 if (holder)
-                    *holder = recordedHolder();
+                    *holder = flockHolder(m_fd).value_or(0);
                 return LockTry::Busy;
             }
-            m_errno = errno;
+            fail(LockFileFailure::Unusable, errno);
             return LockTry::Failed;
         }
-        if (sameFile(m_fd, QFile::encodeName(m_path)))
-            break;
+        struct stat open {};
+        struct stat named {};
+        const QByteArray name = QFile::encodeName(QFileInfo(m_path).fileName());
+        if (::fstat(m_fd, &open) == 0 && ::fstatat(m_folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && open.st_dev == named.st_dev && open.st_ino == named.st_ino) {
+            m_locked = true;
+            m_failure = LockFileFailure::None;
+            return LockTry::Taken;
+        }
         ::flock(m_fd, LOCK_UN);
         closeFile();
-        if (attempt == 1) {
-            m_errno = ESTALE;
-            return LockTry::Failed;
-        }
     }
-    m_locked = true;
-    if (m_writable) {
-        std::array<char, 24> text{};
-        auto [end, ec] = std::to_chars(text.data(), text.data() + text.size() - 1, static_cast<long long>(::getpid()));
-        *end++ = '\n';
-        // The id only helps a waiting command say for whom it waits.
-        [[maybe_unused]] const int truncated = ::ftruncate(m_fd, 0);
-        [[maybe_unused]] const ssize_t written = ::pwrite(m_fd, text.data(), static_cast<size_t>(end - text.data()), 0);
-    }
-    return LockTry::Taken;
+    fail(LockFileFailure::Unusable, ESTALE);
+    return LockTry::Failed;
 }
 
 void PortLockFile::unlock()
 {
     if (!m_locked)
         return;
-    // The id goes with the lock, so no later reader takes it for a holder.
-    if (m_writable) {
-        [[maybe_unused]] const int truncated = ::ftruncate(m_fd, 0);
-    }
     ::flock(m_fd, LOCK_UN);
     m_locked = false;
-}
-
-qint64 PortLockFile::recordedHolder() const
-{
-    std::array<char, 24> text{};
-    const ssize_t n = ::pread(m_fd, text.data(), text.size() - 1, 0);
-    if (n <= 0)
-        return 0;
-    long long pid = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + n, pid);
-    if (ec != std::errc() || pid <= 0 || pid == ::getpid())
-        return 0;
-    // A holder that opened the file read-only leaves an earlier id there:
-    // named only while that process runs.
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
-        return 0;
-    return pid;
 }
 
 } // namespace kestrune

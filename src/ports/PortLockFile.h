@@ -1,30 +1,40 @@
 #pragma once
-// The lock file every process that drives this machine's port bus takes
-// (flock) for one port transaction, so that the writes of two commands never
-// interleave on the bus: a Super I/O chip's index/data pairs of one command
-// mixed with another's would program the wrong register. The kernel drops a
-// flock when its holder ends, however it ends, so a crashed command never
-// leaves the bus locked.
+// A lock file in the lock folder (LockFolder.h), locked with flock() for as
+// long as one command needs what it guards: the port bus (a Super I/O
+// chip's index/data pairs of one command mixed with another's would program
+// the wrong register), one serial device. The kernel drops a flock when its
+// holder ends, however it ends, so a crashed command never leaves it locked.
 //
-// The file is made on first use, readable by all and writable by the port
-// group (by all where that group cannot be given to it); the package makes
-// it at boot (see packaging/). Whoever holds
-// the lock writes its process id into it, so that a command that has to wait
-// can say for whom.
+// Only root and the port group may open files in the folder (0770
+// root:kestrune), so a user outside the group cannot take the lock and hold
+// a member's command up: opening fails at once, and the command says that
+// the ports need the group. The file is made on first use, 0660 and in the
+// folder's group, so every member can open it whoever made it. Nothing is
+// written into it: a command that has to wait learns the holder from the
+// kernel's list of locks (LockHolder.h).
 
+#include "ports/LockFolder.h"
 #include "ports/LockWait.h"
 
 #include <QString>
 
 namespace kestrune {
 
-// The lock file of the real port bus.
-inline constexpr char kPortLockFile[] = "/run/lock/kestrune-ports.lock";
-// The group the package gives the programs, and so the lock file.
-inline constexpr char kPortGroup[] = "kestrune";
+// The port bus's lock file in the lock folder.
+inline constexpr char kPortBusLockName[] = "ports.lock";
+
+// Why a lock file cannot be used.
+enum class LockFileFailure {
+    None,
+    NotPermitted,      // this user may not open files in the folder: not in its group
+    FolderMissing,     // the folder does not exist (and this process may not make it)
+    FolderOpenToOthers,// users outside the folder's group may write in it: refused
+    Unusable,          // anything else (not a regular file, a link, ...); error() says what
+};
 
 class PortLockFile {
 public:
+    // path: a file in a lock folder.
     explicit PortLockFile(QString path);
     // Releases the lock (if held) and closes the file.
     ~PortLockFile();
@@ -32,26 +42,31 @@ public:
     PortLockFile& operator=(const PortLockFile&) = delete;
 
     const QString& path() const { return m_path; }
+    QString folder() const;
 
-    // One try, without blocking. Taken: this process holds the lock (and its
-    // id is in the file where the file may be written); Busy: another open
-    // of the file holds it, *holder (when given) receives that process's id
-    // when it is known and still running, else 0; Failed: the file cannot be
-    // opened or locked, error() says why.
+    // One try, without blocking. Taken: this process holds the lock; Busy:
+    // another open of the file holds it, *holder (when given) receives that
+    // process's id when the kernel lists it and it runs, else 0 (this
+    // process itself is never named); Failed: the file cannot be opened or
+    // locked, failure() and error() say why. A missing built-in lock folder
+    // is made first when this process is root (see mayMakeLockFolder).
     LockTry tryLock(qint64* holder = nullptr);
     void unlock();
-    // The errno of the last failure.
+    // The last failure and its errno.
+    LockFileFailure failure() const { return m_failure; }
     int error() const { return m_errno; }
 
 private:
     bool openFile();
+    bool openFolder();
     void closeFile();
-    qint64 recordedHolder() const;
+    bool fail(LockFileFailure failure, int error);
 
     QString m_path;
+    int m_folderFd = -1;
     int m_fd = -1;
-    bool m_writable = false;
     bool m_locked = false;
+    LockFileFailure m_failure = LockFileFailure::None;
     int m_errno = 0;
 };
 

@@ -170,14 +170,62 @@ int CIni::RemoveSection(const QString& section)
     return ok ? 1 : 0;
 }
 
-int CIni::RenameSection(const QString& oldName, const QString& newName)
+CIni::SectionChange CIni::RenameSection(const QString& oldName, const QString& newName, QString* taken)
 {
     m_lastError.clear();
+    SectionChange found = SectionChange::Failed;
     const bool ok = ini::editIniFile(
         m_path,
-        [&](ini::IniDocument& doc, QString* why) { return doc.renameSection(oldName, newName, why); },
+        [&](ini::IniDocument& doc, QString* why) {
+            if (!doc.sectionName(oldName)) {
+                found = SectionChange::NoSuchSection;
+                return false;
+            }
+            QString other;
+            if (doc.renameSection(oldName, newName, why, &other))
+                return true;
+            if (!other.isEmpty()) {
+                found = SectionChange::NameTaken;
+                if (taken)
+                    *taken = other;
+            }
+            return false;
+        },
         &m_lastError);
-    return ok ? 1 : 0;
+    if (ok)
+        return SectionChange::Done;
+    if (found != SectionChange::Failed)
+        m_lastError.clear();  // refused, not failed: the file is as it was
+    return found;
+}
+
+CIni::SectionChange CIni::AddSection(const QString& section, const KeyValues& keyValues, QString* taken)
+{
+    m_lastError.clear();
+    bool nameTaken = false;
+    const bool ok = ini::editIniFile(
+        m_path,
+        [&](ini::IniDocument& doc, QString* why) {
+            if (const std::optional<QString> existing = doc.sectionName(section)) {
+                nameTaken = true;
+                if (taken)
+                    *taken = *existing;
+                return false;
+            }
+            for (const auto& [key, value] : keyValues) {
+                if (!doc.setValue(section, key, value, why))
+                    return false;
+            }
+            return true;
+        },
+        &m_lastError);
+    if (ok)
+        return SectionChange::Done;
+    if (nameTaken) {
+        m_lastError.clear();
+        return SectionChange::NameTaken;
+    }
+    return SectionChange::Failed;
 }
 
 QString CIni::flagText(bool flag)

@@ -37,13 +37,32 @@ public:
     using KeyValues = QList<QPair<QString, QString>>;
     int WriteValues(const QString& section, const KeyValues& keyValues);
 
+    // How a change that depends on the file's section names went. The names
+    // are looked at under the file's lock, in the file as it is then, so of
+    // two programs adding (or renaming to) one name at once, one changes the
+    // file and the other finds the name taken.
+    enum class SectionChange {
+        Done,
+        NameTaken,      // another section has the name in any case
+        NoSuchSection,  // the section to change is not in the file
+        Failed,         // the file could not be read or written; see lastError
+    };
+
     // Deletes a section with all its lines, the first one of that name (any
-    // case), as WritePrivateProfileString(section, NULL, NULL) does; renames
-    // one in place (refused when another section has the new name in any
-    // case). Each is one atomic replacement of the file. Non-zero when done;
-    // else lastError says why.
+    // case), as WritePrivateProfileString(section, NULL, NULL) does. One
+    // atomic replacement of the file. Non-zero when done; else lastError
+    // says why.
     int RemoveSection(const QString& section);
-    int RenameSection(const QString& oldName, const QString& newName);
+    // Renames the first section called oldName (any case) in place; refused
+    // when another section has the new name in any case (*taken, when given,
+    // receives that name; a change of case of the section itself is
+    // allowed). One atomic replacement of the file.
+    SectionChange RenameSection(const QString& oldName, const QString& newName, QString* taken = nullptr);
+    // Adds the section with these keys, in this order, in one atomic
+    // replacement of the file; refused when the file has a section of that
+    // name in any case (*taken, when given, receives its name), which is
+    // left as it was.
+    SectionChange AddSection(const QString& section, const KeyValues& keyValues, QString* taken = nullptr);
 
     static QString flagText(bool flag);
     static QString listText(const QStringList& list);

@@ -60,9 +60,9 @@ DrawerModel readAsPrinterModel(const CIni& ini, const QString& name)
     return m;
 }
 
-} // namespace
-
-bool writeModel(CIni& ini, const DrawerModel& model)
+// The keys a save writes for the model over onFile, what its section reads
+// as now (see writeModel).
+CIni::KeyValues keysToWrite(const DrawerModel& model, const DrawerModel& onFile)
 {
     // A port model's own keys are all written, as they always were. Every
     // other key (all of a printer or serial model's, and the optional keys
@@ -70,9 +70,7 @@ bool writeModel(CIni& ini, const DrawerModel& model)
     // back something else: a key left at what its absence reads as is not
     // added, and a model saved unchanged leaves its section as it was. A
     // printer or serial model never writes a key of another kind.
-    const bool printer = isPrinterModel(model);
     const bool device = needsNoPorts(model);
-    const DrawerModel onFile = printer ? readAsPrinterModel(ini, model.name) : readModel(ini, model.name);
     CIni::KeyValues keys;
     for (const ModelField& field : modelFields()) {
         if (device && !servesKind(field, model))
@@ -85,9 +83,30 @@ bool writeModel(CIni& ini, const DrawerModel& model)
         if (ownPortKey || text != savedText(field, onFile))
             keys.append({fieldKey(field), text});
     }
+    return keys;
+}
+
+DrawerModel readOnFile(const CIni& ini, const DrawerModel& model)
+{
+    return isPrinterModel(model) ? readAsPrinterModel(ini, model.name) : readModel(ini, model.name);
+}
+
+} // namespace
+
+bool writeModel(CIni& ini, const DrawerModel& model)
+{
+    const CIni::KeyValues keys = keysToWrite(model, readOnFile(ini, model));
     if (keys.isEmpty())
         return true;  // nothing to change: the file is not touched
     return ini.WriteValues(model.name, keys) != 0;
+}
+
+CIni::SectionChange addModel(CIni& ini, const DrawerModel& model, QString* taken)
+{
+    // Measured against a section that is not there (a CIni without a file
+    // has none), as the section is when the file takes it.
+    const CIni noFile;
+    return ini.AddSection(model.name, keysToWrite(model, readOnFile(noFile, model)), taken);
 }
 
 } // namespace kestrune

@@ -29,4 +29,11 @@ DrawerModel readModel(const CIni& ini, const QString& name);
 // touched. False when the write failed, with the reason in ini.lastError().
 bool writeModel(CIni& ini, const DrawerModel& model);
 
+// Writes the model as a new section, its keys as writeModel writes them
+// where the file has no such section. The name is looked for under the
+// file's lock (see CIni::AddSection): NameTaken, with the name as the file
+// has it in *taken, when a section has it in any case; the file is then left
+// as it was, whoever added that section a moment before.
+CIni::SectionChange addModel(CIni& ini, const DrawerModel& model, QString* taken = nullptr);
+
 } // namespace kestrune

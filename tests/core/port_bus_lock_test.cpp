@@ -1,17 +1,23 @@
 // One port transaction at a time: the bounded wait for a lock on a fake
-// clock, the lock file between processes (made on first use, released by
-// the kernel when its holder dies), the drawer commands waiting for (or
+// clock, the lock file between processes (in a folder only its group may
+// open, made on first use, its holder named by the kernel, released when
+// its holder dies), the drawer commands waiting for (or
 // refusing) a bus another command holds, and two threads pulsing at once.
 
+#include "core/PortStack.h"
 #include "drawer/DrawerCommands.h"
 #include "drawer/PortBusTurn.h"
+#include "ports/LockFolder.h"
+#include "ports/LockHolder.h"
 #include "ports/LockWait.h"
 #include "ports/PortBusLock.h"
 #include "ports/PortLockFile.h"
 #include "DrawerFixtures.h"
 #include "FakeOutside.h"
+#include "LockingProcess.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,10 +26,12 @@
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 using namespace kestrune;
@@ -104,15 +112,28 @@ TEST(LockWaitTest, EndsOnAClockThatStandsStill)
     EXPECT_LE(tries, 50ms / kLockRetryInterval + 2);
 }
 
+// A lock folder of the test's own, as the package makes /run/kestrune:
+// 0770, searchable on the way there by everyone (so that only the folder
+// itself keeps a user out).
 class PortLockFileTest : public ::testing::Test {
 protected:
-    QString path() const { return dir.filePath(QStringLiteral("ports.lock")); }
+    PortLockFileTest()
+    {
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        ::mkdir(QFile::encodeName(folder()).constData(), 0770);
+        ::chmod(QFile::encodeName(folder()).constData(), 0770);
+    }
+    QString folder() const { return dir.filePath(QStringLiteral("locks")); }
+    QString path() const { return folder() + QStringLiteral("/ports.lock"); }
     QByteArray nativePath() const { return QFile::encodeName(path()); }
+    qint64 fileSize() const { return QFileInfo(path()).size(); }
     QTemporaryDir dir;
 };
 
-TEST_F(PortLockFileTest, MadeOnFirstUseSoThatTheOthersCanOpenIt)
+TEST_F(PortLockFileTest, MadeOnFirstUseForTheFoldersGroupAndNeverWritten)
 {
+    struct stat folderStatus {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder()).constData(), &folderStatus), 0);
     const mode_t before = ::umask(077);  // a technician's strict umask must not lock the others out
     PortLockFile lock(path());
     EXPECT_EQ(lock.tryLock(), LockTry::Taken);
@@ -120,13 +141,12 @@ TEST_F(PortLockFileTest, MadeOnFirstUseSoThatTheOthersCanOpenIt)
     struct stat st {};
     ASSERT_EQ(::stat(nativePath().constData(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    // Written by the port group where it could be given, else by all.
-    const group* g = ::getgrnam(kPortGroup);
-    const bool grouped = g && st.st_gid == g->gr_gid;
-    EXPECT_EQ(st.st_mode & 07777, grouped ? 0664u : 0666u);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_EQ(st.st_gid, folderStatus.st_gid);
+    EXPECT_EQ(st.st_size, 0);  // the holder is the kernel's to say
 }
 
-TEST_F(PortLockFileTest, SecondOpenWaitsAndLearnsTheHolder)
+TEST_F(PortLockFileTest, SecondOpenWaitsAndNeverNamesThisProcess)
 {
     PortLockFile first(path());
     PortLockFile second(path());
@@ -136,45 +156,53 @@ TEST_F(PortLockFileTest, SecondOpenWaitsAndLearnsTheHolder)
     EXPECT_EQ(holder, 0);  // this process itself is never named
     first.unlock();
     EXPECT_EQ(second.tryLock(), LockTry::Taken);
-    QFile file(path());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().trimmed().toLongLong(), qint64(::getpid()));
-    second.unlock();
-    file.seek(0);
-    EXPECT_TRUE(file.readAll().isEmpty());  // the id goes with the lock
+    EXPECT_EQ(fileSize(), 0);
 }
 
-TEST_F(PortLockFileTest, HolderIsNamedOnlyWhileItRuns)
+TEST_F(PortLockFileTest, TheHolderIsReadFromTheKernelWhileItRuns)
 {
-    // Another process holds the file; the id in it is read back, and an id
-    // whose process has ended is not given out.
-    const pid_t ended = ::fork();
-    if (ended == 0)
-        ::_exit(0);
-    ::waitpid(ended, nullptr, 0);
-    struct Case {
-        const char* name;
-        qint64 written;
-        qint64 named;
-    };
-    const Case cases[] = {
-        {"running", qint64(::getppid()), qint64(::getppid())},
-        {"ended", qint64(ended), 0},
-        {"not a number", -1, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const int fd = ::open(nativePath().constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
-        ASSERT_GE(fd, 0);
-        const QByteArray text = c.written < 0 ? QByteArray("none\n") : QByteArray::number(c.written) + '\n';
-        ASSERT_EQ(::write(fd, text.constData(), static_cast<size_t>(text.size())), text.size());
-        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-        PortLockFile waiting(path());
-        qint64 holder = -1;
-        EXPECT_EQ(waiting.tryLock(&holder), LockTry::Busy);
-        EXPECT_EQ(holder, c.named);
-        ::close(fd);
+    {
+        PortLockFile made(path());
+        ASSERT_EQ(made.tryLock(), LockTry::Taken);
     }
+    PortLockFile waiting(path());
+    {
+        kestrune::testing::LockingProcess other(path());
+        ASSERT_TRUE(other.locked());
+        qint64 holder = 0;
+        EXPECT_EQ(waiting.tryLock(&holder), LockTry::Busy);
+        EXPECT_EQ(holder, qint64(other.pid()));
+    }
+    // A lock whose taker has ended, held by a child that inherited it: the
+    // kernel still lists the ended process, which is not given out.
+    int release[2];
+    ASSERT_EQ(::pipe(release), 0);
+    const QByteArray file = nativePath();
+    const pid_t taker = ::fork();
+    if (taker == 0) {
+        ::close(release[1]);
+        const int fd = ::open(file.constData(), O_RDONLY);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            ::_exit(1);
+        if (::fork() == 0) {
+            char c = 0;
+            [[maybe_unused]] const ssize_t r = ::read(release[0], &c, 1);  // until the test lets go
+            ::_exit(0);
+        }
+        ::_exit(0);
+    }
+    ::close(release[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(taker, &status, 0), taker);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    qint64 holder = -1;
+    EXPECT_EQ(waiting.tryLock(&holder), LockTry::Busy);
+    EXPECT_EQ(holder, 0);
+    ::close(release[1]);  // the child ends and the lock with it
+    for (int i = 0; i < 2000 && waiting.tryLock() != LockTry::Taken; ++i)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(waiting.tryLock(), LockTry::Taken);
+    EXPECT_EQ(fileSize(), 0);
 }
 
 TEST_F(PortLockFileTest, AHolderThatDiesLeavesItFree)
@@ -205,32 +233,242 @@ TEST_F(PortLockFileTest, AHolderThatDiesLeavesItFree)
 
 TEST_F(PortLockFileTest, WhatIsNoLockFileFails)
 {
-    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
-    ASSERT_EQ(::symlink(nativePath().constData(), QFile::encodeName(dir.filePath(QStringLiteral("link"))).constData()), 0);
+    const QString open = dir.filePath(QStringLiteral("open"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(open).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder() + QStringLiteral("/fifo")).constData(), 0600), 0);
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder() + QStringLiteral("/sub")).constData(), 0700), 0);
+    ASSERT_EQ(::symlink(nativePath().constData(), QFile::encodeName(folder() + QStringLiteral("/link")).constData()), 0);
     struct Case {
         const char* name;
         QString path;
+        LockFileFailure failure;
         int error;
     };
     const Case cases[] = {
-        {"folder missing", dir.filePath(QStringLiteral("no/such/ports.lock")), ENOENT},
-        {"a FIFO", dir.filePath(QStringLiteral("fifo")), EINVAL},
-        {"a folder", dir.path(), EISDIR},
-        {"a symbolic link", dir.filePath(QStringLiteral("link")), ELOOP},
+        {"folder missing", dir.filePath(QStringLiteral("no/such/ports.lock")), LockFileFailure::FolderMissing, ENOENT},
+        {"a FIFO", folder() + QStringLiteral("/fifo"), LockFileFailure::Unusable, EINVAL},
+        {"a folder", folder() + QStringLiteral("/sub"), LockFileFailure::Unusable, EINVAL},
+        {"a symbolic link", folder() + QStringLiteral("/link"), LockFileFailure::Unusable, ELOOP},
+        // Anyone could put a file of their own there, and hold it.
+        {"in a folder all may write", open + QStringLiteral("/ports.lock"), LockFileFailure::FolderOpenToOthers, EPERM},
+        {"in /tmp", QStringLiteral("/tmp/ports.lock"), LockFileFailure::FolderOpenToOthers, EPERM},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PortLockFile lock(c.path);
         EXPECT_EQ(lock.tryLock(), LockTry::Failed);
+        EXPECT_EQ(lock.failure(), c.failure);
         EXPECT_EQ(lock.error(), c.error);
     }
+    EXPECT_FALSE(QFileInfo::exists(open + QStringLiteral("/ports.lock")));
+}
+
+// Real users, in processes of their own (root may become anyone): one
+// outside the folder's group, one in it. Nobody in the folder's group but
+// root, the "member", the other way round from the package's group.
+class LockFolderUsersTest : public PortLockFileTest {
+protected:
+    static constexpr uid_t kUser = 65534;
+    static constexpr gid_t kUserGroup = 65534;
+    static constexpr gid_t kFolderGroup = 65533;
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root can run a process as another user";
+        ASSERT_EQ(::chown(QFile::encodeName(folder()).constData(), 0, kFolderGroup), 0);
+    }
+
+    // Runs what in a child as kUser (in the folder's group when member),
+    // which writes its answer to fd; the child waits for its pipe to close
+    // before it ends, so what it holds stays held until then.
+    struct Child {
+        pid_t pid = -1;
+        int answer = -1;
+        int release = -1;
+    };
+    Child start(bool member, const std::function<QByteArray()>& what)
+    {
+        int answer[2];
+        int release[2];
+        EXPECT_EQ(::pipe(answer), 0);
+        EXPECT_EQ(::pipe(release), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(answer[0]);
+            ::close(release[1]);
+            const gid_t groups[] = {kFolderGroup};
+            if (::setgroups(member ? 1 : 0, groups) != 0 || ::setgid(kUserGroup) != 0 || ::setuid(kUser) != 0)
+                ::_exit(2);
+            const QByteArray text = what();
+            [[maybe_unused]] const ssize_t w = ::write(answer[1], text.constData(), static_cast<size_t>(text.size()));
+            ::close(answer[1]);
+            char c = 0;
+            [[maybe_unused]] const ssize_t r = ::read(release[0], &c, 1);
+            ::_exit(0);
+        }
+        ::close(answer[1]);
+        ::close(release[0]);
+        return {pid, answer[0], release[1]};
+    }
+    static QByteArray answerOf(const Child& child)
+    {
+        QByteArray text;
+        char buffer[512];
+        ssize_t n = 0;
+        while ((n = ::read(child.answer, buffer, sizeof buffer)) > 0)
+            text.append(buffer, n);
+        return text;
+    }
+    static void end(const Child& child)
+    {
+        ::close(child.answer);
+        ::close(child.release);
+        ::waitpid(child.pid, nullptr, 0);
+    }
+};
+
+TEST_F(LockFolderUsersTest, OutsideTheGroupIsToldAtOnceAndDelaysNoMember)
+{
+    {
+        PortLockFile made(path());  // there, 0660, as the package makes it
+        ASSERT_EQ(made.tryLock(), LockTry::Taken);
+    }
+    const Child outsider = start(false, [this] {
+        // Not even read-only: flock needs no more, so that would be enough.
+        const int fd = ::open(nativePath().constData(), O_RDONLY);
+        const int openError = fd < 0 ? errno : 0;
+        PortBusLock bus;
+        bus.shareWith(path());
+        MonotonicWait wait;
+        bool waited = false;
+        CommandResult refusal;
+        const bool taken = takePortBus(bus, wait, BusWait::Bounded, [&](const QString&) { waited = true; }, &refusal)
+                               .has_value();
+        return QByteArray::number(openError) + ' ' + QByteArray::number(int(bus.fileFailure())) + ' '
+               + (taken ? "taken" : "refused") + ' ' + (waited ? "waited" : "at-once") + '\n'
+               + refusal.message.toUtf8() + '\n' + refusal.detail.toUtf8();
+    });
+    const QList<QByteArray> lines = answerOf(outsider).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QByteArray::number(EACCES) + ' ' + QByteArray::number(int(LockFileFailure::NotPermitted))
+                            + " refused at-once");
+    EXPECT_EQ(lines[1], "The ports need the group kestrune, and this session is not in it; nothing was written.");
+    EXPECT_EQ(lines[2], "An administrator adds the user with \"adduser nobody kestrune\"; the group counts from the "
+                        "next login.");
+    // The outsider still runs; a member takes the ports straight away.
+    PortBusLock member;
+    member.shareWith(path());
+    EXPECT_EQ(member.tryTake(), LockTry::Taken);
+    member.release();
+    end(outsider);
+}
+
+TEST_F(LockFolderUsersTest, AMemberMakesTheFileForTheGroupAndIsNamedWhileItHoldsIt)
+{
+    const Child holder = start(true, [this] {
+        PortLockFile lock(path());
+        return QByteArray(lock.tryLock() == LockTry::Taken ? "taken" : "not taken");
+    });
+    ASSERT_EQ(answerOf(holder), "taken");
+    struct stat st {};
+    ASSERT_EQ(::stat(nativePath().constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, kUser);
+    EXPECT_EQ(st.st_gid, kFolderGroup);  // not the user's own group: the others open it too
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_EQ(st.st_size, 0);
+    PortLockFile waiting(path());
+    qint64 who = 0;
+    EXPECT_EQ(waiting.tryLock(&who), LockTry::Busy);
+    EXPECT_EQ(who, qint64(holder.pid));
+    end(holder);
+    EXPECT_EQ(waiting.tryLock(), LockTry::Taken);
+}
+
+TEST(LockFolderTest, MadeOnlyWhereNobodyElseCouldHaveAndOnlyForTheGroup)
+{
+    QTemporaryDir dir;
+    const mode_t before = ::umask(077);
+    const QString grouped = dir.filePath(QStringLiteral("grouped"));
+    const QString alone = dir.filePath(QStringLiteral("alone"));
+    EXPECT_EQ(makeLockFolder(grouped, "root"), 0);
+    EXPECT_EQ(makeLockFolder(alone, "no-such-group-here"), 0);
+    EXPECT_EQ(makeLockFolder(alone, "no-such-group-here"), 0);  // made meanwhile: fine
+    ::umask(before);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(grouped).constData(), &st), 0);
+    // The group given (root may give any), else root's alone.
+    EXPECT_EQ(st.st_mode & 07777, ::geteuid() == 0 ? 0770u : 0700u);
+    EXPECT_EQ(st.st_gid, ::geteuid() == 0 ? 0u : st.st_gid);
+    ASSERT_EQ(::stat(QFile::encodeName(alone).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(makeLockFolder(dir.filePath(QStringLiteral("no/such")), "root"), ENOENT);
+
+    const bool root = ::geteuid() == 0;
+    EXPECT_EQ(mayMakeLockFolder(QStringLiteral("/run/kestrune")), root);
+    EXPECT_EQ(mayMakeLockFolder(QStringLiteral("/run/kestrune/")), root);
+    EXPECT_FALSE(mayMakeLockFolder(QStringLiteral("/tmp/kestrune")));
+    EXPECT_FALSE(mayMakeLockFolder(grouped));
+}
+
+TEST(PortStackLockFileTest, TheBusLockLivesInTheLockFolder)
+{
+    const QByteArray saved = qgetenv(kLockFolderVariable);
+    struct Case {
+        const char* folder;  // KESTRUNE_LOCK_DIR, null: unset
+        bool simulated;
+        const char* file;
+    };
+    const Case cases[] = {
+        {nullptr, false, "/run/kestrune/ports.lock"},
+        {nullptr, true, ""},  // a simulated bus is its process's own
+        {"", true, ""},
+        {"/tmp/t/locks", false, "/tmp/t/locks/ports.lock"},
+        {"/tmp/t/locks", true, "/tmp/t/locks/ports.lock"},  // two test processes on one bus
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.folder ? c.folder : "unset") << (c.simulated ? " simulated" : " real"));
+        if (c.folder)
+            qputenv(kLockFolderVariable, c.folder);
+        else
+            qunsetenv(kLockFolderVariable);
+        EXPECT_EQ(portLockFileFor(c.simulated), QString::fromLatin1(c.file));
+    }
+    if (saved.isNull())
+        qunsetenv(kLockFolderVariable);
+    else
+        qputenv(kLockFolderVariable, saved);
+}
+
+TEST(LockHolderTest, TheHolderIsReadFromTheKernelsLockList)
+{
+    struct stat st {};
+    st.st_dev = makedev(0x103, 0x2);
+    st.st_ino = 1234567;
+    const struct Case {
+        const char* locks;
+        std::optional<pid_t> holder;
+    } cases[] = {
+        {"1: FLOCK  ADVISORY  WRITE 4242 103:02:1234567 0 EOF\n", 4242},
+        // A waiter ("->") is not the holder; another file's lock is not ours.
+        {"1: FLOCK  ADVISORY  WRITE 4242 103:02:1234567 0 EOF\n1: -> FLOCK  ADVISORY  WRITE 77 103:02:1234567 0 EOF\n",
+         4242},
+        {"1: FLOCK  ADVISORY  WRITE 4242 103:02:7654321 0 EOF\n", std::nullopt},
+        {"1: POSIX  ADVISORY  WRITE 4242 103:02:1234567 0 EOF\n", std::nullopt},
+        // This process's own lock (another thread's command) names nobody.
+        {"1: FLOCK  ADVISORY  WRITE 99 103:02:1234567 0 EOF\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(flockHolderIn(c.locks, st, 99), c.holder) << c.locks;
 }
 
 TEST(PortBusLockTest, OneHolderInTheProcessAndWithTheFileAcrossProcesses)
 {
     QTemporaryDir dir;
     PortBusLock bus;
-    bus.shareWith(dir.filePath(QStringLiteral("ports.lock")));
+    bus.shareWith(dir.filePath(QStringLiteral("ports.lock")));  // a folder of this user's own (0700)
     ASSERT_EQ(bus.tryTake(), LockTry::Taken);
     EXPECT_EQ(bus.tryTake(), LockTry::Busy);  // another thread of this process
     PortLockFile otherProcess(bus.lockFile());

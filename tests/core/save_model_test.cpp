@@ -95,6 +95,8 @@ TEST(AddModel, AnExistingNameInAnyCaseIsRefusedAndNothingChanges)
     const DrawerModel alphaBefore = *s.core.currentModel();
     EXPECT_FALSE(s.core.addModel(typedFields(newModelFields(u"zETA"_qs, false))));
     EXPECT_EQ(s.messages.texts, QStringList{u"The Model is existed!!"_qs});
+    // The model the file has is named, as the file spells it.
+    EXPECT_EQ(s.messages.details, QStringList{u"There is already a model named \"Zeta\": \"zETA\" was not added."_qs});
     EXPECT_EQ(s.file.bytes(), kTwoModels);
     EXPECT_EQ(s.list.count(), 2);
     EXPECT_EQ(*s.core.currentModel(), alphaBefore);

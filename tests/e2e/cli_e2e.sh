@@ -166,7 +166,8 @@ status)
     ;;
 add)
     cp models.ini original.ini
-    expect "duplicate in another case" 1 "" "The Model is existed!!" --settings models.ini add ALPHA
+    expect "duplicate in another case" 1 "" $'The Model is existed!!\nThere is already a model named "alpha": "ALPHA" was not added.' \
+        --settings models.ini add ALPHA
     expect_file models.ini original.ini "refused add leaves the file"
     expect "blank name" 1 "" "Plese enter model name!!" --settings models.ini add "   "
     expect_file models.ini original.ini "refused add leaves the file"

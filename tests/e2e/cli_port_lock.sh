@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Two kestrunectl processes on one port bus at once, on the simulated bus
-# whose lock file KESTRUNE_PORT_LOCK names (as the real ports take
-# /run/lock/kestrune-ports.lock): the second waits for the first's pulse to
-# end, says so once (naming the first), then pulses; a holder that keeps the
-# lock past the bound (the pulse limit, 10 s, plus 2 s) gets the second
-# refused, exit 1, nothing written; a holder killed mid-pulse leaves the bus
-# free. Usage: cli_port_lock.sh KESTRUNECTL
+# Two kestrunectl processes on one port bus at once, on the simulated bus,
+# whose lock file is ports.lock in the folder KESTRUNE_LOCK_DIR names (as
+# the real ports take /run/kestrune/ports.lock): the second waits for the
+# first's pulse to end, says so once (naming the first), then pulses; a
+# holder that keeps the lock past the bound (the pulse limit, 10 s, plus
+# 2 s) gets the second refused, exit 1, nothing written; a holder killed
+# mid-pulse leaves the bus free. Run as root, also: a user outside the lock
+# folder's group can neither hold the lock nor wait for it, and is told at
+# once. Usage: cli_port_lock.sh KESTRUNECTL
 set -u
 
 bin=$(realpath "$1")
@@ -13,9 +15,12 @@ work=$(mktemp -d)
 # shellcheck disable=SC2154  # jobs is assigned in the trap itself
 trap 'jobs=$(jobs -p); [[ -n $jobs ]] && kill $jobs 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1
-export HOME=$work/home XDG_CONFIG_HOME=$work/config LANG=C.UTF-8 KESTRUNE_PORT_LOCK=$work/ports.lock
+export HOME=$work/home XDG_CONFIG_HOME=$work/config LANG=C.UTF-8 KESTRUNE_LOCK_DIR=$work/locks
 unset LC_ALL LC_CTYPE LC_MESSAGES LANGUAGE KESTRUNE_CODEPAGE
 mkdir -p "$HOME"
+# As the package makes /run/kestrune: root and the folder's group only.
+mkdir -m 0770 "$KESTRUNE_LOCK_DIR"
+lock_file=$KESTRUNE_LOCK_DIR/ports.lock
 cat >cashdrawer.ini <<'INI'
 [Long]
 GPIO=1
@@ -67,7 +72,7 @@ wait "$first" || fail "the first command: exit $?"
 ((took >= 2500)) || fail "the second took $took ms, less than the rest of the first's pulse and its own"
 
 # 2. A holder that keeps the lock past the bound: refused, nothing written.
-flock "$KESTRUNE_PORT_LOCK" sleep 15 &
+flock "$lock_file" sleep 15 &
 holder=$!
 sleep 0.3
 started=$(now_ms)
@@ -97,6 +102,30 @@ took=$(($(now_ms) - started))
 [[ ! -s after.err ]] || fail "after a killed holder: standard error \"$(cat after.err)\""
 [[ $(writes after.trace) == "$pulse" ]] || fail "after a killed holder: writes"$'\n'"$(cat after.trace)"
 ((took < 2500)) || fail "after a killed holder: took $took ms (waited?)"
+[[ ! -s $lock_file ]] || fail "the lock file holds something: $(cat "$lock_file")"
+
+# 4. A user outside the folder's group (nobody, in no group but its own).
+if ((EUID == 0)) && command -v setpriv >/dev/null; then
+    chmod 0755 "$work"
+    as_outsider() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+    # It cannot open the lock file (not even to read it, which is all flock
+    # needs), nor make one of its own there: it can never hold a member up.
+    as_outsider flock "$lock_file" true 2>/dev/null && fail "an outsider held the lock file"
+    as_outsider flock "$KESTRUNE_LOCK_DIR/other.lock" true 2>/dev/null && fail "an outsider made a lock file"
+    # Its own command is told at once that the ports need the group.
+    started=$(now_ms)
+    as_outsider "$bin" --simulate open 1 2>outsider.err
+    rc=$?
+    took=$(($(now_ms) - started))
+    ((rc == 1)) || fail "outside the group: exit $rc"
+    expected=$'The ports need the group kestrune, and this session is not in it; nothing was written.\nAn administrator adds the user with "adduser nobody kestrune"; the group counts from the next login.'
+    [[ $(cat outsider.err) == "$expected" ]] ||
+        fail "outside the group: standard error \"$(cat outsider.err)\""
+    # Told, not kept waiting: far from the 12 s a busy bus is waited for.
+    ((took < 6000)) || fail "outside the group: told after $took ms"
+else
+    echo "cli_port_lock: not root (or no setpriv): the outsider's part is skipped"
+fi
 
 ((failures == 0)) && echo "cli_port_lock: all passed"
 exit $((failures > 0))

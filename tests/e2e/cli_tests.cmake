@@ -14,7 +14,12 @@ endforeach()
 # The drawer checks wait in real time and read JSON with python3, as the
 # language group does: more room on a busy machine.
 set_tests_properties(cli_verify cli_cycle cli_json cli_log cli_cycle_signal cli_language PROPERTIES TIMEOUT 180)
-# Two kestrunectl processes at once on one port bus (its lock file named by
-# KESTRUNE_PORT_LOCK): one waits, bounded, for the other.
+# Two kestrunectl processes at once on one port bus (its lock file in the
+# folder KESTRUNE_LOCK_DIR names): one waits, bounded, for the other; a user
+# outside the folder's group is refused at once.
 add_test(NAME cli_port_lock COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cli_port_lock.sh $<TARGET_FILE:kestrunectl>)
 set_tests_properties(cli_port_lock PROPERTIES TIMEOUT 120)
+# Two kestrunectl processes adding (or renaming to) one name at once, round
+# after round: exactly one succeeds each time.
+add_test(NAME cli_one_name COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cli_one_name.sh $<TARGET_FILE:kestrunectl>)
+set_tests_properties(cli_one_name PROPERTIES TIMEOUT 120)

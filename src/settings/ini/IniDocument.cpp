@@ -111,6 +111,14 @@ QStringList IniDocument::sectionNames() const
     return m_sectionNames;
 }
 
+std::optional<QString> IniDocument::sectionName(const QString& name) const
+{
+    const qsizetype header = findSection(name);
+    if (header < 0)
+        return std::nullopt;
+    return m_lines[header].meaning.name;
+}
+
 bool IniDocument::setValue(const QString& section, const QString& key, const QString& value,
                            QString* why)
 {
@@ -225,7 +233,7 @@ bool IniDocument::removeSection(const QString& section, QString* why)
     return true;
 }
 
-bool IniDocument::renameSection(const QString& oldName, const QString& newName, QString* why)
+bool IniDocument::renameSection(const QString& oldName, const QString& newName, QString* why, QString* taken)
 {
     const auto refuse = [why](const QString& text) {
         if (why)
@@ -240,8 +248,11 @@ bool IniDocument::renameSection(const QString& oldName, const QString& newName, 
     const QString name = stripLineBlanks(newName).toString();
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const IniLine& m = m_lines[i].meaning;
-        if (i != header && m.kind == IniLine::Kind::Section && sameName(m.name, name))
+        if (i != header && m.kind == IniLine::Kind::Section && sameName(m.name, name)) {
+            if (taken)
+                *taken = m.name;
             return refuse(QCoreApplication::translate("IniDocument", "there is already a section [%1]").arg(m.name));
+        }
     }
     // The header's own text: blanks and "[", the old name up to the first
     // "]" (or the end of the line), then whatever follows, which goes back as

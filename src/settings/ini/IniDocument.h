@@ -46,6 +46,10 @@ public:
 
     // Every section header in file order, duplicates included.
     QStringList sectionNames() const;
+    // The name of the first section called name (any case, blanks trimmed)
+    // as its header has it: the section setValue would write into. Nothing
+    // when the document has none.
+    std::optional<QString> sectionName(const QString& name) const;
 
     // Sets key in section to value (written as given, without quoting). On
     // refusal returns false and leaves the document unchanged; *why (when
@@ -64,9 +68,11 @@ public:
     // only the name between "[" and "]" of its header line changes; blanks
     // before "[" and text after "]" stay. Refused (false, with *why) when
     // there is no such section, when another section is called newName (any
-    // case; a change of case of the section itself is allowed), or when the
-    // name cannot be written (see setValue).
-    bool renameSection(const QString& oldName, const QString& newName, QString* why = nullptr);
+    // case; a change of case of the section itself is allowed; *taken, when
+    // given, then receives that section's name), or when the name cannot be
+    // written (see setValue).
+    bool renameSection(const QString& oldName, const QString& newName, QString* why = nullptr,
+                       QString* taken = nullptr);
 
     // Every section in file order, duplicates included, with its key lines
     // in file order (a key may appear twice: reading takes the first).

@@ -1,13 +1,15 @@
-#include "settings/ini/LockHolder.h"
+#include "ports/LockHolder.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
 
+#include <cerrno>
+#include <csignal>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-namespace kestrune::ini {
+namespace kestrune {
 
 namespace {
 
@@ -18,6 +20,11 @@ QByteArray fileKey(const struct stat& st)
     return QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':'
            + QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':'
            + QByteArray::number(static_cast<qulonglong>(st.st_ino));
+}
+
+bool runs(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 } // namespace
@@ -46,7 +53,19 @@ std::optional<pid_t> flockHolder(const struct stat& st)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray text = file.readAll();
-    return flockHolderIn(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), st, ::getpid());
+    const std::optional<pid_t> holder =
+        flockHolderIn(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), st, ::getpid());
+    if (holder && !runs(*holder))
+        return std::nullopt;
+    return holder;
 }
 
-} // namespace kestrune::ini
+std::optional<pid_t> flockHolder(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    return flockHolder(st);
+}
+
+} // namespace kestrune

@@ -69,9 +69,10 @@ port_pulse_events() {
     # used. What it gets it holds; root's open 1 then must not wait.
     mark 22
     say outsider.folder "$(stat -c '%a %U:%G' /run/kestrune)"
-    locks="/run/lock/kestrune-ports.lock"
-    for f in /run/kestrune/*; do [ -e "$f" ] && locks="$locks $f"; done
-    [ "$locks" != /run/lock/kestrune-ports.lock ] || locks="$locks /run/kestrune/ports.lock"
+    locks="/run/lock/kestrune-ports.lock /run/kestrune/ports.lock"
+    for f in /run/kestrune/*; do
+        [ -e "$f" ] && [ "$f" != /run/kestrune/ports.lock ] && locks="$locks $f"
+    done
     n=0 holders=
     for f in $locks; do
         n=$((n + 1))

@@ -160,6 +160,7 @@ dump nocap.trace /home/tech/nocap.trace
 
 # --- Marks 7-8: the ordinary user, program with cap_sys_rawio+ep --------------
 mark 7
+say lock-file.before-user "$(stat -c '%a %U:%G' /run/kestrune/ports.lock 2>&1)"
 # su, then its shell, exec the program: $! is the program's process.
 su -s /bin/sh tech -c "exec timeout 30 $BIN/kestrunectl --settings $USER_SETTINGS --model vm-user \
     --trace /home/tech/user.trace open 1" >/tmp/user.out 2>&1 &

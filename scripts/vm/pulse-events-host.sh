@@ -31,21 +31,23 @@ mcr_and_events() {
     $1 == c && $3 == "event" { print $2, "event", dec($5) }' "$vm/ports-by-check.txt"
 }
 # CHECK MASK: the spans in ms that the MCR bits MASK were up in the check,
-# before the guest's event 1 (its end), from lines down.
+# before the guest's event 1 (its end), from lines down. (The held-lock
+# case beside writes its own events, 32 and 33.)
 mcr_spans() {
   mcr_and_events "$1" | awk -v mask="$2" '
     function anyset(v, m,   b) {
       for (b = 1; b <= 128; b *= 2) if (int(v / b) % 2 && int(m / b) % 2) return 1
       return 0
     }
-    $2 == "event" { exit }
+    $2 == "event" && $3 == 1 { exit }
+    $2 == "event" { next }
     { up = anyset($3, mask) }
     up && since == "" { since = $1 }
     !up && since != "" { printf "%s%.1f", n++ ? " " : "", ($1 - since) * 1000; since = "" }
     END { if (since != "") printf "%sstill up", n ? " " : ""; print "" }'
 }
-# SPANS: the longest (0 when none).
-longest() { awk '{ m = 0; for (i = 1; i <= NF; i++) if ($i + 0 > m) m = $i + 0; print m }' <<<"$1"; }
+# SPANS: the longest (0 when none, nothing when a line was still up).
+longest() { awk '/still/ { exit } { m = 0; for (i = 1; i <= NF; i++) if ($i + 0 > m) m = $i + 0; print m }' <<<"$1"; }
 
 # 11. The trace's reader gone: the close is written all the same.
 pulses=$(qemu_pulses 20 3B0)
@@ -112,17 +114,20 @@ want_within "the status read's own DTR up, after the pulse (QEMU's clock, ms)" "
 verdict "11. a second command (status) 300 ms into a 1000 ms DTR pulse on the 16550 (kestrunectl open 1, model vm-s2-dtr-long)" \
   "QEMU's record of the MCR: the pulse whole, DTR up $pulse ms for Sleep 1000 with the second command started $(ms "$pulse_start" "$(event_time 23 1)") ms into it; its own DTR up $second_up ms after the pulse; \"$(block s2-second-status.out | head -n 1)\""
 
-# 11. SIGKILL mid-pulse on a port with HUPCL off.
-read -r up_at_kill drop_value drop_at < <(mcr_and_events 24 | awk '
+# 11. SIGKILL mid-pulse on a port with HUPCL off: DTR up at the kill, then
+# the lines down by the guest's event 2 (the kill's wait over), from the
+# first MCR write that has both down (the UART's shutdown may write the
+# register before: OUT2 off, the lines as they were).
+read -r up_at_kill after_close drop_at < <(mcr_and_events 24 | awk '
   $2 == "event" && $3 == 1 { ev = $1; at_kill = last % 2; next }
-  $2 == "event" && $3 == 2 { exit }
-  $2 == "mcr" && ev != "" && drop == "" { drop = $3; drop_at = $1 }
-  $2 == "mcr" { last = $3 }
-  END { print (ev == "" ? "-" : at_kill), (drop == "" ? "-" : drop), (drop == "" ? "-" : sprintf("%.1f", (drop_at - ev) * 1000)) }')
+  $2 == "event" && $3 == 2 { end = 1; exit }
+  $2 == "event" { next }
+  ev != "" && drop == "" && $3 % 4 == 0 { drop = sprintf("%.1f", ($1 - ev) * 1000) }
+  { last = $3 }
+  END { print (ev == "" ? "-" : at_kill), (ev == "" ? "-" : last % 4), (drop == "" ? "-" : drop) }')
 want "the port's HUPCL before the command" -hupcl "${reported[s2-hupcl.before]-}"
 want "DTR up when the signal came (QEMU's record of the MCR)" 1 "$up_at_kill"
-want "the first MCR write after SIGKILL: DTR and RTS down (bits 0 and 1 clear)" 0 \
-  "$([ "$drop_value" = - ] && echo "none" || echo $((drop_value & 3)))"
+want "DTR and RTS once the program was gone (bits 0 and 1 of the MCR)" 0 "$after_close"
 [ "$drop_at" != - ] || drop_at=
 want_within "from SIGKILL to the lines' drop (QEMU's clock, ms)" "$drop_at" 0 $KILL_DROPS_MS
 want "exit status (SIGKILL)" 137 "${reported[s2-kill.exit]-}"
@@ -135,6 +140,6 @@ rts_spans=$(mcr_spans 25 2)
 want "exit status" 0 "${reported[s2-probe.exit]-}"
 want_match "the probe's line for the 16550" 'ttyS2 .*status byte' "$(block s2-probe.out)"
 want "the probe's query at the responder" "$QUERY" "$(marked "$vm/ttyS2.log" s2-probe)"
-want_within "longest DTR up (QEMU's clock, ms)" "$(longest "$dtr_spans")" 0 $PROBE_DTR_MS
+want_within "longest DTR up, down again by the probe's end (QEMU's clock, ms)" "$(longest "$dtr_spans")" 0 $PROBE_DTR_MS
 verdict "11. scan --probe of the 16550 with a DTR-triggered drawer (kestrunectl scan --probe)" \
   "QEMU's record of the MCR: DTR up ${dtr_spans:-never} ms, RTS up ${rts_spans:-never} ms (at most $PROBE_DTR_MS); the query reached the responder and the answer read"

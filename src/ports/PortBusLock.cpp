@@ -45,8 +45,12 @@ LockTry PortBusLock::tryTake(qint64* holder)
 
 LockWaitEnd PortBusLock::take(Wait& wait, Wait::TimePoint deadline, const std::function<void(qint64)>& onWaiting)
 {
+    // The holder is looked up (in the kernel's list of locks) until the
+    // waiter has been told, not on every later try.
     qint64 holder = 0;
-    return waitForLock([&] { return tryTake(&holder); }, wait, deadline, [&] {
+    bool told = false;
+    return waitForLock([&] { return tryTake(told ? nullptr : &holder); }, wait, deadline, [&] {
+        told = true;
         if (onWaiting)
             onWaiting(holder);
     });

@@ -87,6 +87,39 @@ TEST(OneName, OfAddsOfOneNameAtOnceExactlyOneIsWrittenWhole)
     }
 }
 
+TEST(OneName, ANameTheFileHasInAnyCaseIsTakenAndTheFileStays)
+{
+    // The section the file's own lookup would write into counts, beyond
+    // A-Z too: a new model never lands in another's section.
+    const QByteArray bytes = "[Zeta]\nsleep=1\n[\xc3\x84rger]\nsleep=2\n";
+    struct Case {
+        const char* name;
+        CIni::SectionChange change;
+        const char* taken;
+    };
+    const Case cases[] = {
+        {"ZETA", CIni::SectionChange::NameTaken, "Zeta"},
+        {"\xc3\xa4rger", CIni::SectionChange::NameTaken, "\xc3\x84rger"},
+        {"  zeta ", CIni::SectionChange::NameTaken, "Zeta"},
+        {"Zeta2", CIni::SectionChange::Done, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSettings file(bytes);
+        CIni ini;
+        ini.SetFile(file.path());
+        QString taken;
+        EXPECT_EQ(ini.AddSection(QString::fromUtf8(c.name), {{QStringLiteral("sleep"), QStringLiteral("9")}}, &taken),
+                  c.change);
+        EXPECT_EQ(taken, QString::fromUtf8(c.taken));
+        EXPECT_TRUE(ini.lastError().isEmpty()) << ini.lastError().toStdString();
+        if (c.change == CIni::SectionChange::NameTaken)
+            EXPECT_EQ(file.bytes(), bytes);
+        else
+            EXPECT_EQ(file.bytes(), bytes + "[Zeta2]\nsleep=9\n");
+    }
+}
+
 TEST(OneName, OfRenamesAtOnceExactlyOneIsDone)
 {
     using Change = CIni::SectionChange;

@@ -74,7 +74,11 @@ wait "$first" || fail "the first command: exit $?"
 # 2. A holder that keeps the lock past the bound: refused, nothing written.
 flock "$lock_file" sleep 15 &
 holder=$!
-sleep 0.3
+# Until it holds the lock (while this shell can take it, it does not yet).
+for _ in $(seq 500); do
+    flock -n "$lock_file" true || break
+    sleep 0.01
+done
 started=$(now_ms)
 "$bin" --simulate --trace refused.trace open 1 2>refused.err
 rc=$?
@@ -82,7 +86,8 @@ took=$(($(now_ms) - started))
 kill "$holder" 2>/dev/null
 wait "$holder" 2>/dev/null
 ((rc == 1)) || fail "held past the bound: exit $rc"
-expected=$'Waiting for another command on the ports to end...\nThe ports were still in use by another command after 12 s; nothing was written.\nOnly one command at a time may use the ports. Try again once the other command has ended.'
+# flock(1) is named: the kernel lists it as the lock's holder.
+expected="Waiting for another command on the ports (process $holder) to end..."$'\n'"The ports were still in use by another command (process $holder) after 12 s; nothing was written."$'\n'"Only one command at a time may use the ports. Try again once the other command has ended."
 [[ $(cat refused.err) == "$expected" ]] || fail "held past the bound: standard error \"$(cat refused.err)\""
 [[ -e refused.trace && ! -s refused.trace ]] || fail "held past the bound: the trace is not empty: $(cat refused.trace)"
 ((took >= 12000 && took < 14500)) || fail "held past the bound: refused after $took ms, expected 12 s"

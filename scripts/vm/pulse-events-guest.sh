@@ -115,7 +115,7 @@ port_pulse_events() {
 line_pulse_events() {
     phase line-events
 
-    # Mark 23: a second command on the device, 300 ms into a 1000 ms DTR
+    # Mark 23: a second command on the device, 300 ms into a 2000 ms DTR
     # pulse: status, which reads CTS.
     mark 23
     timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-s2-dtr-long --trace /tmp/s2-second.trace \
@@ -133,7 +133,7 @@ line_pulse_events() {
     dump s2-second.out /tmp/s2-second.out
     dump s2-second.trace /tmp/s2-second.trace
 
-    # Mark 24: SIGKILL 400 ms into a 1000 ms DTR pulse on a port whose
+    # Mark 24: SIGKILL 400 ms into a 2000 ms DTR pulse on a port whose
     # HUPCL is off (stty leaves DTR and RTS up at its close then: dropped
     # again before the mark). Put back on afterwards.
     # (Every open raises them again: the lines are dropped last.)

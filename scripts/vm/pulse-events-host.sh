@@ -10,6 +10,11 @@
 readonly CTRLZ_SLACK_MS=50   # a pulse held through a stop signal: Sleep, at most this much more
 readonly PROBE_DTR_MS=20     # how long a probe may leave DTR up
 readonly KILL_DROPS_MS=500   # from the SIGKILL to the kernel's drop of the lines
+# A line pulse while a second program starts on the guest's one processor:
+# the first may wake from its wait that much later (loading a program is
+# kernel work that is not preempted at once). A pulse cut short is the
+# fault looked for, and it is never longer.
+readonly SECOND_SLACK_MS=150
 
 # CHECK PORT: the lengths in ms of the check's pulses on PORT by QEMU's
 # clock, each from a write to the next one there ("OPEN CLOSE OPEN CLOSE").
@@ -89,7 +94,7 @@ want_within "from the command's start to its open write (QEMU's clock, ms)" "$de
 verdict "11. a user outside group kestrune against the bus lock (flock on every lock it can reach), then root's open 1" \
   "the lock folder ${reported[outsider.folder]-}; the outsider got ${reported[outsider.locks]-}; root's open 1 wrote its open value $delay ms after its start (QEMU's clock), said nothing, exit 0"
 
-# 11. A second command 300 ms into a 1000 ms DTR pulse on the 16550.
+# 11. A second command 300 ms into a 2000 ms DTR pulse on the 16550.
 # DTR's changes around the guest's event 1 (the second command's start):
 # the pulse is DTR's last rise before it and the first drop after it;
 # after the pulse, the second command's own DTR up, if any.
@@ -107,12 +112,14 @@ read -r pulse_start pulse_end second_up inside < <(mcr_and_events 23 | awk '
 [ "$pulse_end" != - ] || pulse_end=
 pulse=$(ms "$pulse_start" "$pulse_end")
 want "the second command started during the pulse (the guest's event within DTR up)" yes "$inside"
-want_length "DTR pulse (QEMU's clock)" "$pulse" 1000 "$SERIAL_SLACK_MS"
+want_length "DTR pulse (QEMU's clock)" "$pulse" 2000 $SECOND_SLACK_MS
+second_ended=$(ms "$pulse_end" "$(event_time 23 2)")
+want_within "from the pulse's end to the second command's end (QEMU's clock, ms): it ran through the pulse" "$second_ended" 0 30000
 want "first command: exit status" 0 "${reported[s2-second.exit]-}"
 want "second command (status): exit status" 0 "${reported[s2-second-status.exit]-}"
 want_within "the status read's own DTR up, after the pulse (QEMU's clock, ms)" "$second_up" 0 $PROBE_DTR_MS
-verdict "11. a second command (status) 300 ms into a 1000 ms DTR pulse on the 16550 (kestrunectl open 1, model vm-s2-dtr-long)" \
-  "QEMU's record of the MCR: the pulse whole, DTR up $pulse ms for Sleep 1000 with the second command started $(ms "$pulse_start" "$(event_time 23 1)") ms into it; its own DTR up $second_up ms after the pulse; \"$(block s2-second-status.out | head -n 1)\""
+verdict "11. a second command (status) 300 ms into a 2000 ms DTR pulse on the 16550 (kestrunectl open 1, model vm-s2-dtr-long)" \
+  "QEMU's record of the MCR: the pulse whole, DTR up $pulse ms for Sleep 2000 with the second command started $(ms "$pulse_start" "$(event_time 23 1)") ms into it; its own DTR up $second_up ms after the pulse; \"$(block s2-second-status.out | head -n 1)\""
 
 # 11. SIGKILL mid-pulse on a port with HUPCL off: DTR up at the kill, then
 # the lines down by the guest's event 2 (the kill's wait over), from the
@@ -131,7 +138,7 @@ want "DTR and RTS once the program was gone (bits 0 and 1 of the MCR)" 0 "$after
 [ "$drop_at" != - ] || drop_at=
 want_within "from SIGKILL to the lines' drop (QEMU's clock, ms)" "$drop_at" 0 $KILL_DROPS_MS
 want "exit status (SIGKILL)" 137 "${reported[s2-kill.exit]-}"
-verdict "11. SIGKILL 400 ms into a 1000 ms DTR pulse on the 16550 with HUPCL off (stty -hupcl)" \
+verdict "11. SIGKILL 400 ms into a 2000 ms DTR pulse on the 16550 with HUPCL off (stty -hupcl)" \
   "QEMU's record of the MCR: DTR up at the kill, then DTR and RTS dropped $drop_at ms after it (the kernel at the last close: HUPCL on while the program held the port)"
 
 # 11. scan --probe on the 16550 of a DTR-triggered drawer.

@@ -108,11 +108,14 @@ echo 'other:x:1001:1001:Other user:/tmp:/bin/sh' >>/etc/passwd
 printf 'root:x:0:\ntech:x:1000:\nother:x:1001:\nkestrune:x:200:tech\n' >/etc/group
 mkdir -p /root /home/tech /opt/kestrune /tmp/runtime-tech /run/lock /run/kestrune
 chmod 1777 /run/lock  # as Debian has it
-# The lock folder, as the package's tmpfiles entry makes it at boot
-# ("d /run/kestrune 0770 root kestrune"): the port bus's and the serial
-# devices' locks.
-chown root:kestrune /run/kestrune
+# The lock folder and the port bus's lock file, as the package's tmpfiles
+# entry makes them at boot ("d /run/kestrune 0770 root kestrune",
+# "f /run/kestrune/ports.lock 0660 root kestrune"): the port bus's and the
+# serial devices' locks.
+touch /run/kestrune/ports.lock
+chown root:kestrune /run/kestrune /run/kestrune/ports.lock
 chmod 0770 /run/kestrune
+chmod 0660 /run/kestrune/ports.lock
 mount -t tmpfs -o mode=755 tmpfs /opt/kestrune  # tmpfs keeps the capability's xattr
 mkdir -p "$BIN" "$NOCAP"
 cp /vm/kestrunectl /vm/kestrune "$BIN/"
@@ -160,7 +163,6 @@ dump nocap.trace /home/tech/nocap.trace
 
 # --- Marks 7-8: the ordinary user, program with cap_sys_rawio+ep --------------
 mark 7
-say lock-file.before-user "$(stat -c '%a %U:%G' /run/kestrune/ports.lock 2>&1)"
 # su, then its shell, exec the program: $! is the program's process.
 su -s /bin/sh tech -c "exec timeout 30 $BIN/kestrunectl --settings $USER_SETTINGS --model vm-user \
     --trace /home/tech/user.trace open 1" >/tmp/user.out 2>&1 &

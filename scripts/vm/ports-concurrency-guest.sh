@@ -17,11 +17,17 @@
 mark 15
 PORT_LOCK=/run/kestrune/ports.lock
 # Made anew by a member of the port group (GET STATUS: one read of the
-# isa-debugcon), as on a machine where the package did not make it.
+# isa-debugcon), as on a machine where the package did not make it; then
+# by root, whose command has dropped every capability by then (so it can
+# give the file no group it is not in itself): both must leave it to the
+# whole group.
 rm -f "$PORT_LOCK"
 su -s /bin/sh tech -c "cd /home/tech && exec timeout 30 $BIN/kestrunectl --settings $USER_SETTINGS \
     --model vm-status-open status" >/dev/null 2>&1
 say cc.lock-file "$(stat -c '%a %U:%G' "$PORT_LOCK" 2>&1)"
+rm -f "$PORT_LOCK"
+timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-status-open status >/dev/null 2>&1
+say cc.lock-file-root "$(stat -c '%a %U:%G' "$PORT_LOCK" 2>&1)"
 # Then as the package makes it at boot (systemd-tmpfiles).
 rm -f "$PORT_LOCK"
 touch "$PORT_LOCK"
@@ -63,7 +69,6 @@ held_case() {
     # killing the holder ends the lock.)
     sh -c 'exec 9<"$1"; flock 9 && exec sleep 30' holder "$PORT_LOCK" &
     holder=$!
-    say held.holder $holder
     # Until the holder has it (a lock this shell can take is not yet held).
     i=0
     while flock -n "$PORT_LOCK" true && [ $i -lt 200 ]; do

@@ -57,16 +57,19 @@ while read -r round gap writes; do
   want "round $round: nothing else said" "" "$(grep -Ev "$CC_WAITING" <<<"$said" | grep -v '^$')"
 done < <(cc_rounds)
 want "the lock file made by the first command (tech, a member of kestrune)" "660 tech:kestrune" "$(r cc.lock-file)"
+want "the lock file made by root's command" "660 root:kestrune" "$(r cc.lock-file-root)"
 verdict "6. two kestrunectl open at once on one GPIO model, $CC_ROUNDS rounds (root and tech, 10-40 ms apart)" \
-  "QEMU recorded each command's writes as one block (set-up 3A8/3AA pairs, open 3AC, close 3AC) every round, order by drawer ${orders[*]}; the second's first write $(IFS=/; echo "${gaps[*]}") ms after the first's close (QEMU's clock); the waiting line said once a round; the lock file as the first command (tech) made it: $(r cc.lock-file)"
+  "QEMU recorded each command's writes as one block (set-up 3A8/3AA pairs, open 3AC, close 3AC) every round, order by drawer ${orders[*]}; the second's first write $(IFS=/; echo "${gaps[*]}") ms after the first's close (QEMU's clock); the waiting line said once a round; the lock file as the first command (tech) made it: $(r cc.lock-file), as root's: $(r cc.lock-file-root)"
 
 held=$(block held.out)
 want "held past the bound: exit status" 1 "$(r held.exit)"
+# (The holder here is util-linux flock's process, which locks the shell's
+# descriptor and ends: the kernel's /proc/locks names a process that is gone.)
 want "held past the bound: what it said" \
-  "Waiting for another command on the ports (process $(r held.holder)) to end...|The ports were still in use by another command after 12 s; nothing was written.|Only one command at a time may use the ports. Try again once the other command has ended." \
+  "Waiting for another command on the ports to end...|The ports were still in use by another command after 12 s; nothing was written.|Only one command at a time may use the ports. Try again once the other command has ended." \
   "$(tr '\n' '|' <<<"$held" | sed 's/|$//')"
 want "held past the bound: QEMU's record, writes to 3A8, 3AA, 3AC" "" "$(cc_model_writes_between 20 21)"
 want "held past the bound: the guest's trace" "" "$(block held.trace)"
 want_within "held past the bound: refused after (centiseconds)" "$(r held.took-cs)" 1200 1500
 verdict "6. kestrunectl open while another process holds the port lock past the bound" \
-  "waited, said so once naming the holder (from /proc/locks), refused after $(cs_ms "$(r held.took-cs)") ms (bound 12 s) with exit 1; nothing written to the model's ports (QEMU's record, with the serial checks and the printer cases beside it) and an empty trace"
+  "waited, said so once, refused after $(cs_ms "$(r held.took-cs)") ms (bound 12 s) with exit 1; nothing written to the model's ports (QEMU's record, with the serial checks and the printer cases beside it) and an empty trace"

@@ -7,7 +7,10 @@
 # register (MCR, 3EC: bit 0 DTR, bit 1 RTS) with the guest's events
 # (port 3A6) beside them.
 
-readonly CTRLZ_SLACK_MS=50   # a pulse held through a stop signal: Sleep, at most this much more
+# A pulse held through a stop signal, or with its reader gone: Sleep, at
+# most this much more. The faults looked for keep the pulse on for the
+# length of the stop, or never close it.
+readonly EVENT_SLACK_MS=50
 readonly PROBE_DTR_MS=20     # how long a probe may leave DTR up
 readonly KILL_DROPS_MS=500   # from the SIGKILL to the kernel's drop of the lines
 # A line pulse while a second program starts on the guest's one processor:
@@ -58,11 +61,11 @@ longest() { awk '/still/ { exit } { m = 0; for (i = 1; i <= NF; i++) if ($i + 0 
 pulses=$(qemu_pulses 20 3B0)
 read -r first second <<<"$pulses"
 want "QEMU's record" "3B0=F1B1/2 3B0=F0C0/2 3B0=F2B2/2 3B0=F0C0/2" "$(qemu 20 write)"
-want_length "pulse, the reader gone before the program started (QEMU's clock)" "$first" 200 "$PULSE_SLACK_MS"
+want_length "pulse, the reader gone before the program started (QEMU's clock)" "$first" 200 $EVENT_SLACK_MS
 want "said on stderr" "" "$(block pipe.err)"
 verdict "11. the trace's reader gone: kestrunectl --trace - open 1 into a pipe nobody reads" \
   "QEMU recorded open 3B0=F1B1 and close 3B0=F0C0, $first ms for Sleep 200; nothing said, exit ${reported[pipe.exit]-} once the close was out"
-want_length "pulse (QEMU's clock)" "$second" 200 "$PULSE_SLACK_MS"
+want_length "pulse (QEMU's clock)" "$second" 200 $EVENT_SLACK_MS
 want "said on stderr" "" "$(block pipe-true.err)"
 verdict "11. the same as typed: kestrunectl --trace - open 2 | true" \
   "QEMU recorded open 3B0=F2B2 and close 3B0=F0C0, $second ms for Sleep 200; nothing said"
@@ -72,7 +75,7 @@ pulse=$(ms "$(qemu_time 21 E0 C272)" "$(qemu_time 21 E0 C0C0)")
 stop_to_close=$(ms "$(event_time 21 1)" "$(qemu_time 21 E0 C0C0)")
 want "QEMU's record, in order (open, SIGTSTP, close, SIGCONT, the end)" \
   "write:E0=C272 event:3A6=1 write:E0=C0C0 event:3A6=2 event:3A6=3" "$(qemu_sequence 21)"
-want_length "pulse (QEMU's clock)" "$pulse" 1000 $CTRLZ_SLACK_MS
+want_length "pulse (QEMU's clock)" "$pulse" 1000 $EVENT_SLACK_MS
 want "state and the latch's low byte just before SIGCONT" "T c0" "${reported[ctrlz.before-cont]-}"
 want "exit status" 0 "${reported[ctrlz.exit]-}"
 verdict "11. Ctrl-Z mid-pulse: SIGTSTP 400 ms into a 1000 ms pulse, SIGCONT 1500 ms later (kestrunectl open 1, its own process group)" \

@@ -82,6 +82,10 @@ void stopByDefault(int sig)
     ::sigaction(sig, &mine, &byDefault);
 }
 
+// Held, a SIGTTOU the kernel sends for a background write to a terminal
+// (with stty tostop) comes again each time the write is restarted, until
+// the section closes and the stop is taken. No trace line reaches a terminal
+// during a section, so only another thread's write can do that.
 extern "C" void onJobStop(int sig)
 {
     const int savedErrno = errno;

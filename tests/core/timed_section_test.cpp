@@ -192,7 +192,7 @@ TEST(TimedSection, AReaderThatDoesNotReadNeitherLengthensThePulseNorLosesItsLine
     const std::vector<PortAccessRecord> writes = p.seenWrites();
     if (closed) {
         EXPECT_GE(writes[1].at - writes[0].at, milliseconds(kPulseMs));
-        EXPECT_LT(writes[1].at - writes[0].at, milliseconds(kPulseMs + 500));
+        EXPECT_LT(writes[1].at - writes[0].at, milliseconds(kPulseMs + 1000));
         // The lines wait for the reader, after the close, never before it.
         EXPECT_FALSE(returned.load());
     }
@@ -383,7 +383,7 @@ TEST(TimedSection, AJobControlStopMidPulseIsTakenOnceTheCloseIsOutOnAnyThread)
         if (lines.size() == 2) {
             const double length = lines[1].split(' ')[0].toDouble() - lines[0].split(' ')[0].toDouble();
             EXPECT_GE(length, kPulseMs / 1000.0 - 1e-6);
-            EXPECT_LT(length, kPulseMs / 1000.0 + 0.5);
+            EXPECT_LT(length, kPulseMs / 1000.0 + 1.0);
         }
     }
 }

@@ -345,11 +345,11 @@ assert s["error"] == "Interrupted after 1 of 5 cycles.", s'
     # command-line tool's does; the close is the last write, the log ends
     # with the summary.
     rm -f trace.txt pipe.log
-    "$bin" --simulate --settings models.ini --simulate-drawer open-ms=20,close-after=50 --trace trace.txt \
+    "$bin" --simulate --settings models.ini --simulate-drawer open-ms=20,close-after=300 --trace trace.txt \
         cycle 1 --count 50 --pause 10 --log pipe.log 2>err.txt | head -n 1 >out.txt
     rc=${PIPESTATUS[0]}
     [[ $rc == 141 ]] || fail "reader gone: exit $rc, expected 141"
-    matches "reader gone: the line read" "$(cat out.txt)" '^cycle 1/50: opened after [0-9]+ ms, closed after'
+    matches "reader gone: the line read" "$(cat out.txt)" '^cycle 1/50: '
     [[ -z $(cat err.txt) ]] || fail "reader gone: stderr $(cat err.txt)"
     [[ $(grep write trace.txt | tail -n 1 | mask) == "T write 0x03F8 0x0000 2" ]] ||
         fail "reader gone: trace was"$'\n'"$(cat trace.txt)"

@@ -8,8 +8,10 @@
 // temporary one, never the machine's.
 
 #include "drawer/DrawerCommands.h"
+#include "drawer/printer/CommandLink.h"
 #include "drawer/printer/DeviceLockFile.h"
 #include "drawer/printer/PrinterProbe.h"
+#include "drawer/printer/PrinterWatch.h"
 #include "drawer/printer/SerialDrawer.h"
 #include "drawer/printer/SystemPrinterLinks.h"
 #include "ports/LockFolder.h"
@@ -374,6 +376,50 @@ TEST(SerialDeviceLock, OnlyALinkThatSendsChangesTheSpeed)
         const termios after = pty.settingsNow();
         EXPECT_EQ(::cfgetospeed(&after), B0) << c.title;
     }
+}
+
+// A watch keeps its link between reads, but not from a command that waits
+// for the device: its next read lets the device go, the waiting command
+// has it, and the watch opens it again once that command is done (waiting
+// its turn, said to the holder as any waiter says it).
+TEST(SerialDeviceLock, AWatchLetsTheDeviceGoToAWaitingCommand)
+{
+    TempLockFolder folder;
+    PtyPrinter pty;
+    MonotonicWait watchWait;
+    SystemPrinterLinks links;
+    PrinterEndpoint endpoint = deviceEndpoint(pty.device());
+    endpoint.wait = &watchWait;
+    const PrinterWatch watch;
+    CommandLink first;
+    ASSERT_TRUE(commandLink(links, endpoint, PrinterClock::now() + 1s, false, first).ok());
+    ASSERT_TRUE(first.fresh);
+    CommandLink kept;
+    ASSERT_TRUE(commandLink(links, endpoint, PrinterClock::now() + 1s, false, kept).ok());
+    EXPECT_FALSE(kept.fresh) << "nobody waits: the watch keeps its link";
+    EXPECT_FALSE(kept.link->othersWaiting());
+
+    std::atomic<bool> otherHad{false};
+    std::atomic<bool> watchQueued{false};
+    std::thread other([&] {
+        MonotonicWait otherWait;
+        PrinterEndpoint second = deviceEndpoint(pty.device());
+        second.wait = &otherWait;
+        std::unique_ptr<PrinterLink> link;
+        if (!links.open(second, PrinterClock::now() + 1s, link).ok())
+            return;
+        otherHad.store(true);
+        // Held until the watch waits in its turn.
+        watchQueued.store(eventually([&] { return link->othersWaiting(); }));
+    });
+    ASSERT_TRUE(eventually([&] { return kept.link->othersWaiting(); }));
+    CommandLink after;
+    const LinkStatus reopened = commandLink(links, endpoint, PrinterClock::now() + 1s, false, after);
+    other.join();
+    EXPECT_TRUE(reopened.ok()) << reopened.error.toStdString();
+    EXPECT_TRUE(otherHad.load());
+    EXPECT_TRUE(watchQueued.load());
+    EXPECT_TRUE(after.fresh);
 }
 
 // Without a usable lock folder the device is locked as before: on the

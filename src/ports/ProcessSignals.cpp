@@ -65,13 +65,24 @@ extern "C" void onStopSignal(int sig)
 // the signal the shell expects to see; continued, the handler is put back.
 // In an orphaned process group the kernel drops the signal instead, as it
 // would without a handler.
+extern "C" void onJobStop(int sig);
+
+// The job-control stops' handler, as installed (and put back).
+struct sigaction jobStopAction()
+{
+    struct sigaction jobStop {};
+    jobStop.sa_handler = onJobStop;
+    sigemptyset(&jobStop.sa_mask);
+    jobStop.sa_flags = SA_RESTART;
+    return jobStop;
+}
+
 void stopByDefault(int sig)
 {
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
-    struct sigaction mine {};
-    ::sigaction(sig, &byDefault, &mine);
+    ::sigaction(sig, &byDefault, nullptr);
     ::raise(sig);
     sigset_t only;
     sigemptyset(&only);
@@ -79,9 +90,16 @@ void stopByDefault(int sig)
     sigset_t before;
     ::pthread_sigmask(SIG_UNBLOCK, &only, &before);  // the process stops here
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    ::sigaction(sig, &mine, &byDefault);
+    // The handler itself, not the disposition found above: a handler taking
+    // the same stop on another thread may have set the default meanwhile.
+    const struct sigaction mine = jobStopAction();
+    ::sigaction(sig, &mine, nullptr);
 }
 
+// Held, a SIGTTOU the kernel sends for a background write to a terminal
+// (with stty tostop) comes again each time the write is restarted, until
+// the section closes and the stop is taken. No trace line reaches a terminal
+// during a section, so only another thread's write can do that.
 extern "C" void onJobStop(int sig)
 {
     const int savedErrno = errno;
@@ -136,10 +154,7 @@ void installProcessSignals()
             if (inherited.sa_handler != SIG_IGN)
                 ::sigaction(sig, &stop, nullptr);
         }
-        struct sigaction jobStop {};
-        jobStop.sa_handler = onJobStop;
-        sigemptyset(&jobStop.sa_mask);
-        jobStop.sa_flags = SA_RESTART;
+        const struct sigaction jobStop = jobStopAction();
         for (const int sig : kJobStopSignals) {
             struct sigaction inherited {};
             ::sigaction(sig, nullptr, &inherited);

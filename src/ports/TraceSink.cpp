@@ -19,16 +19,17 @@ namespace kestrune {
 namespace {
 
 // Every sink, so that the last section to close reaches their kept lines.
+// Never destroyed: a sink may outlive the statics of this file.
 std::mutex& sinksMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 std::vector<TraceSink*>& sinks()
 {
-    static std::vector<TraceSink*> all;
-    return all;
+    static auto* all = new std::vector<TraceSink*>;
+    return *all;
 }
 
 bool isRegularFile(QIODevice* device)

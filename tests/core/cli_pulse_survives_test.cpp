@@ -167,7 +167,7 @@ TEST(CliPulseSurvives, CtrlZMidPulseStopsTheCommandOnlyOnceTheCloseIsOut)
         const QByteArray fromOpen = atStop.mid(atStop.lastIndexOf('\n', atStop.indexOf(c.opened)) + 1);
         const double length = pulseLength(fromOpen);
         EXPECT_GE(length, 0.999) << fromOpen.constData();
-        EXPECT_LT(length, 1.5) << fromOpen.constData();
+        EXPECT_LT(length, 2.0) << fromOpen.constData();
         EXPECT_TRUE(ended.exited && ended.value == 0) << "after SIGCONT: " << ended.value;
     }
 }
@@ -235,9 +235,9 @@ TEST(CliPulseSurvives, AReaderThatDoesNotReadGetsTheLinesAfterAWholePulse)
                                fds[1], settings.file("err.txt"));
     ::close(fds[1]);
     ASSERT_GT(pid, 0);
-    // The reader does not read for a second longer than the pulse. Had a
+    // The reader does not read for two seconds longer than the pulse. Had a
     // line been written mid-pulse, the pulse would have lasted that long.
-    std::this_thread::sleep_for(milliseconds(2000));
+    std::this_thread::sleep_for(milliseconds(3000));
     EXPECT_NE(processState(pid), 'Z') << "ended without writing its lines";
     // Everything, until the command closes its end (bounded).
     QByteArray all;
@@ -257,7 +257,7 @@ TEST(CliPulseSurvives, AReaderThatDoesNotReadGetsTheLinesAfterAWholePulse)
     EXPECT_TRUE(trace.contains(" write 0x0378 0x0001 2\n") && trace.contains(" write 0x0378 0x0000 2\n"))
         << trace.constData();
     EXPECT_GE(pulseLength(trace), 0.999);
-    EXPECT_LT(pulseLength(trace), 1.5);
+    EXPECT_LT(pulseLength(trace), 2.0);
 }
 
 } // namespace

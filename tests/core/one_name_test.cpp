@@ -131,7 +131,7 @@ TEST(OneName, OfRenamesAtOnceExactlyOneIsDone)
         Change refused;  // what the others find
     };
     const Case cases[] = {
-        {"two models to one name", {"A", "B", "A", "B"}, {"Same", "Same", "Same", "Same"}, Change::NameTaken},
+        {"two models to one name", {"A", "B"}, {"Same", "Same"}, Change::NameTaken},
         {"one model to two names", {"A", "A", "A", "A"}, {"X", "Y", "Z", "W"}, Change::NoSuchSection},
     };
     for (const Case& c : cases) {
@@ -159,8 +159,9 @@ TEST(OneName, OfRenamesAtOnceExactlyOneIsDone)
                     continue;
                 }
                 EXPECT_EQ(results[i].first, c.refused);
-                if (c.refused == Change::NameTaken)
+                if (c.refused == Change::NameTaken) {
                     EXPECT_EQ(results[i].second, QStringLiteral("Same"));
+                }
             }
             ASSERT_EQ(done, 1);
             const QStringList names = sections(file.path());

@@ -368,8 +368,8 @@ TEST_F(LockFolderUsersTest, OutsideTheGroupIsToldAtOnceAndDelaysNoMember)
 TEST_F(LockFolderUsersTest, AMemberMakesTheFileForTheGroupAndIsNamedWhileItHoldsIt)
 {
     const Child holder = start(true, [this] {
-        PortLockFile lock(path());
-        return QByteArray(lock.tryLock() == LockTry::Taken ? "taken" : "not taken");
+        auto* lock = new PortLockFile(path());  // held until the child ends
+        return QByteArray(lock->tryLock() == LockTry::Taken ? "taken" : "not taken");
     });
     ASSERT_EQ(answerOf(holder), "taken");
     struct stat st {};

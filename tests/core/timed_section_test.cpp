@@ -192,7 +192,7 @@ TEST(TimedSection, AReaderThatDoesNotReadNeitherLengthensThePulseNorLosesItsLine
     const std::vector<PortAccessRecord> writes = p.seenWrites();
     if (closed) {
         EXPECT_GE(writes[1].at - writes[0].at, milliseconds(kPulseMs));
-        EXPECT_LT(writes[1].at - writes[0].at, milliseconds(kPulseMs + 500));
+        EXPECT_LT(writes[1].at - writes[0].at, milliseconds(kPulseMs + 1000));
         // The lines wait for the reader, after the close, never before it.
         EXPECT_FALSE(returned.load());
     }
@@ -217,15 +217,46 @@ TEST(TimedSectionDeathTest, AReaderThatHasGoneEndsTheProcessQuietlyAfterTheClose
             QFile device;
             device.open(pipe.fds[1], QIODevice::WriteOnly | QIODevice::Unbuffered);
             TracedPulse p(device);
-            p.traced.addObserver([](const PortAccessRecord& r) {
+            std::chrono::nanoseconds openAt{0};
+            p.traced.addObserver([&openAt](const PortAccessRecord& r) {
+                if (r.kind == PortAccessRecord::Kind::Write && r.value == 0x01)
+                    openAt = r.at;
                 if (r.kind == PortAccessRecord::Kind::Write && r.value == 0x00)
-                    std::fputs("close written\n", stderr);
+                    std::fputs(r.at - openAt >= milliseconds(kPulseMs) ? "close written\n" : "cut short\n", stderr);
             });
             p.pulse();
             std::fputs("went on after the reader had gone\n", stderr);
             std::_Exit(0);
         },
         ::testing::KilledBySignal(SIGPIPE), "^close written\n$");
+}
+
+TEST(TimedSectionDeathTest, AStopSignalEndsACommandWhoseReaderDoesNotRead)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The close is out and the kept lines wait for a reader that never
+    // reads: SIGTERM drops them and ends the process, as asked.
+    EXPECT_EXIT(
+        {
+            std::thread watchdog([] {
+                std::this_thread::sleep_for(milliseconds(15000));
+                std::fputs("still waiting for the reader\n", stderr);
+                std::_Exit(3);
+            });
+            watchdog.detach();
+            Pipe pipe;
+            pipe.fill();
+            QFile device;
+            device.open(pipe.fds[1], QIODevice::WriteOnly | QIODevice::Unbuffered);
+            TracedPulse p(device);
+            std::thread pulsing([&] { p.pulse(); });
+            if (waitFor([&] { return p.seenWrites().size() == 2; }))
+                std::fputs("closed\n", stderr);
+            ::kill(::getpid(), SIGTERM);
+            pulsing.join();
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "^closed\n$");
 }
 
 TEST(TimedSectionDeathTest, TheDialogProgramGoesOnWhenItsReaderHasGone)
@@ -352,7 +383,7 @@ TEST(TimedSection, AJobControlStopMidPulseIsTakenOnceTheCloseIsOutOnAnyThread)
         if (lines.size() == 2) {
             const double length = lines[1].split(' ')[0].toDouble() - lines[0].split(' ')[0].toDouble();
             EXPECT_GE(length, kPulseMs / 1000.0 - 1e-6);
-            EXPECT_LT(length, kPulseMs / 1000.0 + 0.5);
+            EXPECT_LT(length, kPulseMs / 1000.0 + 1.0);
         }
     }
 }

@@ -167,4 +167,10 @@ line_pulse_events() {
     unset KESTRUNE_DEV_ROOT
     event 1
     s2_ctl "mark s2-probe-end"
+
+    # The lock folder after the serial commands, root's all: each device's
+    # lock file must be the group's, or a member's next command on the
+    # device is refused.
+    stat -c '%n %a %U:%G' /run/kestrune/* >/tmp/lock-folder.txt 2>&1
+    dump lock-folder /tmp/lock-folder.txt
 }

@@ -153,3 +153,11 @@ want "the probe's query at the responder" "$QUERY" "$(marked "$vm/ttyS2.log" s2-
 want_within "longest DTR up, down again by the probe's end (QEMU's clock, ms)" "$(longest "$dtr_spans")" 0 $PROBE_DTR_MS
 verdict "11. scan --probe of the 16550 with a DTR-triggered drawer (kestrunectl scan --probe)" \
   "QEMU's record of the MCR: DTR up ${dtr_spans:-never} ms, RTS up ${rts_spans:-never} ms (at most $PROBE_DTR_MS); the query reached the responder and the answer read"
+
+# 11. The lock folder's files after the serial commands (root's): the
+# group's, 0660, so that a member's next command can take them.
+locks_listed=$(block lock-folder)
+want_match "the serial device's lock file (char-4-66.lock, ttyS2)" '^/run/kestrune/char-4-66\.lock ' "$locks_listed"
+want "lock files not 0660 in the group kestrune" "" "$(awk '$2 != "660" || $3 !~ /:kestrune$/' <<<"$locks_listed")"
+verdict "11. the lock folder's files after root's commands on the ports and the 16550" \
+  "$(tr '\n' ';' <<<"$locks_listed" | sed 's/;$//; s/;/; /g')"

@@ -8,6 +8,7 @@
 //   ports/PortAccess         four port operations; Linux and simulated back ends
 //   ports/TracingPortAccess  a trace of every access over any back end (TraceFormat)
 //   ports/Wait               the pulse's precise wait and stop-signal deferral
+//   ports/TimedSection       a pulse's timed path: Ctrl-Z, a reader gone or slow held off
 //   ports/SimulatedDrawer    a drawer on the simulated bus that opens and closes
 //   model/DrawerModel        one model, the ModelTable
 //   model/ModelFields        the one table of a model's fields
@@ -116,9 +117,10 @@ public:
     DrawerModel newModelStart() const;
     // Refused for a pulse over kMaxPulseMs and for a name the file already
     // has in any case, looked for under the file's lock (of two adds of one
-    // name at once, exactly one is saved); failed when the write failed. Once written, the
-    // model gets its own slot and its name joins the list; when nothing was
-    // selected (the first model of an empty list) it becomes the selection.
+    // name at once, exactly one is saved); failed when the write failed.
+    // Once written, the model gets its own slot and its name joins the list;
+    // when nothing was selected (the first model of an empty list) it
+    // becomes the selection.
     CommandResult saveNewModel(const DrawerModel& model);
     // Setting edits the current model: nullptr (and the refusal) when there
     // is none.

@@ -1,6 +1,7 @@
 #include "ports/LinuxPortAccess.h"
 
 #include "ports/IoPrivilege.h"
+#include "ports/LockFolder.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>
@@ -27,6 +28,9 @@ PortStartFailure acquireIoPrivilege()
 {
     if (g_outcome != PortStartFailure::NotStarted)
         return g_outcome;
+    // Root's commands make the missing lock folder for the port group now,
+    // while the capabilities (CAP_CHOWN) are still held.
+    makeMissingLockFolder();
 #ifdef KESTRUNE_HAVE_PORT_IO
     if (ioperm(0, 65536, 1) == 0 || iopl(3) == 0) {
         g_outcome = PortStartFailure::None;

@@ -47,4 +47,12 @@ int makeLockFolder(const QString& folder, const char* group)
     return 0;
 }
 
+void makeMissingLockFolder()
+{
+    const QString folder = lockFolder();
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 && errno == ENOENT && mayMakeLockFolder(folder))
+        makeLockFolder(folder);
+}
+
 } // namespace kestrune

@@ -26,11 +26,17 @@ QString lockFolderFile(const QString& name);
 // KESTRUNE_LOCK_DIR is never made (it may lie where anyone can write).
 bool mayMakeLockFolder(const QString& folder);
 // Makes the folder as the package's boot-time entry does: 0770, owned by
-// root and the group called group, or 0700 (root's alone) where this
-// machine has no such group, as then no one but root may drive the ports;
-// once the package is installed its entry sets the mode and group of the
-// folder that is there. 0 when made (or made meanwhile by another
-// command), else the errno.
+// root and the group called group. It stays 0700 (root's alone) where the
+// group cannot be given: the machine has no such group (then no one but
+// root may drive the ports), or this process has dropped the capability to
+// give it (see makeMissingLockFolder). Once the package is installed its
+// entry sets the mode and group of the folder that is there. 0 when made
+// (or made meanwhile by another command), else the errno.
 int makeLockFolder(const QString& folder, const char* group = kPortGroup);
+// Makes the lock folder where it is missing and mayMakeLockFolder allows
+// it. For the start of a program that will use the real ports, while it
+// still holds its capabilities, so that root's folder is for the group too;
+// a lock file made later finds the folder there.
+void makeMissingLockFolder();
 
 } // namespace kestrune

@@ -138,18 +138,26 @@ char processState(pid_t pid)
 TEST(CliPulseSurvives, CtrlZMidPulseStopsTheCommandOnlyOnceTheCloseIsOut)
 {
     struct Case {
-        const char* model;
+        const char* what;
+        std::vector<std::string> command;
         const char* opened;  // the trace line of the open write
-        const char* closed;  // and of the close
+        const char* closed;  // and of the close (the sequence's last write)
+        double seconds;      // from the open write to the next access
     };
-    for (const Case c : {Case{"Slow", " write 0x0378 0x0001 2", " write 0x0378 0x0000 2"},
-                         Case{"Line", " rts 1 /dev/ttyS0", " rts 0 /dev/ttyS0"}}) {
-        SCOPED_TRACE(c.model);
+    const Case cases[] = {
+        {"port pulse", {"--model", "Slow", "open", "1"}, " write 0x0378 0x0001 2", " write 0x0378 0x0000 2", 1.0},
+        {"line pulse", {"--model", "Line", "open", "1"}, " rts 1 /dev/ttyS0", " rts 0 /dev/ttyS0", 1.0},
+        // Its pins driven within the 200 ms wait.
+        {"Open Port", {"open-port"}, " write 0x002F 0x00FF 2", " write 0x048F 0x0008 2", 0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Settings settings;
         const QString trace = settings.file("trace.txt");
-        const pid_t pid = startCtl({"--settings", QFile::encodeName(settings.path()).toStdString(), "--model",
-                                    c.model, "--trace", QFile::encodeName(trace).toStdString(), "open", "1"},
-                                   -1, settings.file("err.txt"));
+        std::vector<std::string> args{"--settings", QFile::encodeName(settings.path()).toStdString(), "--trace",
+                                      QFile::encodeName(trace).toStdString()};
+        args.insert(args.end(), c.command.begin(), c.command.end());
+        const pid_t pid = startCtl(args, -1, settings.file("err.txt"));
         ASSERT_GT(pid, 0);
         // A trace file gets the open write's line as it happens.
         ASSERT_TRUE(waitFor([&] { return fileText(trace).contains(c.opened); })) << "the pulse did not begin";
@@ -166,8 +174,8 @@ TEST(CliPulseSurvives, CtrlZMidPulseStopsTheCommandOnlyOnceTheCloseIsOut)
         // trigger line set low as the port opens).
         const QByteArray fromOpen = atStop.mid(atStop.lastIndexOf('\n', atStop.indexOf(c.opened)) + 1);
         const double length = pulseLength(fromOpen);
-        EXPECT_GE(length, 0.999) << fromOpen.constData();
-        EXPECT_LT(length, 2.0) << fromOpen.constData();
+        EXPECT_GE(length, c.seconds - 0.001) << fromOpen.constData();
+        EXPECT_LT(length, c.seconds + 1.0) << fromOpen.constData();
         EXPECT_TRUE(ended.exited && ended.value == 0) << "after SIGCONT: " << ended.value;
     }
 }

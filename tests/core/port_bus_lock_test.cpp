@@ -252,7 +252,6 @@ TEST_F(PortLockFileTest, WhatIsNoLockFileFails)
         {"a symbolic link", folder() + QStringLiteral("/link"), LockFileFailure::Unusable, ELOOP},
         // Anyone could put a file of their own there, and hold it.
         {"in a folder all may write", open + QStringLiteral("/ports.lock"), LockFileFailure::FolderOpenToOthers, EPERM},
-        {"in /tmp", QStringLiteral("/tmp/ports.lock"), LockFileFailure::FolderOpenToOthers, EPERM},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -410,6 +409,20 @@ TEST(LockFolderTest, MadeOnlyWhereNobodyElseCouldHaveAndOnlyForTheGroup)
     EXPECT_EQ(mayMakeLockFolder(QStringLiteral("/run/kestrune/")), root);
     EXPECT_FALSE(mayMakeLockFolder(QStringLiteral("/tmp/kestrune")));
     EXPECT_FALSE(mayMakeLockFolder(grouped));
+
+    // A folder KESTRUNE_LOCK_DIR names is never made, not even by root.
+    const QString named = dir.filePath(QStringLiteral("named"));
+    const QByteArray saved = qgetenv(kLockFolderVariable);
+    qputenv(kLockFolderVariable, QFile::encodeName(named));
+    makeMissingLockFolder();
+    PortLockFile lock(named + QStringLiteral("/ports.lock"));
+    EXPECT_EQ(lock.tryLock(), LockTry::Failed);
+    EXPECT_EQ(lock.failure(), LockFileFailure::FolderMissing);
+    if (saved.isNull())
+        qunsetenv(kLockFolderVariable);
+    else
+        qputenv(kLockFolderVariable, saved);
+    EXPECT_FALSE(QFileInfo::exists(named));
 }
 
 TEST(PortStackLockFileTest, TheBusLockLivesInTheLockFolder)

@@ -7,7 +7,8 @@
 # 2 s) gets the second refused, exit 1, nothing written; a holder killed
 # mid-pulse leaves the bus free. Run as root, also: a user outside the lock
 # folder's group can neither hold the lock nor wait for it, and is told at
-# once. Usage: cli_port_lock.sh KESTRUNECTL
+# once; a missing lock folder is made by root only. Usage: cli_port_lock.sh
+# KESTRUNECTL
 set -u
 
 bin=$(realpath "$1")
@@ -130,6 +131,29 @@ if ((EUID == 0)) && command -v setpriv >/dev/null; then
     ((took < 6000)) || fail "outside the group: told after $took ms"
 else
     echo "cli_port_lock: not root (or no setpriv): the outsider's part is skipped"
+fi
+
+# 5. The built-in lock folder missing (a build never installed), in a mount
+# namespace of its own with an empty /run (this machine's is not touched):
+# anyone but root is told so and makes nothing; root's command makes it.
+# (A simulated bus: by the time it locks, the program has dropped the
+# capability to give the folder a group, so it is root's alone. On the real
+# ports the programs make it for the group at start, while they still may.)
+in_fresh_run() {
+    unshare --mount --propagation private sh -c 'mount -t tmpfs -o mode=755 tmpfs /run && exec "$@"' sh "$@"
+}
+if ((EUID == 0)) && command -v setpriv >/dev/null && in_fresh_run true 2>/dev/null; then
+    chmod 0755 "$work"
+    # shellcheck disable=SC2016  # $0 and $? belong to the inner shell
+    got=$(in_fresh_run env KESTRUNE_LOCK_DIR=/run/kestrune sh -c '
+        setpriv --reuid=65534 --regid=65534 --clear-groups "$0" --simulate open 1 2>&1; echo "exit $?"
+        ls -d /run/kestrune 2>/dev/null
+        "$0" --simulate --trace fresh.trace open 1 2>&1; echo "exit $?"
+        stat -c "%a %U:%G" /run/kestrune /run/kestrune/ports.lock' "$bin")
+    expected=$'The lock folder /run/kestrune does not exist; nothing was written.\nThe package makes it at start-up, for root and the group kestrune only; "systemd-tmpfiles --create kestrune.conf" makes it now. KESTRUNE_LOCK_DIR names another lock folder.\nexit 1\nexit 0\n700 root:root\n660 root:root'
+    [[ $got == "$expected" ]] || fail "the lock folder missing:"$'\n'"$got"
+else
+    echo "cli_port_lock: not root (or no mount namespace): the missing folder's part is skipped"
 fi
 
 ((failures == 0)) && echo "cli_port_lock: all passed"

@@ -17,6 +17,9 @@ int main(int argc, char** argv)
     using namespace kestrune;
     // Before any thread starts, so that every thread has them.
     kestrune::installProcessSignals();
+    // A window has no reader to follow: a trace or a message whose reader
+    // has gone is dropped, and the window stays.
+    kestrune::setBrokenPipeIgnored(true);
     // The port privilege is taken before any toolkit code runs or any file is
     // read, and only when the real ports will be used; then every capability
     // is dropped, whichever back end runs.

@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <optional>
 
@@ -231,7 +232,8 @@ CliOutcome DrawerCheckCommands::cycle()
         m_json->write(json);
     else
         writeLine(m_out, summaryText(summary));
-    if (!ending.problem.isEmpty())
+    // A reader that has gone ends the run as it ends any tool, without a word.
+    if (!ending.problem.isEmpty() && StopSignalDeferral::stopSignal() != SIGPIPE)
         m_messages.showMessage(ending.problem, ending.detail);
     events.append(json);
     return ending.outcome;

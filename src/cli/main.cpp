@@ -24,7 +24,9 @@
 int main(int argc, char** argv)
 {
     using namespace kestrune::cli;
-    // Before any thread starts, so that every thread has them.
+    // Before any thread starts, so that every thread has them. A reader
+    // that has gone ends the command by SIGPIPE, as it ends any command-line
+    // tool, but never before a pulse's close is out (ports/ProcessSignals.h).
     kestrune::installProcessSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     // The command line is read once, with plain C++, before any Qt code runs

@@ -8,6 +8,7 @@
 //   ports/PortAccess         four port operations; Linux and simulated back ends
 //   ports/TracingPortAccess  a trace of every access over any back end (TraceFormat)
 //   ports/Wait               the pulse's precise wait and stop-signal deferral
+//   ports/TimedSection       a pulse's timed path: Ctrl-Z, a reader gone or slow held off
 //   ports/SimulatedDrawer    a drawer on the simulated bus that opens and closes
 //   model/DrawerModel        one model, the ModelTable
 //   model/ModelFields        the one table of a model's fields

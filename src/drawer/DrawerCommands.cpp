@@ -6,6 +6,7 @@
 #include "model/PrinterSettings.h"
 #include "model/PulseLimit.h"
 #include "model/SystemPorts.h"
+#include "ports/TimedSection.h"
 #include "ports/Wait.h"
 
 #include <QCoreApplication>
@@ -172,13 +173,16 @@ bool DrawerCommands::pulseWith(const DrawerModel& model, std::uint16_t openValue
     }
     // A stop signal during the pulse is held back until the close value is out.
     StopSignalDeferral deferStop;
+    // Ctrl-Z, a reader gone or not reading: none reaches the pulse (see TimedSection).
+    const TimedSection timed;
+    // Armed before the open write: whatever way out, the close value follows.
+    CloseOnExit close(m_ports, model.openAddr, model.closeValue);
     // The pulse is timed from the moment the open value is out: whatever
-    // holds the thread up before the wait begins (a trace line written and
-    // flushed, a monitor told) must not lengthen it.
+    // holds the thread up before the wait begins (a monitor told) must not
+    // lengthen it.
     Wait::TimePoint closeAt;
     m_ports.SetPortValThen(model.openAddr, openValue, kWriteWidth,
                            [&] { closeAt = m_wait.now() + std::chrono::milliseconds(model.sleepMs); });
-    CloseOnExit close(m_ports, model.openAddr, model.closeValue);
     return m_wait.waitUntil(closeAt);
 }
 
@@ -267,6 +271,8 @@ PreparedCommand DrawerCommands::prepareOpenPort()
         const std::optional<PortBusHold> turn = takeBus(BusWait::Bounded, &notRun);
         if (!turn)
             return notRun;
+        // The pins are driven within the sequence's 200 ms: timed as a pulse.
+        const TimedSection timed;
         for (const OpenPortStep& step : kOpenPortSequence) {
             m_ports.SetPortVal(step.port, step.value, kWriteWidth);
             if (step.waitAfterMs != 0)

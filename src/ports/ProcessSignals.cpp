@@ -1,5 +1,6 @@
 #include "ports/ProcessSignals.h"
 
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -8,12 +9,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <ctime>
 #include <mutex>
 
 namespace kestrune {
 namespace {
 
 constexpr std::array kStopSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::array kJobStopSignals{SIGTSTP, SIGTTIN, SIGTTOU};
 
 // Lock-free atomics may be used in a signal handler; these are read by
 // whichever thread the kernel hands a signal to.
@@ -23,6 +26,13 @@ std::atomic<int> g_depth{0};          // open StopSignalDeferral scopes, all thr
 std::atomic<int> g_caught{0};         // the first stop signal of the open scopes
 std::atomic<int> g_wakeFd{-1};        // written when a signal is recorded
 std::atomic<StopSignalAction> g_action{nullptr};
+
+static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<int> g_timedDepth{0};     // open TimedSection scopes, all threads
+std::atomic<int> g_stopping{0};       // job-control handlers running now, all threads
+std::atomic<int> g_heldJobStop{0};    // the first job-control stop of the open sections
+std::atomic<bool> g_heldPipe{false};  // a SIGPIPE came while a section was open
+std::atomic<bool> g_pipeIgnored{false};
 
 extern "C" void onStopSignal(int sig)
 {
@@ -47,6 +57,75 @@ extern "C" void onStopSignal(int sig)
         ::raise(sig);
     }
     errno = savedErrno;
+}
+
+// The default action of a job-control stop, taken from its handler: the
+// handler steps aside, the signal is raised again (it waits, blocked while
+// the handler runs) and let through, so the process stops right here, with
+// the signal the shell expects to see; continued, the handler is put back.
+// In an orphaned process group the kernel drops the signal instead, as it
+// would without a handler.
+extern "C" void onJobStop(int sig);
+
+// The job-control stops' handler, as installed (and put back).
+struct sigaction jobStopAction()
+{
+    struct sigaction jobStop {};
+    jobStop.sa_handler = onJobStop;
+    sigemptyset(&jobStop.sa_mask);
+    jobStop.sa_flags = SA_RESTART;
+    return jobStop;
+}
+
+void stopByDefault(int sig)
+{
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(sig, &byDefault, nullptr);
+    ::raise(sig);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigset_t before;
+    ::pthread_sigmask(SIG_UNBLOCK, &only, &before);  // the process stops here
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    // The handler itself, not the disposition found above: a handler taking
+    // the same stop on another thread may have set the default meanwhile.
+    const struct sigaction mine = jobStopAction();
+    ::sigaction(sig, &mine, nullptr);
+}
+
+// Held, a SIGTTOU the kernel sends for a background write to a terminal
+// (with stty tostop) comes again each time the write is restarted, until
+// the section closes and the stop is taken. No trace line reaches a terminal
+// during a section, so only another thread's write can do that.
+extern "C" void onJobStop(int sig)
+{
+    const int savedErrno = errno;
+    // Announced before the sections are counted, and a section counts itself
+    // before it looks here (both sequentially consistent): either this sees
+    // the section and holds the signal, or the section waits for this stop.
+    ++g_stopping;
+    if (g_timedDepth.load() > 0) {
+        int none = 0;
+        g_heldJobStop.compare_exchange_strong(none, sig);
+    } else {
+        stopByDefault(sig);
+    }
+    --g_stopping;
+    errno = savedErrno;
+}
+
+extern "C" void onBrokenPipe(int sig)
+{
+    if (g_pipeIgnored.load())
+        return;
+    if (g_timedDepth.load() > 0) {
+        g_heldPipe.store(true);
+        return;
+    }
+    onStopSignal(sig);
 }
 
 extern "C" void onLinkCancel(int) {}
@@ -75,6 +154,23 @@ void installProcessSignals()
             if (inherited.sa_handler != SIG_IGN)
                 ::sigaction(sig, &stop, nullptr);
         }
+        const struct sigaction jobStop = jobStopAction();
+        for (const int sig : kJobStopSignals) {
+            struct sigaction inherited {};
+            ::sigaction(sig, nullptr, &inherited);
+            if (inherited.sa_handler != SIG_IGN)
+                ::sigaction(sig, &jobStop, nullptr);
+        }
+        // A handler, not SIG_IGN: a program this one starts gets the default
+        // action, as an ignored signal would be passed on to it.
+        struct sigaction brokenPipe {};
+        brokenPipe.sa_handler = onBrokenPipe;
+        sigemptyset(&brokenPipe.sa_mask);
+        brokenPipe.sa_flags = SA_RESTART;
+        struct sigaction inheritedPipe {};
+        ::sigaction(SIGPIPE, nullptr, &inheritedPipe);
+        if (inheritedPipe.sa_handler != SIG_IGN)
+            ::sigaction(SIGPIPE, &brokenPipe, nullptr);
         // No SA_RESTART: the call it is sent to must end with EINTR.
         struct sigaction cancel {};
         cancel.sa_handler = onLinkCancel;
@@ -88,6 +184,12 @@ void setStopSignalAction(StopSignalAction action)
 {
     installProcessSignals();
     g_action.store(action);
+}
+
+void setBrokenPipeIgnored(bool ignored)
+{
+    installProcessSignals();
+    g_pipeIgnored.store(ignored);
 }
 
 namespace detail {
@@ -120,6 +222,30 @@ int caughtStopSignal()
 int stopWakeFd()
 {
     return g_wakeFd.load();
+}
+
+void openTimedSection()
+{
+    installProcessSignals();
+    ++g_timedDepth;
+    // A stop that another thread's handler is taking began before this
+    // section: it happens (and the process is continued) before the pulse.
+    while (g_stopping.load() > 0) {
+        const timespec pause{0, 200000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+HeldBySection closeTimedSection()
+{
+    if (--g_timedDepth > 0)
+        return {};
+    return {true, g_heldPipe.exchange(false), g_heldJobStop.exchange(0)};
+}
+
+bool timedSectionOpen()
+{
+    return g_timedDepth.load() > 0;
 }
 
 } // namespace detail

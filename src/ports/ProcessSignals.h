@@ -11,6 +11,25 @@
 // quit) or, without one, the signal's default action (the process ends). A
 // stop signal the process was started to ignore (nohup) stays ignored.
 //
+// The job-control stops (SIGTSTP, SIGTTIN, SIGTTOU) have a handler too.
+// While a TimedSection is open on any thread (a pulse, a kick, a line pulse:
+// see ports/TimedSection.h) it records the signal, and the section that
+// closes last raises it again once the close is out: the process stops then,
+// never with a drawer energised. Otherwise the handler takes the signal's
+// default action itself (the process stops, or nothing happens in an
+// orphaned process group, exactly as without a handler) and puts itself
+// back when the process is continued. A SIGCONT while the stop is held does
+// not cancel it: the stop was asked for, and is taken after the close. A
+// job-control signal the process was started to ignore stays ignored.
+//
+// SIGPIPE (a write to a pipe or socket whose reader has gone away) never
+// ends the process during a TimedSection: it is held and raised when the
+// last one closes. Outside one it is a stop signal like SIGINT: held by a
+// StopSignalDeferral (the command ends after the step in progress), else
+// the process ends by it, quietly, as any command-line tool does when its
+// reader has gone. The dialog program ignores it (setBrokenPipeIgnored):
+// a write whose reader has gone merely fails.
+//
 // The link-cancel signal is reserved for cutting short one thread's wait in
 // the kernel that only a signal ends (the last close of a serial port that
 // waits for output a driver still holds). Its handler does nothing and is
@@ -30,6 +49,10 @@ int linkCancelSignal();
 using StopSignalAction = void (*)(int sig);
 void setStopSignalAction(StopSignalAction action);
 
+// true: a write whose reader has gone fails (EPIPE) and nothing else
+// happens. false (the default): see above.
+void setBrokenPipeIgnored(bool ignored);
+
 namespace detail {
 // For StopSignalDeferral and MonotonicWait (ports/Wait.cpp).
 void openDeferral();
@@ -39,6 +62,20 @@ int caughtStopSignal();
 // An eventfd the handler writes to when it records a signal; -1 until
 // installed.
 int stopWakeFd();
+
+// For TimedSection (ports/TimedSection.cpp). Opening waits while another
+// thread's handler is stopping the process (it saw no section open), so no
+// section begins in the moment before the stop.
+void openTimedSection();
+// The signals held while the sections now closed were open: given to the
+// caller of the last close only, which raises them again.
+struct HeldBySection {
+    bool last = false;  // no section is open now
+    bool brokenPipe = false;
+    int jobStop = 0;  // SIGTSTP, SIGTTIN or SIGTTOU, or 0
+};
+HeldBySection closeTimedSection();
+bool timedSectionOpen();
 } // namespace detail
 
 } // namespace kestrune

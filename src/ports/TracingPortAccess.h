@@ -34,7 +34,8 @@ public:
     bool stopAccess() override { return m_inner.stopAccess(); }
     bool SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t width) override;
     // The record's time is read the moment the value is out, then
-    // justWritten runs; the trace line is formatted and written after both.
+    // justWritten runs; the trace line is formatted and written after both
+    // (during a pulse, kept until its close: see TraceSink).
     bool SetPortValThen(std::uint16_t port, std::uint32_t value, std::uint8_t width,
                         const std::function<void()>& justWritten) override;
     bool GetPortVal(std::uint16_t port, std::uint32_t* value, std::uint8_t width) override;

@@ -62,7 +62,10 @@ TEST(TracedPulseTiming, TraceWorkAfterTheOpenWriteDoesNotLengthenThePulse)
         const auto records = bus.records();
         ASSERT_EQ(records.size(), 2u);
         EXPECT_EQ(records[1].at - records[0].at, std::chrono::milliseconds(200)) << traceMs << " ms per line";
-        EXPECT_EQ(wait.waits, std::vector<std::uint32_t>{static_cast<std::uint32_t>(200 - 2 * traceMs)});
+        // The monitor is told at once; the trace line waits for the close
+        // (the device is no regular file), so only the monitor's time comes
+        // before the wait.
+        EXPECT_EQ(wait.waits, std::vector<std::uint32_t>{static_cast<std::uint32_t>(200 - traceMs)});
         EXPECT_EQ(monitorCalls, 2);
         EXPECT_EQ(device.data().count('\n'), 2);
     }

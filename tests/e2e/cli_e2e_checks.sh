@@ -339,4 +339,23 @@ assert s["error"] == "Interrupted after 1 of 5 cycles.", s'
     matches "text: cycle" "${lines[0]-}" '^cycle 1/5: opened after [0-9]+ ms, interrupted before it closed$'
     matches "text: summary" "${lines[1]-}" '^1 cycle: 1 opened, 0 failed to open, median open time [0-9]+ ms$'
     [[ $(cat err.txt) == "Interrupted after 1 of 5 cycles." ]] || fail "text: stderr $(cat err.txt)"
+
+    # The reader of the results goes away after the first line: the run ends
+    # after the pulse in progress, by SIGPIPE (141) and without a word, as any
+    # command-line tool's does; the close is the last write, the log ends
+    # with the summary.
+    rm -f trace.txt pipe.log
+    "$bin" --simulate --settings models.ini --simulate-drawer open-ms=20,close-after=300 --trace trace.txt \
+        cycle 1 --count 50 --pause 10 --log pipe.log 2>err.txt | head -n 1 >out.txt
+    rc=${PIPESTATUS[0]}
+    [[ $rc == 141 ]] || fail "reader gone: exit $rc, expected 141"
+    matches "reader gone: the line read" "$(cat out.txt)" '^cycle 1/50: '
+    [[ -z $(cat err.txt) ]] || fail "reader gone: stderr $(cat err.txt)"
+    [[ $(grep write trace.txt | tail -n 1 | mask) == "T write 0x03F8 0x0000 2" ]] ||
+        fail "reader gone: trace was"$'\n'"$(cat trace.txt)"
+    python3 -c '
+import json, sys
+s = [json.loads(l) for l in sys.stdin.read().splitlines()][-1]
+assert s["event"] == "summary" and s["end"] == "interrupted" and s["exit"] == 141, s
+' <pipe.log 2>py.txt || fail "reader gone: log: $(cat py.txt)"
 }

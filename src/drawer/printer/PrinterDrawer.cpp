@@ -6,6 +6,7 @@
 #include "drawer/printer/SerialDrawer.h"
 #include "drawer/printer/PrinterWatch.h"
 #include "model/PrinterSettings.h"
+#include "ports/TimedSection.h"
 #include "ports/Wait.h"
 
 #include <QCoreApplication>
@@ -166,6 +167,7 @@ CommandResult PrinterDrawer::open(const DrawerModel& model, int drawer)
     CommandLink used;
     LinkStatus status = commandLink(*m_links, endpoint, start + kPrinterOpenTime, false, used);
     if (status.ok()) {
+        const TimedSection kick;  // the kick's bytes go out whole, Ctrl-Z or a reader gone
         status = used.link->send(escpos::kickBytes(model, drawer), limitsFrom(start) + kPrinterSendTime);
         if (!status.ok())
             used.failed();

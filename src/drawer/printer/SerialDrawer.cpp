@@ -5,6 +5,7 @@
 #include "model/ByteText.h"
 #include "model/PulseLimit.h"
 #include "model/SerialDrawerSettings.h"
+#include "ports/TimedSection.h"
 
 #include <QCoreApplication>
 
@@ -101,11 +102,15 @@ LinkStatus SerialDrawer::takeLink(const DrawerModel& model, CommandLink& used, b
 
 LinkStatus SerialDrawer::pulseLine(PrinterLink& link, ModemLine line, std::uint32_t ms)
 {
+    // Ctrl-Z, a reader gone or not reading: none reaches the pulse (see TimedSection).
+    const TimedSection timed;
+    // Armed before the raise: whatever way out, the line drops (a drop of a
+    // line the raise left down does no harm).
+    LineDropOnExit drop(link, line);
     if (LinkStatus s = link.setModemLine(line, true); !s.ok())
         return s;
     // Timed from the moment the line is up.
     const Wait::TimePoint dropAt = m_wait.now() + std::chrono::milliseconds(ms);
-    LineDropOnExit drop(link, line);
     // A stop signal or a cancel ends the wait early: the line drops at once.
     m_wait.waitUntil(dropAt);
     return drop.dropNow();
@@ -148,6 +153,7 @@ CommandResult SerialDrawer::open(const DrawerModel& model, int drawer)
                 .arg(drawer));
     }
     if (status.ok()) {
+        const TimedSection kick;  // the kick's bytes go out whole (a line pulse has its own)
         status = bytes ? used.link->send(*bytes, PrinterClock::now() + kPrinterSendTime)
                        : pulseLine(*used.link, *lines.trigger, model.sleepMs);
     }

@@ -452,6 +452,16 @@
         <source>%1 was still in use by another program after %2 s.</source>
         <translation>%2 秒後 %1 仍被其他程式使用。</translation>
     </message>
+    <message>
+        <source>%1 was still in use by process %3 after %2 s.</source>
+        <extracomment>%3 is a process: its id and name, such as &quot;1234 (kestrunectl)&quot;.</extracomment>
+        <translation>%2 秒後 %1 仍被行程 %3 使用。</translation>
+    </message>
+    <message>
+        <source>Waiting for process %2 to finish with %1...</source>
+        <extracomment>%2 is a process: its id and name, such as &quot;1234 (kestrunectl)&quot;.</extracomment>
+        <translation>正在等候行程 %2 用完 %1...</translation>
+    </message>
 </context>
 <context>
     <name>TcpLink</name>

@@ -38,8 +38,9 @@ DeviceChooser::DeviceChooser(QComboBox& box, QPushButton& probe, QObject* parent
     : QObject(parent),
       m_box(box),
       m_probe(probe),
-      // The probe cannot be cut short: it ends within the link's deadlines.
-      m_worker(*this, [] {}, [this](const QString& answer) { onProbeDone(answer); })
+      // The probe's wait for a held device, its writes and its reads end
+      // within milliseconds of the cancel.
+      m_worker(*this, [this] { m_probeWait.cancel(); }, [this](const QString& answer) { onProbeDone(answer); })
 {
     // The open list shows each device in columns; the field takes its path.
     auto* model = new QStandardItemModel(0, ColumnCount, &m_box);
@@ -125,7 +126,7 @@ bool DeviceChooser::OnProbe()
 {
     if (!m_links || !m_target || probing())
         return false;
-    const ProbeTarget target = m_target();
+    ProbeTarget target = m_target();
     if (target.endpoint.device.isEmpty())
         return false;
     m_probedDevice = target.endpoint.device;
@@ -138,6 +139,9 @@ bool DeviceChooser::OnProbe()
     m_probe.setEnabled(false);
     m_probe.setText(tr("Probing..."));
     PrinterLinkFactory* links = m_links;  // outlives the chooser, which waits for the probe
+    m_probeWait.resetCancel();
+    target.endpoint.wait = &m_probeWait;
+    target.endpoint.probe = true;
     return m_worker.start([links, target] {
         return target.modemLines ? modemLinesAnswer(*links, target.endpoint, target.statusInvert)
                                  : probeAnswer(*links, target.endpoint, target.query);

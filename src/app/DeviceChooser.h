@@ -7,13 +7,16 @@
 // a printer, or reads a serial drawer's modem lines once (writing nothing),
 // off the window's thread, and says what came back; it never probes a port
 // the scan found to be the system console. The probe runs on the chooser's own
-// thread pool, which the chooser waits for when it goes (the probe's own
-// deadline, a few seconds at most): closing the dialog during a probe never
-// leaves it using the links of a program that is shutting down.
+// thread pool. When the chooser goes (the dialog closed), a running probe is
+// cancelled: its wait for a device another command holds, its writes and its
+// reads end within milliseconds, and the chooser waits for that end only, so
+// the window never freezes and the probe never uses the links of a program
+// that is shutting down.
 
 #include "app/WorkerJob.h"
 #include "drawer/printer/PrinterLink.h"
 #include "drawer/printer/PrinterScan.h"
+#include "ports/Wait.h"
 
 #include <QObject>
 #include <QString>
@@ -78,7 +81,8 @@ private:
     std::vector<FoundPrinterDevice> m_found;
     bool m_serialPortsOnly = false;
     QString m_probedDevice;
-    WorkerJob<QString> m_worker;  // last: destroyed first, waiting for a running probe
+    MonotonicWait m_probeWait;    // the probe's waits; cancelled when the chooser goes
+    WorkerJob<QString> m_worker;  // last: destroyed first, cancelling and waiting for a running probe
 };
 
 } // namespace kestrune::app

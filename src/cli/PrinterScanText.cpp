@@ -33,7 +33,9 @@ DeviceProbe probeDevice(PrinterLinkFactory& links, const FoundPrinterDevice& dev
     // land on whoever reads it, so it is never sent.
     if (device.systemConsole)
         return {QCoreApplication::translate("PrinterScanText", "not probed: the system console"), {}, 0};
-    const PrinterEndpoint endpoint = deviceEndpoint(device.path);
+    // DTR and RTS down at once after the open: a drawer wired to one of
+    // them is not fired by the scan.
+    const PrinterEndpoint endpoint = probeEndpoint(deviceEndpoint(device.path));
     DeviceProbe probe;
     // One open for the lines and the query: each open of a serial port
     // raises DTR and RTS, and its close drops them.

@@ -5,17 +5,21 @@
 // port monitor's serial lines, and the drawer test on a serial model.
 
 #include "AppTestSupport.h"
+#include "LockingProcess.h"
 #include "PrinterPeers.h"
+#include "ScopedSettingsEnvironment.h"
 
 #include "app/CPortMonitor.h"
 #include "app/CProp.h"
 #include "app/DrawerTestWindow.h"
 #include "app/Templates.h"
+#include "drawer/printer/DeviceLockFile.h"
 #include "drawer/printer/PrinterScan.h"
 #include "drawer/printer/SimulatedPrinter.h"
 #include "drawer/printer/SystemPrinterLinks.h"
 #include "drawer/printer/TracingPrinterLinks.h"
 #include "model/PrinterSettings.h"
+#include "ports/LockFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +30,10 @@
 #include <QPushButton>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <set>
@@ -161,6 +169,7 @@ private Q_SLOTS:
     void probeReadsTheSimulatedLines();
     void probeRefusesAPseudoTerminalsLinesCleanly();
     void probeNeverOpensTheSystemConsole();
+    void closingDuringAProbeOfAHeldPortIsQuick();
     void portMonitorShowsAndSetsTheSerialLines();
     void portMonitorShowsSerialLinesForASerialModelOnly();
     void drawerTestRunsOnASerialModel();
@@ -469,6 +478,40 @@ void SerialDialogTest::probeNeverOpensTheSystemConsole()
     edit(prop, app::IDC_DEVICE)->setText(QStringLiteral("/dev/ttyS1"));
     QCOMPARE(probe(prop, messages), QStringLiteral("/dev/ttyS1: no modem lines read: /dev/ttyS1 opened"));
     QCOMPARE(links.opens.load(), 1);
+}
+
+// Another command holds the port (its lock file, in the lock folder) for
+// longer than any probe may take: the dialog closed during the probe goes
+// at once, the probe's wait for the port cancelled, and nothing is said
+// after.
+void SerialDialogTest::closingDuringAProbeOfAHeldPortIsQuick()
+{
+    QTemporaryDir folder;
+    testing::ScopedEnv lockDir(kLockFolderVariable, QFile::encodeName(folder.path()));
+    testing::PtyPrinter pty(testing::PeerBehaviour::Silent);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(pty.device()).constData(), &st), 0);
+    const QString lockFile = deviceLockPath(folder.path(), st.st_rdev);
+    QVERIFY(QFile(lockFile).open(QIODevice::WriteOnly));
+    testing::LockingProcess otherCommand(lockFile);
+    QVERIFY(otherCommand.locked());
+
+    SystemPrinterLinks links;
+    DrawerModel record = serialModel();
+    record.device = pty.device();
+    RecordingMessages messages;
+    auto prop = std::make_unique<app::CProp>(nullptr, app::CProp::EditMode, record, messages);
+    prop->setDeviceChooser([] { return std::vector<FoundPrinterDevice>{}; }, &links);
+    prop->show();
+    QTest::mouseClick(prop->controls().item<QPushButton>(app::IDC_PROBE), Qt::LeftButton);
+    QVERIFY(prop->deviceChooser()->probing());
+    QElapsedTimer timer;
+    timer.start();
+    prop->reject();
+    prop.reset();
+    QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+    QCoreApplication::processEvents();
+    QVERIFY(messages.shown.empty());
 }
 
 // A data kick and a status read on the simulated printers, with the input

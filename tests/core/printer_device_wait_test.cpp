@@ -128,7 +128,7 @@ TEST(PrinterDeviceWait, ADeviceHeldPastTheBoundFailsUnsent)
     const CommandResult r = rig.commands.OnOpenDrawer1();
     const auto took = Clock::now() - start;
     EXPECT_EQ(r.status, CommandResult::Status::Failed);
-    EXPECT_EQ(r.message, QStringLiteral("Drawer 1 was not opened. %1 was still in use by another program after 4.8 s.")
+    EXPECT_EQ(r.message, QStringLiteral("Drawer 1 was not opened. %1 was still in use by another program after 44.8 s.")
                              .arg(printer.device()));
     EXPECT_EQ(r.detail, QStringLiteral("Close the other program; a print spooler such as CUPS may be holding the "
                                        "printer."));

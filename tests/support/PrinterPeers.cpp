@@ -141,6 +141,11 @@ termios PtyPrinter::settingsNow() const
     return t;
 }
 
+bool PtyPrinter::applySettings(const termios& settings)
+{
+    return ::tcsetattr(m_slave, TCSANOW, &settings) == 0;
+}
+
 void PtyPrinter::sendUnasked(const QByteArray& bytes)
 {
     if (::write(m_master, bytes.constData(), static_cast<std::size_t>(bytes.size())) != bytes.size())

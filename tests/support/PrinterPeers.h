@@ -80,6 +80,8 @@ public:
     QString device() const override { return m_slavePath; }
     // The port's settings now (through the test's own slave descriptor).
     termios settingsNow() const;
+    // Sets the port's settings, as `stty` would (the port's stored ones).
+    bool applySettings(const termios& settings);
     // Sends bytes nobody asked for (a late answer), as the printer.
     void sendUnasked(const QByteArray& bytes);
 

@@ -3,7 +3,10 @@
 #include "drawer/printer/PrinterDrawer.h"
 #include "drawer/printer/PrinterWatch.h"
 
+#include "ports/LockWait.h"
+
 #include <algorithm>
+#include <thread>
 
 namespace kestrune {
 
@@ -11,6 +14,22 @@ Deadline limitsFrom(Deadline start)
 {
     return std::max(start, PrinterClock::now() - kPrinterOpenTime);
 }
+
+namespace {
+
+// Long enough for a waiting command's next try (every kLockRetryInterval)
+// to find the device free before this one tries again.
+constexpr std::chrono::milliseconds kHandOver = 3 * kLockRetryInterval;
+
+void letWaitingCommandIn(const PrinterEndpoint& endpoint)
+{
+    if (endpoint.wait)
+        endpoint.wait->waitMs(static_cast<std::uint32_t>(kHandOver.count()));
+    else
+        std::this_thread::sleep_for(kHandOver);
+}
+
+} // namespace
 
 void CommandLink::failed()
 {
@@ -24,12 +43,18 @@ LinkStatus commandLink(PrinterLinkFactory& links, const PrinterEndpoint& endpoin
 {
     used.watch = PrinterWatch::current();
     if (used.watch) {
-        if (PrinterLink* kept = used.watch->link(endpoint, links)) {
+        PrinterLink* kept = used.watch->link(endpoint, links);
+        if (kept && !kept->othersWaiting()) {
             used.link = kept;
             used.staleInputToDrop = dropsStaleInput && used.watch->takeStaleInputDrop();
             return LinkStatus::done();
         }
-        used.watch->drop();  // a link to another printer, or another speed, closes first
+        // A link to another printer, or another speed, closes first; so does
+        // one another command waits for, which gets its turn before the
+        // watch opens the device again.
+        used.watch->drop();
+        if (kept)
+            letWaitingCommandIn(endpoint);
     }
     std::unique_ptr<PrinterLink> opened;
     const LinkStatus status = links.open(endpoint, openBy, opened);

@@ -20,7 +20,7 @@ QString DeviceLink::stuckText() const
 
 LinkStatus DeviceLink::afterWrite(Deadline deadline)
 {
-    const int events = pollUntil(fd(), POLLOUT, deadline);
+    const int events = pollFor(POLLOUT, deadline);
     if (events == 0)
         return notTaken();
     if (events < 0)

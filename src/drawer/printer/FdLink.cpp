@@ -41,7 +41,31 @@ int pollUntil(int fd, short events, Deadline deadline)
     }
 }
 
+int pollUntil(int fd, short events, Deadline deadline, const std::function<bool()>& stopped)
+{
+    if (!stopped)
+        return pollUntil(fd, events, deadline);
+    for (;;) {
+        if (stopped()) {
+            errno = ECANCELED;
+            return -1;
+        }
+        const Deadline now = PrinterClock::now();
+        const Deadline until = std::min(deadline, now + kStopCheckTick);
+        const int got = pollUntil(fd, events, until);
+        if (got != 0 || until == deadline)
+            return got;
+    }
+}
+
 FdLink::FdLink(int fd, QString device) : m_fd(fd), m_device(std::move(device)) {}
+
+void FdLink::keepLockUntilClosed(std::unique_ptr<DeviceLockFile> lock)
+{
+    if (lock)
+        lock->moveAbove(m_fd);
+    m_lock = std::move(lock);
+}
 
 FdLink::~FdLink()
 {
@@ -113,7 +137,7 @@ LinkStatus FdLink::send(const QByteArray& bytes, Deadline deadline)
         // hold the command past its deadline either.
         if (PrinterClock::now() >= deadline)
             return notTaken();
-        const int events = pollUntil(m_fd, POLLOUT, deadline);
+        const int events = pollFor(POLLOUT, deadline);
         if (events == 0)
             return notTaken();
         if (events < 0)
@@ -135,7 +159,7 @@ LinkStatus FdLink::receive(std::uint8_t& byte, Deadline deadline)
                     errnum);
     };
     for (;;) {
-        const int events = pollUntil(m_fd, POLLIN, deadline);
+        const int events = pollFor(POLLIN, deadline);
         if (events == 0)
             return noAnswer();
         if (events < 0)
@@ -182,7 +206,7 @@ void FdLink::dropStaleInput(Deadline deadline)
     // keeps sending cannot hold the query up.
     for (int reads = 0; reads < 64; ++reads) {
         const Deadline quietUntil = std::min(PrinterClock::now() + staleInputQuiet(), deadline);
-        const int events = pollUntil(m_fd, POLLIN, quietUntil);
+        const int events = pollFor(POLLIN, quietUntil);
         if (events <= 0 || !(events & POLLIN))
             return;
         if (::read(m_fd, buffer, sizeof buffer) <= 0)

@@ -4,7 +4,11 @@
 // error texts that name the device and the errno text. SerialLink,
 // DeviceLink and TcpLink build on it.
 
+#include "drawer/printer/DeviceLockFile.h"
 #include "drawer/printer/PrinterLink.h"
+
+#include <functional>
+#include <memory>
 
 namespace kestrune {
 
@@ -19,6 +23,10 @@ int msUntil(Deadline deadline);
 // short by a signal are repeated. Returns the events seen, 0 when the
 // deadline passed, -1 on an error (errno set).
 int pollUntil(int fd, short events, Deadline deadline);
+// The same, asking stopped() (when set) every kStopCheckTick: true ends the
+// wait with -1 and errno ECANCELED.
+int pollUntil(int fd, short events, Deadline deadline, const std::function<bool()>& stopped);
+inline constexpr std::chrono::milliseconds kStopCheckTick{10};
 
 class FdLink : public PrinterLink {
 public:
@@ -37,6 +45,14 @@ public:
     // No modem lines: a serial port (SerialLink) has them.
     LinkStatus setModemLine(ModemLine line, bool high) override;
     LinkStatus readModemLines(ModemLineSet& high) override;
+
+    // The device's lock, held until the descriptor is closed: the next
+    // command opens the device only once this one is done with it.
+    void keepLockUntilClosed(std::unique_ptr<DeviceLockFile> lock);
+    bool othersWaiting() const override { return m_lock && m_lock->othersWaiting(); }
+    // Asked while a write or a read waits; true ends the wait (a cancelled
+    // probe). Not for kicks: half a kick is worse than a late one.
+    void setStopped(std::function<bool()> stopped) { m_stopped = std::move(stopped); }
 
 protected:
     int fd() const { return m_fd; }
@@ -72,10 +88,14 @@ protected:
     void closeFd();
     // Hands the descriptor to the caller, which closes it (its own way).
     int releaseFd();
+    // pollUntil on the descriptor, ended by setStopped's check.
+    int pollFor(short events, Deadline deadline) const { return pollUntil(m_fd, events, deadline, m_stopped); }
 
 private:
     int m_fd;
     QString m_device;
+    std::function<bool()> m_stopped;
+    std::unique_ptr<DeviceLockFile> m_lock;  // destroyed after the descriptor is closed
 };
 
 } // namespace kestrune

@@ -10,8 +10,12 @@ QString modemLinesAnswer(PrinterLinkFactory& links, const PrinterEndpoint& endpo
 {
     // Opened on its own, never kept by a watch: the probe is no command, and
     // the power line a command raises stays down.
+    // DTR and RTS down at once after the open; the port keeps its speed.
+    PrinterEndpoint probed = endpoint;
+    probed.probe = true;
+    probed.linesOnly = true;
     std::unique_ptr<PrinterLink> link;
-    LinkStatus status = links.open(endpoint, PrinterClock::now() + kPrinterOpenTime, link);
+    LinkStatus status = links.open(probed, PrinterClock::now() + kPrinterOpenTime, link);
     ModemLineSet high = 0;
     if (status.ok())
         status = link->readModemLines(high);

@@ -133,6 +133,8 @@ PrinterEndpoint PrinterDrawer::endpointFor(const DrawerModel& model) const
 {
     PrinterEndpoint endpoint = endpointOf(model);
     endpoint.onWaiting = m_onWaiting;
+    // Stop and Cancel end a wait for the device as they end a pulse.
+    endpoint.wait = &const_cast<PrinterDrawer*>(this)->wait();
     return endpoint;
 }
 

@@ -6,6 +6,7 @@
 
 #include "drawer/printer/ModemLines.h"
 #include "model/PrinterSettings.h"
+#include "ports/Wait.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,6 +32,22 @@ struct PrinterEndpoint {
     // Told once, with the sentence to show, when the open has to wait for
     // another command or program that holds the device.
     std::function<void(const QString& text)> onWaiting;
+    // The wait of the command or probe that opens the link, which its Stop,
+    // Escape, Cancel and stop signals end: the wait for a device another
+    // command holds is made on it, so ending it ends that wait at once. Not
+    // owned. nullptr: the open waits on a wait of its own (a stop signal
+    // still ends it).
+    Wait* wait = nullptr;
+    // A probe (the dialog's Probe, scan --probe): DTR and RTS go down at
+    // once after the open (the kernel raises them as a tty opens), and an
+    // end of `wait` also ends the probe's writes and reads, which are no kick
+    // that could be cut in half.
+    bool probe = false;
+    // Only the modem lines are read or set, no byte is sent: a serial port
+    // keeps the speed it has, so a port kept at speed 0 (B0), which the
+    // kernel opens without raising DTR and RTS, is not raised by a change of
+    // speed either.
+    bool linesOnly = false;
 };
 
 // What a link operation did: empty error when it succeeded.
@@ -77,6 +94,10 @@ public:
     enum class LineWait { Unsupported, Changed, Passed };
     virtual LinkStatus waitForLineChange(ModemLineSet lines, Deadline deadline,
                                          const std::function<bool()>& keepWaiting, LineWait& result);
+
+    // Whether another command waits for the device this link holds (a
+    // watch that keeps the link then lets it go between two reads).
+    virtual bool othersWaiting() const { return false; }
 };
 
 // "DEVICE has no modem lines (REASON)." for a link that cannot set or read them.

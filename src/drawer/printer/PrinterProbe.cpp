@@ -18,11 +18,17 @@ PrinterEndpoint deviceEndpoint(const QString& path)
     return endpoint;
 }
 
+PrinterEndpoint probeEndpoint(PrinterEndpoint endpoint)
+{
+    endpoint.probe = true;
+    return endpoint;
+}
+
 QString probeAnswer(PrinterLinkFactory& links, const PrinterEndpoint& endpoint, const QByteArray& query,
                     std::chrono::milliseconds answerTime)
 {
     std::uint8_t byte = 0;
-    const LinkStatus status = queryStatusByte(links, endpoint, query, answerTime, byte);
+    const LinkStatus status = queryStatusByte(links, probeEndpoint(endpoint), query, answerTime, byte);
     if (!status.ok())
         return QCoreApplication::translate("PrinterProbe", "no status byte: %1").arg(status.error);
     const QString hex = QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
@@ -35,7 +41,8 @@ LinkStatus probeModemLines(PrinterLinkFactory& links, const PrinterEndpoint& end
 {
     high = 0;
     CommandLink used;
-    LinkStatus status = commandLink(links, endpoint, PrinterClock::now() + kPrinterOpenTime, false, used);
+    LinkStatus status =
+        commandLink(links, probeEndpoint(endpoint), PrinterClock::now() + kPrinterOpenTime, false, used);
     // Reading the lines leaves the link as it was: the probe's query that
     // follows uses it still.
     if (status.ok())

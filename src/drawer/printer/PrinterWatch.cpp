@@ -8,7 +8,7 @@ thread_local PrinterWatch* t_current = nullptr;
 bool sameEndpoint(const PrinterEndpoint& a, const PrinterEndpoint& b)
 {
     return a.device == b.device && a.address == b.address && a.baud == b.baud && a.flow == b.flow
-           && a.serialDrawer == b.serialDrawer;
+           && a.serialDrawer == b.serialDrawer && a.probe == b.probe && a.linesOnly == b.linesOnly;
 }
 
 } // namespace
@@ -68,7 +68,11 @@ LinkStatus PrinterWatch::waitForStatusLine(Deadline deadline, const std::functio
     result = PrinterLink::LineWait::Unsupported;
     if (!m_link || !m_endpoint.serialDrawer || !m_endpoint.serialDrawer->status)
         return LinkStatus::done();
-    return m_link->waitForLineChange(lineBit(*m_endpoint.serialDrawer->status), deadline, keepWaiting, result);
+    // Another command waiting for the device ends the wait: the next read
+    // lets the device go to it.
+    PrinterLink& link = *m_link;
+    return link.waitForLineChange(lineBit(*m_endpoint.serialDrawer->status), deadline,
+                                  [&] { return keepWaiting() && !link.othersWaiting(); }, result);
 }
 
 } // namespace kestrune

@@ -9,7 +9,11 @@
 // time, and on a serial port a drop of DTR and RTS.
 //
 // A command that fails closes the kept link, so the next one opens it afresh
-// (and drops whatever a late answer left behind). The link closes when the
+// (and drops whatever a late answer left behind). So does a command that
+// finds another command (of this program or another) waiting for the
+// device: the watch lets the device go between two reads and opens it again
+// after that command, so it holds up nobody for longer than one read, or one
+// pulse, of its own. The link closes when the
 // watch ends, on the thread that opened it. Watches nest: an inner one is
 // part of the outer one.
 
@@ -43,8 +47,9 @@ public:
     void drop();
 
     // Waits on the kept link of a serial drawer until its status line
-    // reads otherwise than at the last status read, the deadline passes or
-    // keepWaiting() says no more (PrinterLink::waitForLineChange).
+    // reads otherwise than at the last status read, the deadline passes,
+    // keepWaiting() says no more or another command waits for the device
+    // (PrinterLink::waitForLineChange).
     // Unsupported at once when there is no such link or it cannot wait: the
     // caller waits its interval and reads again.
     LinkStatus waitForStatusLine(Deadline deadline, const std::function<bool()>& keepWaiting,

@@ -24,13 +24,15 @@ constexpr std::array<speed_t, kSerialSpeeds.size()> kSpeedConstants{
 };
 
 // Raw bytes both ways: no echo, no line editing, no character translation,
-// reads that return at once (the link polls).
+// reads that return at once (the link polls). HUPCL: should the program end
+// without closing the port in order (SIGKILL, a crash), the kernel's last
+// close drops DTR and RTS, so no pulse and no power outlives the command.
 termios rawSettings(const termios& previous, speed_t speed, SerialFlow flow)
 {
     termios t = previous;
     ::cfmakeraw(&t);
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
-    t.c_cflag |= CS8 | CLOCAL | CREAD;
+    t.c_cflag |= CS8 | CLOCAL | CREAD | HUPCL;
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
     if (flow == SerialFlow::RtsCts)
         t.c_cflag |= CRTSCTS;
@@ -67,6 +69,24 @@ constexpr std::array<int, 6> kTiocmBits{TIOCM_DTR, TIOCM_RTS, TIOCM_RNG, TIOCM_D
 int SerialLink::tiocmBit(ModemLine line)
 {
     return kTiocmBits[static_cast<std::size_t>(line)];
+}
+
+bool SerialLink::dropsLinesAtOpen(const PrinterEndpoint& endpoint)
+{
+    return endpoint.probe || endpoint.serialDrawer.has_value();
+}
+
+bool SerialLink::keepsSpeed(const PrinterEndpoint& endpoint)
+{
+    return endpoint.linesOnly || (endpoint.serialDrawer && endpoint.serialDrawer->trigger);
+}
+
+void SerialLink::dropOutputLines(int fd)
+{
+    // A port without modem lines (a pseudo-terminal) says ENOTTY or EINVAL:
+    // nothing to drop, and nothing to tell.
+    const int bits = TIOCM_DTR | TIOCM_RTS;
+    ::ioctl(fd, TIOCMBIC, &bits);
 }
 
 QString SerialLink::settingNotTaken(const termios& asked, const termios& got)
@@ -147,14 +167,20 @@ LinkStatus SerialLink::setUp(int fd, const PrinterEndpoint& endpoint, std::uniqu
     }
     // From here the link owns fd and restores the settings when it goes.
     std::unique_ptr<SerialLink> serial(new SerialLink(fd, device, previous, endpoint.baud));
-    const speed_t speed = speedOf(endpoint.baud);
-    if (speed == B0) {
+    const speed_t modelSpeed = speedOf(endpoint.baud);
+    if (modelSpeed == B0) {
         return LinkStatus::failed(QCoreApplication::translate("SerialLink",
                                                               "%1: baud %2 is not a serial speed (one of %3).")
                                       .arg(device, QString::number(endpoint.baud), serialSpeedList()),
                                   EINVAL, true);
     }
-    const termios raw = rawSettings(previous, speed, endpoint.flow);
+    // A link that sends no byte leaves the speed as it is: a port at B0
+    // stays there, and a change from B0 would raise DTR and RTS.
+    const bool keepSpeed = keepsSpeed(endpoint);
+    const speed_t speed = keepSpeed ? ::cfgetospeed(&previous) : modelSpeed;
+    termios raw = rawSettings(previous, speed, endpoint.flow);
+    if (keepSpeed)
+        ::cfsetispeed(&raw, ::cfgetispeed(&previous));
     if (::tcsetattr(fd, TCSANOW, &raw) != 0) {
         const int e = errno;
         return LinkStatus::failed(
@@ -162,10 +188,14 @@ LinkStatus SerialLink::setUp(int fd, const PrinterEndpoint& endpoint, std::uniqu
                 .arg(device, errnoText(e)),
             e, true);
     }
+    // The change from B0 to a speed raises DTR and RTS (as an open does
+    // from any other speed): down again at once where they must stay down.
+    if (::cfgetospeed(&previous) == B0 && speed != B0 && dropsLinesAtOpen(endpoint))
+        dropOutputLines(fd);
     // tcsetattr succeeds when any of the settings took, and an adapter may
     // drop one it cannot do (flow control): read them back and compare.
     termios now{};
-    if (::tcgetattr(fd, &now) != 0 || ::cfgetospeed(&now) != speed || ::cfgetispeed(&now) != speed) {
+    if (::tcgetattr(fd, &now) != 0 || ::cfgetospeed(&now) != speed || ::cfgetispeed(&now) != ::cfgetispeed(&raw)) {
         return LinkStatus::failed(
             QCoreApplication::translate("SerialLink", "The serial port %1 does not take the speed %2.")
                 .arg(device, QString::number(endpoint.baud)),

@@ -1,8 +1,9 @@
 #pragma once
 // A printer on a serial port (a tty): opened raw at the model's speed, 8 data
-// bits, no parity, 1 stop bit, with its flow control, and put back to the
-// settings it had when the link closes, on every path, with one exception:
-// echo stays off. The kernel echoes what arrives while a line has echo on,
+// bits, no parity, 1 stop bit, with its flow control and with HUPCL (the
+// kernel drops DTR and RTS at the last close, however the program ends), and
+// put back to the settings it had when the link closes in order, on every
+// path, with one exception: echo stays off. The kernel echoes what arrives while a line has echo on,
 // and a USB serial driver starts reading the moment the port is opened, so a
 // byte the printer sent late (an answer after its deadline) would go back to
 // the printer, which prints it, in the instant between open and the raw
@@ -39,6 +40,17 @@ public:
 
     // The TIOCM_* bit of a modem line.
     static int tiocmBit(ModemLine line);
+
+    // Every open of a tty raises DTR and RTS (unless its speed is B0).
+    // Whether they go down again at once for this endpoint: for a probe, and
+    // for a serial drawer, whose lines are what its model says (the power
+    // line goes up again as the command sets the port up).
+    static bool dropsLinesAtOpen(const PrinterEndpoint& endpoint);
+    // Whether the port keeps its speed: nothing is sent (a probe of the
+    // lines, a drawer triggered by a line).
+    static bool keepsSpeed(const PrinterEndpoint& endpoint);
+    // DTR and RTS down; a port without modem lines is left as it is, silently.
+    static void dropOutputLines(int fd);
 
     // The termios speed constant of a baud rate of kSerialSpeeds, or B0.
     static speed_t speedOf(std::uint32_t baud);

@@ -3,25 +3,40 @@
 // device path is opened and becomes a SerialLink when it is a tty (serial
 // ports, USB serial adapters) or a DeviceLink otherwise (USB printers).
 //
-// A device is locked (flock) while a link to it is open, so that two
-// commands never mix their bytes on one printer. An open that finds it
-// locked waits for it, bounded by kDeviceWaitLimit and apart from the
-// open's own deadline, then fails with EBUSY.
+// A device is one command's at a time, from before it is opened until its
+// link has closed: the command takes the device's lock file in the lock
+// folder (DeviceLockFile, named for the device, not the path), then opens
+// the device and locks it (flock) as well, against other programs that
+// lock it so. An open that finds either held waits for it, bounded by
+// kDeviceWaitLimit and apart from the open's own deadline, says once for
+// whom it waits (the holder's process, from /proc/locks), then fails with
+// EBUSY naming the holder.
 //
-// That wait is on a MonotonicWait of each open (a stop signal ends it) or,
-// for tests, on a Wait given at construction (a fake clock).
+// The wait is on the wait given at construction (tests: a fake clock), else
+// on the endpoint's (the command's: its Stop and Cancel end it), else on a
+// MonotonicWait of the open's own (a stop signal ends it).
 
 #include "drawer/printer/PrinterDrawer.h"
 #include "drawer/printer/PrinterLink.h"
+#include "model/PulseLimit.h"
+#include "model/SerialDrawerSettings.h"
 #include "ports/Wait.h"
 
 #include <chrono>
 
 namespace kestrune {
 
-// One of our commands holds a device for kPrinterCommandTime at most; the
-// margin is room for a loaded machine.
-inline constexpr std::chrono::milliseconds kDeviceWaitLimit = kPrinterCommandTime + std::chrono::milliseconds(2000);
+// The longest a command holds a device: a serial drawer with a power line
+// holds its port through the warm-up and the pulse, each at its limit, and
+// the open, the steps around them and the close take a command's time at
+// most. (A printer command holds its device kPrinterCommandTime at most.)
+inline constexpr std::chrono::milliseconds kLongestDeviceHold =
+    std::chrono::milliseconds(kMaxWarmupMs) + std::chrono::milliseconds(kMaxPulseMs) + kPrinterCommandTime;
+// A command waits for a held device that long, with room for a loaded
+// machine. A watch of a drawer keeps its device between reads only while
+// nobody waits for it (PrinterWatch), so it delays another command by one
+// read at most.
+inline constexpr std::chrono::milliseconds kDeviceWaitLimit = kLongestDeviceHold + std::chrono::milliseconds(2000);
 
 class SystemPrinterLinks final : public PrinterLinkFactory {
 public:

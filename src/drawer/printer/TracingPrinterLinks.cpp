@@ -58,6 +58,8 @@ public:
         return m_inner->waitForLineChange(lines, deadline, keepWaiting, result);
     }
 
+    bool othersWaiting() const override { return m_inner->othersWaiting(); }
+
     // The lines the link beneath drops as it closes are dropped (and
     // traced) here first.
     ~TracingLink() override

@@ -307,7 +307,7 @@ void PulseJobTest::serialDrawerWaitShowsProgressAndStopEndsIt()
     {
         QFile file(rig.settingsPath);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(("[Line]\nconnection=serial\ndevice=/dev/ttyS1\n" + keys).toUtf8());
+        file.write((QStringLiteral("[Line]\nconnection=serial\ndevice=/dev/ttyS1\n") + keys).toUtf8());
     }
     SimulatedPrinter port(held.wait.clock());  // its records on the held clock
     rig.dlg->core().commands().setPrinterLinks(&port);

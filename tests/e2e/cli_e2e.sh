@@ -633,13 +633,17 @@ signal)
                 [[ $(mask <trace.txt) == "$want" ]] || fail "$name: trace was"$'\n'"$(cat trace.txt)"
                 awk -v limit="$limit" 'END { exit !($1 < limit) }' trace.txt ||
                     fail "$name: not cut short: $(cat trace.txt)"
+                n=
                 if [[ $(head -n 1 err.txt) =~ ^Drawer\ 1\ was\ stopped\ after\ ([0-9]+)\ ms\.$ ]]; then
                     n=${BASH_REMATCH[1]}
-                    ((n >= 250 && n < limit * 1000)) || fail "$name: stopped after $n ms"
+                    # Up 0.3 s at least before the signal; never longer than the
+                    # trace saw it, from the open write to the close.
+                    awk -v n="$n" 'NR == 1 { t = $1 } END { exit !(n >= 250 && n <= ($1 - t) * 1000 + 1) }' \
+                        trace.txt || fail "$name: stopped after $n ms; trace: $(cat trace.txt)"
                 else
                     fail "$name: stderr was \"$(cat err.txt)\""
                 fi
-                if [[ -n $json ]]; then
+                if [[ -n $json && -n $n ]]; then
                     python3 -c '
 import json, sys
 lines = [json.loads(l) for l in open("out.txt").read().splitlines()]
@@ -649,7 +653,7 @@ assert o["error"] == "Drawer 1 was stopped after %s ms." % sys.argv[1], o
 assert o["stopped_ms"] == int(sys.argv[1]) and o["exit"] == int(sys.argv[2]), o
 assert o.get("opened", False) is False, o
 ' "$n" "$code" 2>py.txt || fail "$name: $(cat py.txt)"$'\n'"stdout was: $(cat out.txt)"
-                else
+                elif [[ -z $json ]]; then
                     [[ ! -s out.txt ]] || fail "$name: stdout was $(cat out.txt)"
                 fi
             done

@@ -13,7 +13,7 @@ foreach(group IN LISTS KESTRUNECTL_E2E_GROUPS)
 endforeach()
 # The drawer checks wait in real time and read JSON with python3, as the
 # language group does: more room on a busy machine.
-set_tests_properties(cli_verify cli_cycle cli_json cli_log cli_cycle_signal cli_language PROPERTIES TIMEOUT 180)
+set_tests_properties(cli_signal cli_verify cli_cycle cli_json cli_log cli_cycle_signal cli_language PROPERTIES TIMEOUT 180)
 # Two kestrunectl processes at once on one port bus (its lock file named by
 # KESTRUNE_PORT_LOCK): one waits, bounded, for the other.
 add_test(NAME cli_port_lock COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cli_port_lock.sh $<TARGET_FILE:kestrunectl>)

@@ -59,7 +59,7 @@ built_at=$SECONDS
 
 # --- The kernel: Debian's, unpacked, never installed ---------------------------
 # Its /boot, and the modules the printer checks load (with what they need).
-readonly PRINTER_MODULES="configfs libcomposite dummy_hcd usb_f_printer usb_f_acm usblp cdc-acm xhci-pci ftdi_sio"
+readonly PRINTER_MODULES="configfs libcomposite dummy_hcd usb_f_printer usb_f_acm usblp cdc-acm uhci-hcd ftdi_sio"
 mkdir -p "$vm" "$cache"
 # One stage at a time unpacks into the cache (several work trees share it).
 exec 8>"$cache/lock"
@@ -193,10 +193,12 @@ cc -O2 -Wall -Wextra -o "$vm/printer-responder" scripts/vm/printer-responder.c
 cp "$vm/printer-responder" "$rootfs/vm/printer-responder"
 head -c 64 /dev/urandom >"$rootfs/vm/random-seed"  # the guest's random pool, credited at boot
 cc -O2 -Wall -Wextra -o "$rootfs/vm/kick-timer" bench/vm/kick-timer.c
-add_libraries "$rootfs/vm/printer-responder" "$rootfs/vm/kick-timer"
+cc -O2 -Wall -Wextra -o "$rootfs/vm/pulse-helper" scripts/vm/pulse-helper.c
+add_libraries "$rootfs/vm/printer-responder" "$rootfs/vm/kick-timer" "$rootfs/vm/pulse-helper"
 cp scripts/vm/printers-guest.sh "$rootfs/vm/printers-guest.sh"
 cp scripts/vm/ports-concurrency-guest.sh "$rootfs/vm/ports-concurrency-guest.sh"
 cp scripts/vm/serial-drawers-guest.sh "$rootfs/vm/serial-drawers-guest.sh"
+cp scripts/vm/pulse-events-guest.sh "$rootfs/vm/pulse-events-guest.sh"
 ldconfig -r "$rootfs"  # /etc/ld.so.cache, so the loader does not search
 (cd "$rootfs" && find . | cpio -o -H newc -R 0:0 --quiet) >"$vm/initramfs.cpio"
 packed_at=$SECONDS
@@ -208,12 +210,22 @@ rm -f "$vm/console.log" "$vm/results.log" "$vm/ports.log" "$vm/monitor.log"
 echo "test-vm: booting Debian's kernel ($(basename "$(ls "$kdir"/boot/vmlinuz-* 2>/dev/null || echo "$kernel")"), $accel) in QEMU"
 boot_started=$SECONDS
 qemu_status=0
-# The printers QEMU emulates, answered from here: an FTDI adapter on xHCI
+# The printers QEMU emulates, answered from here: an FTDI adapter on UHCI
 # (ftdi_sio, /dev/ttyUSB0) and a third 16550 (/dev/ttyS2, I/O 3E8), their
 # chardevs on Unix sockets that the responders connect to. The FTDI
 # adapter's responder also unplugs and replugs it through QEMU's monitor.
+# UHCI, not xHCI or OHCI: a transfer to a device QEMU has removed fails at
+# once on QEMU's UHCI (a transaction error, as a real controller reports
+# it), where QEMU's xHCI and OHCI drop a transfer begun between the removal
+# and the guest's hub seeing it without a word, so that the driver's read
+# waits out the kernel's 5 s control timeout: an unplug check there times
+# the emulator (5 s in about one run in six), not the program. Measured
+# with modem-line reads (TIOCMGET) on the adapter while QEMU removed it, 30
+# unplugs each, every 10 ms on a busy guest / back to back on an idle one:
+# the read at the removal took 5.2 s in 2 / 2 runs on xHCI, 3 / 17 on OHCI,
+# none on UHCI (33 ms at most).
 rm -f "$vm"/{ftdi,ttyS2,monitor}.sock "$vm"/ftdi.log "$vm"/ttyS2.log
-ftdi_device=usb-serial,id=ftdi0,bus=xhci.0,chardev=ftdi
+ftdi_device=usb-serial,id=ftdi0,bus=uhci.0,chardev=ftdi
 responders=()
 "$vm/printer-responder" serve "unix:$vm/ftdi.sock" - "$vm/ftdi.log" "$vm/monitor.sock" "$ftdi_device" \
   2>"$vm/ftdi.responder.err" &
@@ -233,8 +245,9 @@ nice -n -10 qemu-system-x86_64 -machine pc,accel=$accel -m 1024 -smp 2 \
   -serial "file:$vm/console.log" -serial "file:$vm/results.log" \
   -chardev "socket,id=ttyS2,path=$vm/ttyS2.sock,server=on,wait=off" -serial chardev:ttyS2 \
   -chardev "socket,id=ftdi,path=$vm/ftdi.sock,server=on,wait=off" \
-  -device qemu-xhci,id=xhci -device "$ftdi_device" -monitor "unix:$vm/monitor.sock,server=on,wait=off" \
+  -device piix3-usb-uhci,id=uhci -device "$ftdi_device" -monitor "unix:$vm/monitor.sock,server=on,wait=off" \
   -chardev null,id=debugcon -device isa-debugcon,iobase=0x330,chardev=debugcon,readback=0xe9 \
+  -device pc-testdev \
   -msg timestamp=on -D "$vm/ports.log" \
   -trace enable=memory_region_ops_write -trace enable=memory_region_ops_read \
   </dev/null &
@@ -325,6 +338,7 @@ awk -v mark="$MARK_PORT" -v event_port="$EVENT_PORT" '
     }
     port = dec(addr)
     if (port > 65535) next                          # memory-mapped
+    if (kind == "read" && port >= 224 && port <= 227) next  # E0-E3: the guest reading the latch
     if (port >= 760 && port <= 767) next            # ttyS1, 2F8-2FF: the report
     if (port >= 1016 && port <= 1023) next          # ttyS0, 3F8-3FF: the console
     # ttyS2, 3E8-3EF, the serial drawers UART: its modem control register
@@ -438,7 +452,7 @@ echo "test-vm: user: ${reported[tech-id]-}"
 [ -z "$stopped" ] || problems+=("WATCHDOG: $stopped, QEMU ended; the last report: $(grep -a '^R ' "$results" | tail -n 1)")
 want "QEMU's status" 0 "$qemu_status"
 want "the guest's report" END-OF-RESULTS "$(grep -x END-OF-RESULTS "$results")"
-want "the checks' marks in QEMU's record" "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 255" \
+want "the checks' marks in QEMU's record" "1 2 3 4 5 6 7 8 9 10 11 12 13 14 20 21 22 15 16 17 18 19 23 24 25 255" \
   "$(awk '$3 == "mark" { printf "%s%s", n++ ? " " : "", $1 }' "$vm/ports-by-check.txt")"
 guest_failed=${#problems[@]}
 verdict "0. the guest" "Debian's kernel booted in QEMU ($accel), ran every check, and QEMU recorded each check's mark"
@@ -503,17 +517,17 @@ verdict "2. user tech without the capability (kestrunectl open 1)" \
 
 # 3. The ordinary user, program with cap_sys_rawio+ep (root:kestrune 0750).
 want "exit status" 0 "${reported[user.exit]-}"
-want "QEMU's record" "3E6=B161/2 3E6=B0C0/2" "$(qemu 7 write)"
-pulse=$(ms "$(qemu_time 7 3E6 B161)" "$(qemu_time 7 3E6 B0C0)")
+want "QEMU's record" "E0=B161/2 E0=B0C0/2" "$(qemu 7 write)"
+pulse=$(ms "$(qemu_time 7 E0 B161)" "$(qemu_time 7 E0 B0C0)")
 # The length is judged closely in check 1. Here the guest's shell reads /proc
 # during the pulse, on the guest's one CPU, so the program may wake from its
 # wait (whose deadline counts from the open write) late by as much.
 want_length "pulse (QEMU's clock)" "$pulse" 1500 200
-want "/proc read during the pulse (writes in the trace by then)" 1 "${reported[user.writes-when-read]-}"
+want "/proc read during the pulse (the latch at E0 still at the open value after it)" 61 "${reported[user.latch-after-read]-}"
 want "/proc/PID/status" "Name=kestrunectl,Uid=1000 1000 1000 1000,$NO_CAPS" \
   "$(proc_status user.status Name Uid CapInh CapPrm CapEff CapAmb NoNewPrivs)"
 verdict "3. user tech with cap_sys_rawio+ep (kestrunectl open 1, model vm-user)" \
-  "pulse 3E6=B161 then 3E6=B0C0 (QEMU's record), $pulse ms for Sleep 1500; mid-pulse /proc/PID/status: uid 1000, CapInh CapPrm CapEff CapAmb all 0, NoNewPrivs 1 (CapBnd $(proc_status user.status CapBnd | cut -d= -f2): the bounding set needs CAP_SETPCAP to shrink)"
+  "pulse E0=B161 then E0=B0C0 (QEMU's record), $pulse ms for Sleep 1500; mid-pulse /proc/PID/status: uid 1000, CapInh CapPrm CapEff CapAmb all 0, NoNewPrivs 1 (CapBnd $(proc_status user.status CapBnd | cut -d= -f2): the bounding set needs CAP_SETPCAP to shrink)"
 
 read -r inode_before _ <<<"${reported[add.before]-}"
 read -r inode_after owner_after <<<"${reported[add.after]-}"
@@ -528,10 +542,10 @@ verdict "3. user tech with cap_sys_rawio+ep (kestrunectl add)" \
 
 # 4. SIGTERM in the middle of a 4 s pulse.
 want "exit status (killed by SIGTERM)" 143 "${reported[term.exit]-}"
-want "QEMU's record, in order" "write:3A0=C171 event:3A6=1 write:3A0=C0C0 event:3A6=2" "$(qemu_sequence 9)"
-want "the guest's trace" "3A0=C171/2 3A0=C0C0/2" "$(trace_writes term)"
-cut_at=$(ms "$(qemu_time 9 3A0 C171)" "$(qemu_time 9 3A0 C0C0)")
-signal_to_close=$(ms "$(event_time 9 1)" "$(qemu_time 9 3A0 C0C0)")
+want "QEMU's record, in order" "write:E0=C171 event:3A6=1 write:E0=C0C0 event:3A6=2" "$(qemu_sequence 9)"
+want "the guest's trace" "E0=C171/2 E0=C0C0/2" "$(trace_writes term)"
+cut_at=$(ms "$(qemu_time 9 E0 C171)" "$(qemu_time 9 E0 C0C0)")
+signal_to_close=$(ms "$(event_time 9 1)" "$(qemu_time 9 E0 C0C0)")
 signal_to_end=$(ms "$(event_time 9 1)" "$(event_time 9 2)")
 want_within "pulse cut short at (QEMU's clock, ms)" "$cut_at" 400 3000
 # The mark is written just before the shell's kill: the rest is the signal
@@ -539,7 +553,7 @@ want_within "pulse cut short at (QEMU's clock, ms)" "$cut_at" 400 3000
 want_within "from the signal's mark to the close write (QEMU's clock, ms)" "$signal_to_close" 0 500
 want_within "from the signal's mark to the end (QEMU's clock, ms)" "$signal_to_end" 0 1000
 verdict "4. root, SIGTERM during a 4000 ms pulse (kestrunectl open 1, model vm-long)" \
-  "QEMU recorded open 3A0=C171, the signal, close 3A0=C0C0 ($cut_at ms after the open, $signal_to_close ms after the signal's mark), then the program's end ($signal_to_end ms after the mark); exit by SIGTERM"
+  "QEMU recorded open E0=C171, the signal, close E0=C0C0 ($cut_at ms after the open, $signal_to_close ms after the signal's mark), then the program's end ($signal_to_end ms after the mark); exit by SIGTERM"
 
 # 5. The dialog program.
 strace_log=$(block dialog.strace)
@@ -584,6 +598,11 @@ verdict "6. root, OPEN of a model over the pulse limit (sleep=10001)" \
 # 10. Drawers on a serial port: the 16550, the FTDI adapter and the ACM line.
 # shellcheck source=scripts/vm/serial-drawers-host.sh
 . scripts/vm/serial-drawers-host.sh
+
+# 11. What a pulse survives: its trace's reader gone, Ctrl-Z, an outsider
+# at the bus lock, a second command, a kill and a probe on the 16550.
+# shellcheck source=scripts/vm/pulse-events-host.sh
+. scripts/vm/pulse-events-host.sh
 
 # The guest kernel's health over the whole run: its log at the end, and the
 # console (warnings and worse reach it, loglevel=5: all there is when the

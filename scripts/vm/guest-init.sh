@@ -103,9 +103,19 @@ as_tech() { su -s /bin/sh tech -c "cd /home/tech && exec timeout 30 $*"; }
 # --- The system as the package leaves it ------------------------------------
 echo 'root:x:0:0:root:/root:/bin/sh' >/etc/passwd
 echo 'tech:x:1000:1000:Technician:/home/tech:/bin/sh' >>/etc/passwd
-printf 'root:x:0:\ntech:x:1000:\nkestrune:x:200:tech\n' >/etc/group
-mkdir -p /root /home/tech /opt/kestrune /tmp/runtime-tech /run/lock
-chmod 1777 /run/lock  # as Debian has it: where the port bus's lock file goes
+# A user outside the port group.
+echo 'other:x:1001:1001:Other user:/tmp:/bin/sh' >>/etc/passwd
+printf 'root:x:0:\ntech:x:1000:\nother:x:1001:\nkestrune:x:200:tech\n' >/etc/group
+mkdir -p /root /home/tech /opt/kestrune /tmp/runtime-tech /run/lock /run/kestrune
+chmod 1777 /run/lock  # as Debian has it
+# The lock folder and the port bus's lock file, as the package's tmpfiles
+# entry makes them at boot ("d /run/kestrune 0770 root kestrune",
+# "f /run/kestrune/ports.lock 0660 root kestrune"): the port bus's and the
+# serial devices' locks.
+touch /run/kestrune/ports.lock
+chown root:kestrune /run/kestrune /run/kestrune/ports.lock
+chmod 0770 /run/kestrune
+chmod 0660 /run/kestrune/ports.lock
 mount -t tmpfs -o mode=755 tmpfs /opt/kestrune  # tmpfs keeps the capability's xattr
 mkdir -p "$BIN" "$NOCAP"
 cp /vm/kestrunectl /vm/kestrune "$BIN/"
@@ -157,10 +167,11 @@ mark 7
 su -s /bin/sh tech -c "exec timeout 30 $BIN/kestrunectl --settings $USER_SETTINGS --model vm-user \
     --trace /home/tech/user.trace open 1" >/tmp/user.out 2>&1 &
 pid=$!
-if wait_nonempty /home/tech/user.trace; then
+# The pulse is on once the latch at E0 holds the open value (B161).
+if /vm/pulse-helper await e0 ff 61 0 20000; then
     cp "/proc/$pid/status" /tmp/user.status
-    # Still one write (the open value) once /proc was read: read mid-pulse.
-    say user.writes-when-read "$(grep -c ' write ' /home/tech/user.trace)"
+    # Still the open value once /proc was read: read mid-pulse.
+    say user.latch-after-read "$(dd if=/dev/port bs=1 skip=224 count=1 2>/dev/null | od -An -tx1 | tr -d ' ')"
 fi
 wait $pid
 say user.exit $?
@@ -182,7 +193,8 @@ mark 9
 timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-long --trace /tmp/term.trace open 1 \
     >/tmp/term.out 2>&1 &
 pid=$!
-if wait_nonempty /tmp/term.trace; then
+# The pulse is on once the latch at E0 holds the open value (C171).
+if /vm/pulse-helper await e0 ff 71 0 20000; then
     usleep 500000
     event 1
     t0=$(now_cs)
@@ -259,6 +271,10 @@ for c in "12 status-some" "13 status-invert9" "14 status-invert10"; do
     as_root "$2" --model "vm-$2" status
 done
 
+# --- Marks 20-22: what a pulse survives on the port bus ----------------------
+. /vm/pulse-events-guest.sh
+port_pulse_events
+
 # --- Mark 15: one command at a time on the port bus --------------------------
 # Its last case, a command waiting out the port lock's bound, stays running
 # as the job HELD_JOB while what follows takes no part of the port bus.
@@ -266,6 +282,8 @@ done
 
 # --- Marks 16-19: drawers on a serial port, on the 16550 ---------------------
 . /vm/serial-drawers-guest.sh
+# --- Marks 23-25: what a DTR pulse survives, and a probe, on the 16550 -------
+line_pulse_events
 
 # --- Receipt printers on the real USB drivers ---------------------------------
 # The serial checks' bytes at ttyS2's responder end here.

@@ -9,23 +9,30 @@
 #   event 32/33  around a command that finds the lock held past its bound
 #                (by another process): refused, nothing written; left
 #                running as the job HELD_JOB
-# The bus's lock file is the real one, /run/lock/kestrune-ports.lock: made
-# here first by a command, then as the package makes it.
+# The bus's lock file is the real one, ports.lock in the lock folder
+# /run/kestrune (0770 root:kestrune, made by guest-init.sh as the package's
+# tmpfiles entry does): made here first by a command, then as the package
+# makes it.
 
 mark 15
-PORT_LOCK=/run/lock/kestrune-ports.lock
+PORT_LOCK=/run/kestrune/ports.lock
 # Made anew by a member of the port group (GET STATUS: one read of the
-# isa-debugcon), as on a machine where the package did not make it.
+# isa-debugcon), as on a machine where the package did not make it; then
+# by root, whose command has dropped every capability by then (so it can
+# give the file no group it is not in itself): both must leave it to the
+# whole group.
 rm -f "$PORT_LOCK"
 su -s /bin/sh tech -c "cd /home/tech && exec timeout 30 $BIN/kestrunectl --settings $USER_SETTINGS \
     --model vm-status-open status" >/dev/null 2>&1
 say cc.lock-file "$(stat -c '%a %U:%G' "$PORT_LOCK" 2>&1)"
-# Then as the package makes it at boot (systemd-tmpfiles), which every
-# command, root's too, may write its id into.
+rm -f "$PORT_LOCK"
+timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-status-open status >/dev/null 2>&1
+say cc.lock-file-root "$(stat -c '%a %U:%G' "$PORT_LOCK" 2>&1)"
+# Then as the package makes it at boot (systemd-tmpfiles).
 rm -f "$PORT_LOCK"
 touch "$PORT_LOCK"
 chown root:kestrune "$PORT_LOCK"
-chmod 0664 "$PORT_LOCK"
+chmod 0660 "$PORT_LOCK"
 round=1
 while [ $round -le 5 ]; do
     event $round

@@ -56,12 +56,15 @@ while read -r round gap writes; do
   want "round $round: the waiting line, said once by one of the two" 1 "$(grep -Ec "$CC_WAITING" <<<"$said")"
   want "round $round: nothing else said" "" "$(grep -Ev "$CC_WAITING" <<<"$said" | grep -v '^$')"
 done < <(cc_rounds)
-want "the lock file made by the first command (tech, a member of kestrune)" "664 tech:kestrune" "$(r cc.lock-file)"
+want "the lock file made by the first command (tech, a member of kestrune)" "660 tech:kestrune" "$(r cc.lock-file)"
+want "the lock file made by root's command" "660 root:kestrune" "$(r cc.lock-file-root)"
 verdict "6. two kestrunectl open at once on one GPIO model, $CC_ROUNDS rounds (root and tech, 10-40 ms apart)" \
-  "QEMU recorded each command's writes as one block (set-up 3A8/3AA pairs, open 3AC, close 3AC) every round, order by drawer ${orders[*]}; the second's first write $(IFS=/; echo "${gaps[*]}") ms after the first's close (QEMU's clock); the waiting line said once a round; the lock file as the first command (tech) made it: $(r cc.lock-file)"
+  "QEMU recorded each command's writes as one block (set-up 3A8/3AA pairs, open 3AC, close 3AC) every round, order by drawer ${orders[*]}; the second's first write $(IFS=/; echo "${gaps[*]}") ms after the first's close (QEMU's clock); the waiting line said once a round; the lock file as the first command (tech) made it: $(r cc.lock-file), as root's: $(r cc.lock-file-root)"
 
 held=$(block held.out)
 want "held past the bound: exit status" 1 "$(r held.exit)"
+# (The holder here is util-linux flock's process, which locks the shell's
+# descriptor and ends: the kernel's /proc/locks names a process that is gone.)
 want "held past the bound: what it said" \
   "Waiting for another command on the ports to end...|The ports were still in use by another command after 12 s; nothing was written.|Only one command at a time may use the ports. Try again once the other command has ended." \
   "$(tr '\n' '|' <<<"$held" | sed 's/|$//')"

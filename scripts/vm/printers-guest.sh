@@ -372,23 +372,25 @@ usb_name() {
     esac
     readlink -f "/sys/class/$class/device" | tr / '\n' | grep -E '^[0-9]+-[0-9.]+$' | tail -n 1
 }
-# NAME USB: in the kernel's log, from the "USB disconnect" of USB (the first
-# after the line "kestrune-vm: NAME unplug") to the line "kestrune-vm: NAME
-# exited", in ms. Only USB's line counts: another group may unplug its own
-# device meanwhile.
+# NAME USB NODE: in the kernel's log, from its first word of the unplug
+# after the line "kestrune-vm: NAME unplug" (the hub's "USB disconnect" of
+# USB, or a transfer to the device failing, which its driver logs under
+# the node's name, "ftdi_sio ttyUSB0: failed to get modem status: -71") to
+# the line "kestrune-vm: NAME exited", in ms. Only USB's and NODE's lines
+# count: another group may unplug its own device meanwhile.
 unplug_to_exit_ms() {
-    dmesg | awk -v n="$1" -v gone_line="usb $2: USB disconnect" '
+    dmesg | awk -v n="$1" -v gone_line="usb $2: USB disconnect" -v node_line=" $3: " '
         { t = $0; sub(/^\[ */, "", t); sub(/\].*/, "", t) }
         $0 ~ "kestrune-vm: " n " unplug$" { s = 1; next }
-        s == 1 && index($0, gone_line) { gone = t; s = 2 }
+        s == 1 && (index($0, gone_line) || index($0, node_line)) { gone = t; s = 2 }
         s == 2 && $0 ~ "kestrune-vm: " n " exited$" { printf "%d", (t - gone) * 1000 + 0.5; exit }'
 }
 # D DEVICE MODE REPLUG: unplugged during a status wait, then plugged in
 # again: MODE has the responder pull the plug 200 ms after the query
 # arrived (the command waits for the answer then), the command REPLUG
 # brings the device back. The time from the unplug to the exit is taken
-# from the guest kernel's log: its "USB disconnect" and a line written
-# there at the exit.
+# from the guest kernel's log: its first word of the unplug and a line
+# written there at the exit.
 unplug_case() {
     d=$1 dev=$2
     usb=$(usb_name "$dev")
@@ -398,7 +400,7 @@ unplug_case() {
     rc=$?
     echo "kestrune-vm: $d exited" >/dev/kmsg
     say "p.$d.unplug.exit" $rc
-    say "p.$d.unplug.ms" "$(unplug_to_exit_ms "$d" "$usb")"
+    say "p.$d.unplug.ms" "$(unplug_to_exit_ms "$d" "$usb" "${dev##*/}")"
     dump "p.$d.unplug.out" "/tmp/p.$d.unplug.out"
     t0=$(now_ms)
     $4
@@ -424,8 +426,19 @@ emulated_setup() {
     stty -F /dev/ttyS2 clocal
 }
 # The FTDI adapter back after its unplug (its responder adds it again a
-# second later), with the settings and group a new node needs.
-ftdi_back() { wait_device /dev/ttyUSB0 && stty -F /dev/ttyUSB0 clocal && set_groups; }
+# second later), with the settings and group a new node needs. The program
+# may end before the kernel's hub driver has seen the removal (a transfer
+# fails at once; UHCI's root hub is looked at every 250 ms), and the old
+# node stays until then: first up to 10 s until the old device ($usb, as
+# usb_name gave it) is gone.
+ftdi_back() {
+    i=0
+    while [ -e "/sys/bus/usb/devices/$usb" ] && [ $i -lt 500 ]; do
+        i=$((i + 1))
+        usleep 20000
+    done
+    wait_device /dev/ttyUSB0 && stty -F /dev/ttyUSB0 clocal && set_groups
+}
 # D DEVICE: the cases of an emulated device.
 emulated_cases() {
     d=$1 dev=$2
@@ -492,15 +505,13 @@ ftdi_cases() {
 # unplug only at its next read (2 s) has let the device go by then, so the
 # adapter comes back as ttyUSB0 for the cases after this one either way.
 # The watch must end at the unplug, naming the device; the time from the
-# guest kernel's "USB disconnect" to the exit is taken from its log, as for
-# the status wait.
-# Run alone, on one processor, before the groups start: the watch reads the
-# lines every 10 ms, each read a transfer to the adapter, and QEMU's xHCI
-# leaves a transfer begun on a device it has just removed without an
-# answer, for the kernel to wait out its 5 s control timeout. The removal's
-# moment lasts until the hub driver's work has seen it: on a guest busy
-# with the groups, or with two processors, long enough for the watch's
-# next read (seen in most such runs).
+# unplug to the exit is taken from the guest kernel's log, as for the
+# status wait.
+# The watch reads the lines every 10 ms, each read a transfer to the
+# adapter: the read at the removal fails at once on QEMU's UHCI, as on a
+# real controller (scripts/test-vm.sh says why not xHCI), and the program
+# ends there, often before the hub driver has logged the disconnect: the
+# time is taken from the kernel's first word of the unplug.
 ftdi_watch_case() {
     phase printers-ftdi-watch
     usb=$(usb_name /dev/ttyUSB0)
@@ -510,7 +521,7 @@ ftdi_watch_case() {
         wait-close --timeout 20 --interval 2000 >/tmp/p.ftdi.watch.out 2>&1
     say p.ftdi.watch.exit $?
     echo "kestrune-vm: ftdi-watch exited" >/dev/kmsg
-    say p.ftdi.watch.ms "$(unplug_to_exit_ms ftdi-watch "$usb")"
+    say p.ftdi.watch.ms "$(unplug_to_exit_ms ftdi-watch "$usb" ttyUSB0)"
     dump p.ftdi.watch.out /tmp/p.ftdi.watch.out
     dump p.ftdi.watch.trace /tmp/p.ftdi.watch.trace
     ftdi_back

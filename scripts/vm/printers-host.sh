@@ -117,11 +117,11 @@ unplug_verdict() {
   want "unplugged during status: exit" 1 "${reported[$p.unplug.exit]-}"
   want_match "unplugged during status: message" "$dev (went away \\(unplugged\\?\\)|hung up) without answering" \
     "$(block "$p.unplug.out")"
-  want_within "from the guest kernel's USB disconnect to the exit (ms)" "${reported[$p.unplug.ms]-}" 0 1000
+  want_within "from the guest kernel's first word of the unplug to the exit (ms)" "${reported[$p.unplug.ms]-}" 0 1000
   want "replugged" 0 "${reported[$p.replug.ok]-}"
   want "status after the replug" "0 Status: Close (model \"vm-$1\")" "${reported[$p.replugged.exit]-} $(block "$p.replugged.out")"
   verdict "7. $3: unplugged during a status wait, then plugged in" \
-    "$4 200 ms after the query arrived: exit 1 ${reported[$p.unplug.ms]-} ms after the guest kernel's \"USB disconnect\", \"$(block "$p.unplug.out" | head -n 1)\"; $5, back in ${reported[$p.replug.ms]-} ms, status \"Status: Close\""
+    "$4 200 ms after the query arrived: exit 1 ${reported[$p.unplug.ms]-} ms after the guest kernel's first word of the unplug, \"$(block "$p.unplug.out" | head -n 1)\"; $5, back in ${reported[$p.replug.ms]-} ms, status \"Status: Close\""
 }
 # D DEVICE WHAT GROUP: the verdict on the user tech, not in GROUP, the
 # group of DEVICE.

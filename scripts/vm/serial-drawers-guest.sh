@@ -33,7 +33,8 @@ dump s2-power.trace /tmp/s2-power.trace
 
 # --- Mark 19: the switch read through the UART's loopback mode --------------
 # The helper holds the port in loopback with OUT1 up: RI reads high, and
-# CTS follows the RTS that every open raises. Then a watch (wait-close)
+# DCD follows OUT2, which the 8250 driver keeps up while the port is open
+# (CTS would follow RTS, which a status read drops at once). Then a watch (wait-close)
 # with a 2 s interval: RI drops (SIGUSR1 to the helper) once the watch has
 # read the status, and QEMU's record shows when the program read it low.
 mark 19
@@ -42,7 +43,7 @@ helper=$!
 if wait_for /tmp/s2-lines.out ready; then
     as_root s2-ri --model vm-s2-ri status
     as_root s2-ri-invert --model vm-s2-ri-invert status
-    as_root s2-cts --model vm-s2-cts status
+    as_root s2-dcd --model vm-s2-dcd status
     timeout 30 "$BIN/kestrunectl" --settings "$SETTINGS" --model vm-s2-ri --trace /tmp/s2-watch.trace \
         wait-close --timeout 20 --interval 2000 >/tmp/s2-watch.out 2>&1 &
     pid=$!

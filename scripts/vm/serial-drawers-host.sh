@@ -68,11 +68,21 @@ for c in "16 s2-dtr dtr 1 2 200" "17 s2-rts rts 2 1 150"; do
 done
 
 # Check 18: power=dtr, warm-up 300 ms, then the kick at 1200 baud.
+# The kernel raises DTR as the port opens; the program may drop it at once
+# (as for every serial drawer) and raise it for the power: then the first
+# rise lasts no longer than a probe's (20 ms), and the power is the second.
 changes=$(mcr_changes 18 1)
 want "exit status" 0 "${reported[s2-power.exit]-}"
-want "DTR in QEMU's record of the MCR (up from the open to the close)" "1 0" "$(levels_of "$changes")"
-warmup=$(ms "$(change_time "$changes" 1)" "$(thr_time 18 first)")
-held=$(ms "$(thr_time 18 last)" "$(change_time "$changes" 2)")
+power=1
+if [ "$(levels_of "$changes")" = "1 0 1 0" ]; then
+  want_within "DTR up at the open, before the power (QEMU's clock, ms)" \
+    "$(ms "$(change_time "$changes" 1)" "$(change_time "$changes" 2)")" 0 20
+  power=3
+else
+  want "DTR in QEMU's record of the MCR (up from the open to the close)" "1 0" "$(levels_of "$changes")"
+fi
+warmup=$(ms "$(change_time "$changes" $power)" "$(thr_time 18 first)")
+held=$(ms "$(thr_time 18 last)" "$(change_time "$changes" $((power + 1)))")
 # From DTR up to the first byte: the warm-up, and the open's set-up after
 # the kernel raised the line (one process under QEMU's emulation).
 want_within "from DTR up to the first byte (QEMU's clock, ms)" "$warmup" 299 500
@@ -88,7 +98,7 @@ verdict "10. serial drawer on the 16550, power=dtr warmup=300, five \"@\" at 120
 want "helper (loopback, OUT1)" "ready dropped" "$(block s2-lines.out | tr '\n' ' ' | sed 's/ $//')"
 want "status, statusline=ri, OUT1 up" 'Status: Open (model "vm-s2-ri")' "$(block s2-ri.out)"
 want "status, statusline=ri statusinvert=1" 'Status: Close (model "vm-s2-ri-invert")' "$(block s2-ri-invert.out)"
-want "status, statusline=cts (RTS, up while the port is open)" 'Status: Open (model "vm-s2-cts")' "$(block s2-cts.out)"
+want "status, statusline=dcd (OUT2, up while the port is open)" 'Status: Open (model "vm-s2-dcd")' "$(block s2-dcd.out)"
 want "wait-close exit" 0 "${reported[s2-watch.exit]-}"
 want "wait-close output" "Status: Close" "$(block s2-watch.out)"
 # QEMU's time of the helper's MCR write that drops OUT1 (after the mark),
@@ -113,8 +123,8 @@ sees=$(ms "$dropped" "$seen")
 exits=$(ms "$dropped" "$ended")
 want_within "from OUT1 (RI) down to the watch's read of it (QEMU's clock, ms; the interval is 2000)" "$sees" 0 $WATCH_SEES_MS
 want_within "from OUT1 (RI) down to the program's end (QEMU's clock, ms)" "$exits" 0 1500
-verdict "10. serial drawer on the 16550, the switch through the UART's loopback (OUT1 -> RI, RTS -> CTS)" \
-  "status read RI high as Open, inverted as Close, CTS as Open; wait-close with --interval 2000 read RI low $sees ms after the helper's MCR write dropped OUT1 and ended $exits ms after it (QEMU's clock)"
+verdict "10. serial drawer on the 16550, the switch through the UART's loopback (OUT1 -> RI, OUT2 -> DCD)" \
+  "status read RI high as Open, inverted as Close, DCD as Open; wait-close with --interval 2000 read RI low $sees ms after the helper's MCR write dropped OUT1 and ended $exits ms after it (QEMU's clock)"
 
 # The data trigger on the USB serial lines: five "@" at 1200 baud.
 for c in "ftdi /dev/ttyUSB0 FTDI adapter (ftdi_sio <- QEMU usb-serial)" "acm /dev/ttyACM0 CDC-ACM line (cdc-acm <- the gadget)"; do
@@ -131,7 +141,7 @@ out=$(block p.ftdi.watch.out)
 want "exit status" 1 "${reported[p.ftdi.watch.exit]-}"
 want_match "the message names the device" "/dev/ttyUSB0" "$out"
 want_match "the watch read CTS high first (trace)" "lines .*cts.* /dev/ttyUSB0\$" "$(block p.ftdi.watch.trace)"
-want_within "from the guest kernel's USB disconnect to the exit (ms)" "${reported[p.ftdi.watch.ms]-}" 0 1000
+want_within "from the guest kernel's first word of the unplug to the exit (ms)" "${reported[p.ftdi.watch.ms]-}" 0 1000
 want "the adapter back" 0 "${reported[p.ftdi.watch.back]-}"
 verdict "10. serial drawer on the FTDI adapter /dev/ttyUSB0, unplugged during a watch (wait-close --interval 2000)" \
-  "QEMU's device_del while the watch waited on CTS (device_add 2.5 s later): exit 1 ${reported[p.ftdi.watch.ms]-} ms after the guest kernel's \"USB disconnect\", \"$(head -n 1 <<<"$out")\""
+  "QEMU's device_del while the watch waited on CTS (device_add 2.5 s later): exit 1 ${reported[p.ftdi.watch.ms]-} ms after the guest kernel's first word of the unplug (the hub's \"USB disconnect\" or a transfer failing), \"$(head -n 1 <<<"$out")\""

@@ -117,9 +117,10 @@ public:
     DrawerModel newModelStart() const;
     // Refused for a pulse over kMaxPulseMs and for a name the file already
     // has in any case, looked for under the file's lock (of two adds of one
-    // name at once, exactly one is saved); failed when the write failed. Once written, the
-    // model gets its own slot and its name joins the list; when nothing was
-    // selected (the first model of an empty list) it becomes the selection.
+    // name at once, exactly one is saved); failed when the write failed.
+    // Once written, the model gets its own slot and its name joins the list;
+    // when nothing was selected (the first model of an empty list) it
+    // becomes the selection.
     CommandResult saveNewModel(const DrawerModel& model);
     // Setting edits the current model: nullptr (and the refusal) when there
     // is none.

@@ -144,6 +144,7 @@ in_fresh_run() {
 }
 if ((EUID == 0)) && command -v setpriv >/dev/null && in_fresh_run true 2>/dev/null; then
     chmod 0755 "$work"
+    # shellcheck disable=SC2016  # $0 and $? belong to the inner shell
     got=$(in_fresh_run env KESTRUNE_LOCK_DIR=/run/kestrune sh -c '
         setpriv --reuid=65534 --regid=65534 --clear-groups "$0" --simulate open 1 2>&1; echo "exit $?"
         ls -d /run/kestrune 2>/dev/null

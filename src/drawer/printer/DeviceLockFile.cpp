@@ -25,15 +25,6 @@ constexpr mode_t kDeviceLockMode = 0660;
 // FIFO in its place does not hang the open (the type is checked after).
 constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
 
-// "MAJOR:MINOR:INODE" of the file's own device and inode, the first two in
-// hexadecimal, as /proc/locks writes them.
-QByteArray locksKey(const struct stat& st)
-{
-    return QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':'
-           + QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':'
-           + QByteArray::number(static_cast<qulonglong>(st.st_ino));
-}
-
 // Made by the first command to use the device: given to the port group
 // where this user belongs to it, so every member can open it after, and
 // 0660 whatever the umask.
@@ -160,24 +151,6 @@ void DeviceLockFile::moveAbove(int fd)
         return;
     ::close(m_fd);
     m_fd = above;
-}
-
-std::optional<pid_t> flockHolderIn(std::string_view locks, const struct stat& st, pid_t self)
-{
-    const QByteArray key = locksKey(st);
-    const QByteArray text = QByteArray::fromRawData(locks.data(), static_cast<qsizetype>(locks.size()));
-    // "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234 0 EOF"; a waiter's line
-    // has "->" before FLOCK, so it does not match here.
-    for (const QByteArray& line : text.split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 6 || fields[1] != "FLOCK" || fields[5] != key)
-            continue;
-        bool ok = false;
-        const long pid = fields[4].toLong(&ok);
-        if (ok && pid > 0 && pid != self)
-            return static_cast<pid_t>(pid);
-    }
-    return std::nullopt;
 }
 
 std::optional<pid_t> flockHolderOf(const struct stat& st)

@@ -12,6 +12,7 @@
 // is read from /proc/locks, which lists each flock with its process. The
 // kernel drops the lock when its holder ends, however it ends.
 
+#include "ports/LockHolder.h"
 #include "ports/LockWait.h"
 
 #include <QString>
@@ -76,8 +77,8 @@ private:
 // st_ino), other than this one, from /proc/locks; nullopt when none is
 // listed or the list cannot be read.
 std::optional<pid_t> flockHolderOf(const struct stat& st);
-// The same, read from text in the format of /proc/locks; self is skipped.
-std::optional<pid_t> flockHolderIn(std::string_view locks, const struct stat& st, pid_t self);
+// The same, read from text in the format of /proc/locks: flockHolderIn of
+// ports/LockHolder.h.
 
 // A process as a waiting command names it: "1234 (kestrunectl)", or "1234"
 // when its name cannot be read.

@@ -11,11 +11,14 @@
 //           it was stopped after so many ms: see PulseStopped).
 //   status  the status line read (TIOCMGET), swapped by statusinvert.
 //
-// When a command opens the port, the trigger line is dropped at once (the
-// kernel raises DTR and RTS when a tty opens) and the power line raised; the
-// link drops the power line again when it closes, at the end of the command
-// or of the watch that keeps it. An open that raised the power line waits
-// the model's warm-up before anything else.
+// When a command opens the port, DTR and RTS are dropped at once (the kernel
+// raises both when a tty opens; a line-triggered drawer's port keeps its
+// speed, so one kept at B0 is not raised at all) and the power line raised;
+// the link drops the power line again when it closes, at the end of the
+// command or of the watch that keeps it, and HUPCL drops it should the
+// program be killed. An open that raised the power line waits the model's
+// warm-up before anything else. The port is the command's from before it is
+// opened (SystemPrinterLinks): a second command waits without touching it.
 
 #include "drawer/printer/PrinterLink.h"
 #include "model/CommandResult.h"

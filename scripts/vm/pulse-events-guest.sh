@@ -1,7 +1,7 @@
 # shellcheck shell=sh disable=SC2154  # BIN, SETTINGS, say, dump, mark, event ...: from guest-init.sh
 # What a pulse survives, on the guest's real ports and on the 16550 of
 # ttyS2 while QEMU records port accesses: sourced by scripts/vm/guest-init.sh
-# (it provides mark, event, say, dump, now_cs, BIN and SETTINGS; s2_ctl
+# (it provides mark, event, say, dump, phase, as_root, BIN and SETTINGS; s2_ctl
 # comes with serial-drawers-guest.sh). Judged by
 # scripts/vm/pulse-events-host.sh from QEMU's record.
 #
@@ -11,7 +11,8 @@
 # there, so it holds the open value for exactly the pulse) or the 16550's
 # modem control register (a DTR pulse: DTR up for 100 ms on end, which the
 # kernel's raise at each open, dropped by the program at once, never is).
-# The program's trace is no help: it is written once the close is out.
+# The program's trace is no witness: to a pipe or a terminal it is kept
+# until the close is out, and a program at fault would write it anyway.
 
 HELPER=/vm/pulse-helper
 # The latch's low byte, as two hex digits.

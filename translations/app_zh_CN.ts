@@ -293,6 +293,12 @@ Its section is deleted from %2.</source>
         <source>The drawer test is running: the drawer buttons are off until it ends.</source>
         <translation>钱箱测试正在运行：结束前钱箱按钮均停用。</translation>
     </message>
+    <message>
+        <source>%1: %2 s of %3 s.
+%4</source>
+        <translation>%1：%2 秒／%3 秒。
+%4</translation>
+    </message>
 </context>
 <context>
     <name>kestrune::app::CPortMonitor</name>

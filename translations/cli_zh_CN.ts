@@ -379,8 +379,8 @@
         <translation>语言：按区域设置（LANGUAGE、LC_ALL、LC_MESSAGES、LANG）：zh_TW、zh_HK、zh_MO 为繁体中文；zh_CN、zh_SG 为简体中文；其他为英文。脚本读取的内容（JSON、退出状态）不随语言改变；要英文文字请设置 LANGUAGE=en（或在未设置 LANGUAGE 时设置 LC_ALL=C）。</translation>
     </message>
     <message>
-        <source>One command at a time on the ports: one that finds them in use by another command (of any program) says once on standard error &quot;Waiting for another command on the ports (process N) to end...&quot;, waits at most 12 s (the longest pulse and 2 s), then runs, or is refused (exit 1) with nothing written. A printer device that another program holds is waited for alike, at most 4.8 s.</source>
-        <translation>端口上同一时间只执行一个命令：发现端口正被另一个命令（任何程序的）使用时，会在标准错误输出说一次“正在等待端口上的另一个命令（进程 N）结束...”，最多等待 12 秒（最长的脉冲再加 2 秒），然后执行，或被拒绝（退出状态 1）且不写入任何值。另一个程序占用的打印机设备也同样等待，最多 4.8 秒。</translation>
+        <source>One command at a time on the ports: one that finds them in use by another command (of any program) says once on standard error &quot;Waiting for another command on the ports (process N) to end...&quot;, waits at most 12 s (the longest pulse and 2 s), then runs, or is refused (exit 1) with nothing written. A printer or serial device that another command or program holds is waited for alike, at most 44.8 s (the longest warm-up and pulse of a serial drawer, a printer command and 2 s).</source>
+        <translation>端口上同一时间只执行一个命令：发现端口正被另一个命令（任何程序的）使用时，会在标准错误输出说一次“正在等待端口上的另一个命令（进程 N）结束...”，最多等待 12 秒（最长的脉冲再加 2 秒），然后执行，或被拒绝（退出状态 1）且不写入任何值。另一个命令或程序占用的打印机或串口设备也同样等待，最多 44.8 秒（串口钱箱最长的预热和脉冲、打印机命令再加 2 秒）。</translation>
     </message>
     <message>
         <source>done</source>

@@ -379,8 +379,8 @@
         <translation>語言：依語系（LANGUAGE、LC_ALL、LC_MESSAGES、LANG）：zh_TW、zh_HK、zh_MO 為繁體中文；zh_CN、zh_SG 為簡體中文；其他為英文。指令稿讀取的內容（JSON、結束狀態）不隨語言改變；要英文文字請設 LANGUAGE=en（或在未設 LANGUAGE 時設 LC_ALL=C）。</translation>
     </message>
     <message>
-        <source>One command at a time on the ports: one that finds them in use by another command (of any program) says once on standard error &quot;Waiting for another command on the ports (process N) to end...&quot;, waits at most 12 s (the longest pulse and 2 s), then runs, or is refused (exit 1) with nothing written. A printer device that another program holds is waited for alike, at most 4.8 s.</source>
-        <translation>連接埠上同一時間只執行一個指令：發現連接埠正被另一個指令（任何程式的）使用時，會在標準錯誤輸出說一次「正在等候連接埠上的另一個指令（行程 N）結束...」，最多等候 12 秒（最長的脈衝再加 2 秒），然後執行，或被拒絕（結束狀態 1）且不寫入任何值。另一個程式占用的印表機裝置也同樣等候，最多 4.8 秒。</translation>
+        <source>One command at a time on the ports: one that finds them in use by another command (of any program) says once on standard error &quot;Waiting for another command on the ports (process N) to end...&quot;, waits at most 12 s (the longest pulse and 2 s), then runs, or is refused (exit 1) with nothing written. A printer or serial device that another command or program holds is waited for alike, at most 44.8 s (the longest warm-up and pulse of a serial drawer, a printer command and 2 s).</source>
+        <translation>連接埠上同一時間只執行一個指令：發現連接埠正被另一個指令（任何程式的）使用時，會在標準錯誤輸出說一次「正在等候連接埠上的另一個指令（行程 N）結束...」，最多等候 12 秒（最長的脈衝再加 2 秒），然後執行，或被拒絕（結束狀態 1）且不寫入任何值。另一個指令或程式占用的印表機或序列埠裝置也同樣等候，最多 44.8 秒（序列埠錢箱最長的暖機和脈衝、印表機指令再加 2 秒）。</translation>
     </message>
     <message>
         <source>done</source>

@@ -47,6 +47,18 @@
         <source>Reading the status of &quot;%1&quot;</source>
         <translation>正在读取“%1”的状态</translation>
     </message>
+    <message>
+        <source>Stop drops the %1 line at once.</source>
+        <translation>“停止”会立即拉低 %1 信号线。</translation>
+    </message>
+    <message>
+        <source>Stop ends the warm-up at once; nothing is sent.</source>
+        <translation>“停止”会立即结束预热；不会发送任何数据。</translation>
+    </message>
+    <message>
+        <source>Stop ends the warm-up at once; the status is not read.</source>
+        <translation>“停止”会立即结束预热；不会读取状态。</translation>
+    </message>
 </context>
 <context>
     <name>FdLink</name>
@@ -306,6 +318,29 @@
     <message>
         <source>serial port</source>
         <translation>串口</translation>
+    </message>
+</context>
+<context>
+    <name>PulseStopped</name>
+    <message>
+        <source>Drawer %1 was stopped after %2 ms.</source>
+        <translation>钱箱 %1 在 %2 毫秒后已停止。</translation>
+    </message>
+    <message>
+        <source>Its close value was written at once; a pulse cut short may not have opened the drawer.</source>
+        <translation>已立即写入其关闭值；提前中止的脉冲可能未能打开钱箱。</translation>
+    </message>
+    <message>
+        <source>Its %1 line was dropped at once; a pulse cut short may not have opened the drawer.</source>
+        <translation>已立即拉低其 %1 信号线；提前中止的脉冲可能未能打开钱箱。</translation>
+    </message>
+    <message>
+        <source>The Open Port sequence was stopped after %1 ms.</source>
+        <translation>“初始化端口”序列在 %1 毫秒后已停止。</translation>
+    </message>
+    <message>
+        <source>The chip was taken out of its configuration mode before the GPIO pins were driven; run Open Port again to set them up.</source>
+        <translation>芯片已在驱动 GPIO 引脚之前退出配置模式；请再执行一次“初始化端口”来设置引脚。</translation>
     </message>
 </context>
 <context>

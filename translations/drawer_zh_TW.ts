@@ -47,6 +47,18 @@
         <source>Reading the status of &quot;%1&quot;</source>
         <translation>正在讀取「%1」的狀態</translation>
     </message>
+    <message>
+        <source>Stop drops the %1 line at once.</source>
+        <translation>「停止」會立即拉低 %1 訊號線。</translation>
+    </message>
+    <message>
+        <source>Stop ends the warm-up at once; nothing is sent.</source>
+        <translation>「停止」會立即結束暖機；不會傳送任何資料。</translation>
+    </message>
+    <message>
+        <source>Stop ends the warm-up at once; the status is not read.</source>
+        <translation>「停止」會立即結束暖機；不會讀取狀態。</translation>
+    </message>
 </context>
 <context>
     <name>FdLink</name>
@@ -306,6 +318,29 @@
     <message>
         <source>serial port</source>
         <translation>序列埠</translation>
+    </message>
+</context>
+<context>
+    <name>PulseStopped</name>
+    <message>
+        <source>Drawer %1 was stopped after %2 ms.</source>
+        <translation>錢箱 %1 在 %2 毫秒後已停止。</translation>
+    </message>
+    <message>
+        <source>Its close value was written at once; a pulse cut short may not have opened the drawer.</source>
+        <translation>已立即寫入其關閉值；提前中止的脈衝可能未能開啟錢箱。</translation>
+    </message>
+    <message>
+        <source>Its %1 line was dropped at once; a pulse cut short may not have opened the drawer.</source>
+        <translation>已立即拉低其 %1 訊號線；提前中止的脈衝可能未能開啟錢箱。</translation>
+    </message>
+    <message>
+        <source>The Open Port sequence was stopped after %1 ms.</source>
+        <translation>「初始化連接埠」序列在 %1 毫秒後已停止。</translation>
+    </message>
+    <message>
+        <source>The chip was taken out of its configuration mode before the GPIO pins were driven; run Open Port again to set them up.</source>
+        <translation>晶片已在驅動 GPIO 腳位之前退出設定模式；請再執行一次「初始化連接埠」來設定腳位。</translation>
     </message>
 </context>
 <context>

@@ -109,12 +109,12 @@ printf 'root:x:0:\ntech:x:1000:\nother:x:1001:\nkestrune:x:200:tech\n' >/etc/gro
 mkdir -p /root /home/tech /opt/kestrune /tmp/runtime-tech /run/lock /run/kestrune
 chmod 1777 /run/lock  # as Debian has it
 # The lock folder and the port bus's lock file, as the package's tmpfiles
-# entry makes them at boot ("d /run/kestrune 0770 root kestrune",
+# entry makes them at boot ("d /run/kestrune 2770 root kestrune",
 # "f /run/kestrune/ports.lock 0660 root kestrune"): the port bus's and the
 # serial devices' locks.
 touch /run/kestrune/ports.lock
 chown root:kestrune /run/kestrune /run/kestrune/ports.lock
-chmod 0770 /run/kestrune
+chmod 2770 /run/kestrune
 chmod 0660 /run/kestrune/ports.lock
 mount -t tmpfs -o mode=755 tmpfs /opt/kestrune  # tmpfs keeps the capability's xattr
 mkdir -p "$BIN" "$NOCAP"

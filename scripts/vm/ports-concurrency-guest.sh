@@ -10,7 +10,7 @@
 #                (by another process): refused, nothing written; left
 #                running as the job HELD_JOB
 # The bus's lock file is the real one, ports.lock in the lock folder
-# /run/kestrune (0770 root:kestrune, made by guest-init.sh as the package's
+# /run/kestrune (2770 root:kestrune, made by guest-init.sh as the package's
 # tmpfiles entry does): made here first by a command, then as the package
 # makes it.
 

@@ -84,7 +84,7 @@ verdict "11. Ctrl-Z mid-pulse: SIGTSTP 400 ms into a 1000 ms pulse, SIGCONT 1500
 # 11. A user outside the group kestrune cannot hold a member's command up.
 said=$(block outsider-root.out)
 held_in_folder=$(tr ' ' '\n' <<<"${reported[outsider.locks]-}" | grep '^/run/kestrune/' | grep -v '=refused$' || true)
-want "the lock folder (as the package makes it)" "770 root:kestrune" "${reported[outsider.folder]-}"
+want "the lock folder (as the package makes it)" "2770 root:kestrune" "${reported[outsider.folder]-}"
 want_match "the outsider's tries on the lock folder's files" '^/run/kestrune/.*=refused' "$(tr ' ' '\n' <<<"${reported[outsider.locks]-}")"
 want "lock folder files the outsider could hold" "" "$held_in_folder"
 want "root's open 1: exit status" 0 "${reported[outsider-root.exit]-}"

@@ -310,8 +310,15 @@ void CKestruneDlg::updateProgress()
     const PreparedCommand& command = m_job.command();
     const qint64 elapsed = std::min<qint64>(m_job.elapsedMs(), command.pulseMs);
     m_progress->setValue(static_cast<int>(elapsed));
-    m_progress->setLabelText(tr("%1: %2 s of %3 s.\nStop writes the close value at once.")
-                                 .arg(command.what, seconds(elapsed), seconds(command.pulseMs)));
+    // A port pulse's Stop writes its close value; a serial drawer's says
+    // what it does there (its line dropped, its warm-up ended).
+    if (command.stopEffect.isEmpty()) {
+        m_progress->setLabelText(tr("%1: %2 s of %3 s.\nStop writes the close value at once.")
+                                     .arg(command.what, seconds(elapsed), seconds(command.pulseMs)));
+    } else {
+        m_progress->setLabelText(tr("%1: %2 s of %3 s.\n%4")
+                                     .arg(command.what, seconds(elapsed), seconds(command.pulseMs), command.stopEffect));
+    }
 }
 
 void CKestruneDlg::onCommandFinished(const CommandResult& result)

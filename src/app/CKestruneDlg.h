@@ -60,7 +60,8 @@ class NoticeLine;
 class ReportedOpenLine;
 // "10 Sec." opens the drawer test with this pause between cycles.
 inline constexpr std::uint32_t kTenSecPauseMs = 10000;
-// Pulses longer than this show their progress, with a Stop button.
+// Pulses longer than this (a serial drawer's warm-up and line pulse
+// included) show their progress, with a Stop button.
 inline constexpr std::uint32_t kProgressAfterMs = 500;
 
 class CKestruneDlg final : public QDialog {
@@ -153,7 +154,8 @@ public:
     // runs, the drawer buttons are off (and say why) and start nothing.
     void runCommand(const PreparedCommand& command);
     bool commandRunning() const { return m_job.running(); }
-    // The Stop button: the pulse writes its close value at once.
+    // The Stop button: the pulse writes its close value (or drops its line)
+    // at once, and its result says it was stopped after so many ms.
     void stopCommand() { m_job.stop(); }
     CommandJob& job() { return m_job; }
     // The progress of a long pulse while it shows, else nullptr.

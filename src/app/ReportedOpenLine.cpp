@@ -1,6 +1,7 @@
 #include "app/ReportedOpenLine.h"
 
 #include "app/DialogTemplate.h"
+#include "drawer/PulseStopped.h"
 #include "drawer/printer/PrinterWatch.h"
 #include "model/PrinterSettings.h"
 
@@ -64,10 +65,16 @@ PreparedCommand ReportedOpenLine::prepare(const PreparedCommand& open)
     findings->printer = usesPrinter(*model);
     m_findings = findings;
     PreparedCommand command = open;
-    command.run = [run = open.run, commands = &m_commands, wait = &m_wait, findings] {
+    command.run = [run = open.run, drawer = open.drawer, commands = &m_commands, wait = &m_wait, findings] {
         // A printer is read before the kick, kicked and watched through one link.
         const PrinterWatch oneLink;
-        findings->openBefore = commands->readStatus(findings->model);
+        CommandResult unread;
+        findings->openBefore = commands->readStatus(findings->model, &unread);
+        // Stop came during that read (a serial drawer's warm-up): the drawer
+        // is not opened after a Stop. (The link the watch keeps would skip
+        // the rest of the warm-up and raise the line.)
+        if (unread.stopped())
+            return warmUpStoppedOpen(drawer, *unread.stoppedAfter);
         CommandResult result = run();
         if (result.ok() && findings->printer && findings->openBefore == false)
             findings->openAfter = watchOnThisThread(*commands, *wait, findings->model);

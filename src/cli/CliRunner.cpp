@@ -13,6 +13,7 @@
 #include "core/PortStack.h"
 #include "core/SettingsCheck.h"
 #include "model/PrinterSettings.h"
+#include "ports/Wait.h"
 #include "settings/SettingsLocation.h"
 #include "settings/ini/IniFile.h"
 
@@ -183,6 +184,28 @@ private:
         return CliOutcome::Done;
     }
 
+    // A drawer command run while stop signals are held back: one that a
+    // stop signal cut short (or kept from running) says so, with --json as
+    // the error object whose exit is that of the signal, which then ends the
+    // program as the scope that holds it closes. "stopped_ms" says how long
+    // a pulse cut short had run.
+    CliOutcome reportStoppable(const CommandResult& result)
+    {
+        const int sig = StopSignalDeferral::stopSignal();
+        if (result.ok() || (sig == 0 && !result.stopped()))
+            return report(result);
+        m_messages.show(result);
+        const CliOutcome outcome = sig != 0 ? CliOutcome::Interrupted : CliOutcome::Refused;
+        if (m_options.json) {
+            QJsonObject json =
+                errorJson(result.message, result.detail, sig != 0 ? kExitSignalBase + sig : exitStatus(outcome));
+            if (result.stoppedAfter)
+                json.insert(QStringLiteral("stopped_ms"), static_cast<qint64>(result.stoppedAfter->count()));
+            m_json.write(json);
+        }
+        return outcome;
+    }
+
     // --model: selected as a choice in the dialog's list selects it.
     bool selectModel()
     {
@@ -235,14 +258,21 @@ private:
             return CliOutcome::Done;
         case Command::Show:
             return show();
-        case Command::Open:
+        case Command::Open: {
+            // A stop signal cuts the pulse short, its close value (or line
+            // drop) written at once; it is held back until that is said, and
+            // then ends the program.
+            const StopSignalDeferral deferStop;
             if (m_options.verify)
                 return checks().verifyOpen();
-            return report(m_options.drawer == 1 ? commands().OnOpenDrawer1() : commands().OnOpenDrawer2());
+            return reportStoppable(m_options.drawer == 1 ? commands().OnOpenDrawer1() : commands().OnOpenDrawer2());
+        }
         case Command::Status:
             return status();
-        case Command::OpenPort:
-            return report(commands().OnOpenPort());
+        case Command::OpenPort: {
+            const StopSignalDeferral deferStop;
+            return reportStoppable(commands().OnOpenPort());
+        }
         case Command::Add:
             return report(m_core->addModel([this](DrawerModel& record) {
                 return storeOnOk(record, addModeFields(m_options.name, m_options.fields));

@@ -19,7 +19,7 @@ enum class CliOutcome {
     Refused,     // refused or failed; a message went to the error stream
     TimedOut,    // wait-close, cycle: the drawer did not close in time
     NotOpened,   // open --verify, cycle: the drawer did not report open
-    Interrupted, // cycle: a stop signal ended the run (the process ends by it)
+    Interrupted, // cycle, open, open-port: a stop signal ended it (the process ends by it)
     UsageError,  // a bad --codepage or KESTRUNE_CODEPAGE; the message went to the error stream
 };
 

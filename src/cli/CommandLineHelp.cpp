@@ -134,8 +134,9 @@ constexpr std::array<FooterParagraph, 11> kFooterParagraphs{{
                        "One command at a time on the ports: one that finds them in use by another command (of any "
                        "program) says once on standard error \"Waiting for another command on the ports (process N) "
                        "to end...\", waits at most 12 s (the longest pulse and 2 s), then runs, or is refused (exit "
-                       "1) with nothing written. A printer device that another program holds is waited for alike, at "
-                       "most 4.8 s."),
+                       "1) with nothing written. A printer or serial device that another command or program holds is "
+                       "waited for alike, at most 44.8 s (the longest warm-up and pulse of a serial drawer, a printer "
+                       "command and 2 s)."),
      Layout::Prose, true},
 }};
 

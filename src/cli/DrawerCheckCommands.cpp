@@ -145,9 +145,21 @@ CliOutcome DrawerCheckCommands::verifyOpen()
     case OpenCheck::Outcome::Failed:
         m_messages.show(check.failure);
         return CliOutcome::Refused;
-    case OpenCheck::Outcome::Interrupted:
-        m_messages.showMessage(QCoreApplication::translate("DrawerCheckCommands", "Interrupted."));
+    case OpenCheck::Outcome::Interrupted: {
+        // A pulse cut short says how long it ran; no status was watched after it.
+        const QString text = check.failure.stopped()
+                                 ? check.failure.message
+                                 : QCoreApplication::translate("DrawerCheckCommands", "Interrupted.");
+        m_messages.showMessage(text, check.failure.stopped() ? check.failure.detail : QString());
+        // Said here: the signal ends the program once the caller's scope closes.
+        json.insert(QStringLiteral("error"), text);
+        json.insert(QStringLiteral("exit"), exitOf(CliOutcome::Interrupted));
+        if (check.failure.stoppedAfter)
+            json.insert(QStringLiteral("stopped_ms"), static_cast<qint64>(check.failure.stoppedAfter->count()));
+        if (m_json)
+            m_json->write(json);
         return CliOutcome::Interrupted;
+    }
     }
     return CliOutcome::Refused;
 }

@@ -124,8 +124,11 @@ OpenCheck DrawerTest::pulseAndWatch(int drawer, const OpenCheckSettings& setting
     const CommandResult pulsed = drawer == 2 ? m_commands.OnOpenDrawer2() : m_commands.OnOpenDrawer1();
     check.pulseTook = std::chrono::round<milliseconds>(m_clock() - check.start);
     if (!pulsed) {
-        // A stop while the pulse waited for the port bus: nothing was written.
-        if (m_stopRequested())
+        // A stop while the pulse waited for the port bus (nothing was
+        // written), or one that cut the pulse short (its close written; no
+        // status is watched after it, whatever it shows): a stop signal's
+        // record is gone once the pulse has let it through.
+        if (m_stopRequested() || pulsed.stopped())
             check.outcome = OpenCheck::Outcome::Interrupted;
         check.failure = pulsed;
         return check;

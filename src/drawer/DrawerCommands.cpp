@@ -1,16 +1,20 @@
 #include "drawer/DrawerCommands.h"
 
+#include "drawer/PulseStopped.h"
 #include "drawer/StatusTest.h"
+#include "drawer/printer/ModemLines.h"
 #include "drawer/printer/SerialDrawer.h"
 #include "model/NumberText.h"
 #include "model/PrinterSettings.h"
 #include "model/PulseLimit.h"
+#include "model/SerialDrawerSettings.h"
 #include "model/SystemPorts.h"
 #include "ports/TimedSection.h"
 #include "ports/Wait.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 
@@ -35,6 +39,9 @@ constexpr std::array<OpenPortStep, 8> kOpenPortSequence{{
     {0x2F, 0xF1, 0},
     {0x48F, 0x08, 0},
 }};
+// The key that ends the configuration mode of the chips that 0x87 0x87
+// opens it on, written to the index port.
+constexpr OpenPortStep kExitConfigurationMode{0x2E, 0xAA, 0};
 
 // Writes the close value when it goes out of scope, whatever the way out.
 class CloseOnExit {
@@ -75,6 +82,37 @@ private:
 std::uint16_t hexEntry(const QString& entry)
 {
     return static_cast<std::uint16_t>(scanHex(entry).value_or(0));
+}
+
+// How long a serial drawer's command waits on this program's timer: the
+// warm-up of a powered interface and, to open the drawer, its line pulse (a
+// watch that keeps the port powered skips the warm-up: this is the most).
+// 0 for other models. A warm-up over its limit is refused when the command
+// runs; the progress counts no more than the limit.
+std::uint32_t serialDrawerWaitMs(const DrawerModel& model, bool opens)
+{
+    if (!isSerialModel(model))
+        return 0;
+    const SerialDrawerLines lines = serialDrawerLinesOf(model);
+    std::uint32_t ms = lines.power ? std::min(model.warmupMs, kMaxWarmupMs) : 0;
+    if (opens && lines.trigger)
+        ms += model.sleepMs;
+    return ms;
+}
+
+// What Stop does to a serial drawer while its command waits.
+QString serialDrawerStopEffect(const DrawerModel& model, bool opens)
+{
+    if (!isSerialModel(model))
+        return QString();
+    const SerialDrawerLines lines = serialDrawerLinesOf(model);
+    if (opens && lines.trigger) {
+        return QCoreApplication::translate("DrawerCommands", "Stop drops the %1 line at once.")
+            .arg(QString::fromLatin1(modemLineName(*lines.trigger)).toUpper());
+    }
+    return opens ? QCoreApplication::translate("DrawerCommands", "Stop ends the warm-up at once; nothing is sent.")
+                 : QCoreApplication::translate("DrawerCommands",
+                                               "Stop ends the warm-up at once; the status is not read.");
 }
 
 } // namespace
@@ -149,21 +187,21 @@ std::optional<PortBusHold> DrawerCommands::takeBus(BusWait how, CommandResult* r
 
 bool DrawerCommands::pulse(const DrawerModel& model, std::uint16_t openValue, CommandResult* notRun)
 {
-    return pulseWith(model, openValue, BusWait::Bounded, notRun, nullptr);
+    return pulseWith(model, openValue, BusWait::Bounded, notRun, nullptr).kind == PulseEnd::Kind::Whole;
 }
 
-bool DrawerCommands::pulseWith(const DrawerModel& model, std::uint16_t openValue, BusWait how, CommandResult* notRun,
-                               bool* busy)
+DrawerCommands::PulseEnd DrawerCommands::pulseWith(const DrawerModel& model, std::uint16_t openValue, BusWait how,
+                                                   CommandResult* notRun, bool* busy)
 {
     // The callers refuse such a model with a message first; this is the last
     // guard, before the first write of any kind.
     if (!pulseWithinLimit(model.sleepMs) || modelPortProblem(model, PortUse::Pulse, m_allowSystemPorts))
-        return false;
+        return {};
     // From before the first set-up write until after the close value, no
     // other command's writes come between.
     const std::optional<PortBusHold> turn = takeBus(how, notRun, busy);
     if (!turn)
-        return false;
+        return {};
     // Declared after the turn, so "ended" is told after the close value is
     // out and before another command may write.
     const PulseNotice notice(m_pulseListener);
@@ -183,7 +221,25 @@ bool DrawerCommands::pulseWith(const DrawerModel& model, std::uint16_t openValue
     Wait::TimePoint closeAt;
     m_ports.SetPortValThen(model.openAddr, openValue, kWriteWidth,
                            [&] { closeAt = m_wait.now() + std::chrono::milliseconds(model.sleepMs); });
-    return m_wait.waitUntil(closeAt);
+    if (m_wait.waitUntil(closeAt))
+        return {PulseEnd::Kind::Whole};
+    // Cut short: the close value follows at once (as close goes out of
+    // scope); the drawer was driven from the open write until now.
+    const Wait::TimePoint openedAt = closeAt - std::chrono::milliseconds(model.sleepMs);
+    return {PulseEnd::Kind::Stopped, heldFor(openedAt, m_wait.now())};
+}
+
+CommandResult DrawerCommands::pulseResult(const PulseEnd& end, int drawer, const CommandResult& notRun)
+{
+    switch (end.kind) {
+    case PulseEnd::Kind::Whole:
+        return CommandResult::done();
+    case PulseEnd::Kind::Stopped:
+        return portPulseStopped(drawer, end.heldFor);
+    case PulseEnd::Kind::NotRun:
+        break;
+    }
+    return notRun;
 }
 
 CommandResult DrawerCommands::runNow(const PreparedCommand& command)
@@ -204,11 +260,17 @@ PreparedCommand DrawerCommands::prepareOpenDrawer(int drawer)
     command.what =
         QCoreApplication::translate("DrawerCommands", "Opening drawer %1 of \"%2\"").arg(drawer).arg(m->name);
     command.opensDrawer = true;
-    // The printer times its own pulse; the window waits for the printer.
-    if (usesPrinter(*m))
+    command.drawer = drawer;
+    // The printer times its own pulse; the window waits for the printer. A
+    // serial drawer's warm-up and line pulse are waits of this program: they
+    // show and stop as a port pulse does.
+    if (usesPrinter(*m)) {
         command.waitsForDevice = true;
-    else
+        command.pulseMs = serialDrawerWaitMs(*m, true);
+        command.stopEffect = serialDrawerStopEffect(*m, true);
+    } else {
         command.pulseMs = m->sleepMs;
+    }
     // A copy: the table may change (a model added) while the pulse runs.
     command.run = [this, model = *m, drawer] { return openDrawer(model, drawer); };
     if (!command.waitsForDevice) {
@@ -217,13 +279,11 @@ PreparedCommand DrawerCommands::prepareOpenDrawer(int drawer)
                 return refusal;
             CommandResult notRun;
             bool busy = false;
-            if (!pulseWith(model, drawer == 2 ? model.open2Value : model.open1Value, BusWait::NoWait, &notRun, &busy)
-                && !notRun.ok()) {
-                if (busy)
-                    return std::nullopt;
-                return notRun;
-            }
-            return CommandResult::done();
+            const PulseEnd end =
+                pulseWith(model, drawer == 2 ? model.open2Value : model.open1Value, BusWait::NoWait, &notRun, &busy);
+            if (end.kind == PulseEnd::Kind::NotRun && busy)
+                return std::nullopt;
+            return pulseResult(end, drawer, notRun);
         };
     }
     return command;
@@ -254,9 +314,9 @@ CommandResult DrawerCommands::openDrawer(const DrawerModel& model, int drawer)
     if (usesPrinter(model))
         return m_printer.open(model, drawer);
     CommandResult notRun;
-    if (!pulse(model, drawer == 2 ? model.open2Value : model.open1Value, &notRun) && !notRun.ok())
-        return notRun;
-    return CommandResult::done();
+    const PulseEnd end =
+        pulseWith(model, drawer == 2 ? model.open2Value : model.open1Value, BusWait::Bounded, &notRun, nullptr);
+    return pulseResult(end, drawer, notRun);
 }
 
 PreparedCommand DrawerCommands::prepareOpenPort()
@@ -272,11 +332,22 @@ PreparedCommand DrawerCommands::prepareOpenPort()
         if (!turn)
             return notRun;
         // The pins are driven within the sequence's 200 ms: timed as a pulse.
+        // Its stop signals are held until the sequence has ended one way or
+        // the other: the process never ends with the chip half set up.
         const TimedSection timed;
+        const Wait::TimePoint start = m_wait.now();
         for (const OpenPortStep& step : kOpenPortSequence) {
             m_ports.SetPortVal(step.port, step.value, kWriteWidth);
-            if (step.waitAfterMs != 0)
-                m_wait.waitMs(step.waitAfterMs);
+            if (step.waitAfterMs == 0 || m_wait.waitMs(step.waitAfterMs))
+                continue;
+            // Cut in the wait, in configuration mode. The rest of the sequence
+            // is not written: its last write drives the GPIO pins, where a
+            // drawer may be wired, which is not what a Stop asks for. Nor is
+            // the chip left in configuration mode, where any later write to
+            // its index and data ports would change its registers: it is
+            // taken out of it, with what was set so far (the pins' direction).
+            m_ports.SetPortVal(kExitConfigurationMode.port, kExitConfigurationMode.value, kWriteWidth);
+            return openPortStopped(heldFor(start, m_wait.now()));
         }
         return CommandResult::done();
     };
@@ -338,6 +409,9 @@ PreparedCommand DrawerCommands::prepareGetStatus()
     }
     command.what = QCoreApplication::translate("DrawerCommands", "Reading the status of \"%1\"").arg(m->name);
     command.waitsForDevice = usesPrinter(*m);
+    // A powered serial drawer's warm-up comes first: shown and stopped as a pulse.
+    command.pulseMs = serialDrawerWaitMs(*m, false);
+    command.stopEffect = serialDrawerStopEffect(*m, false);
     command.run = [this, model = *m] {
         CommandResult failure;
         const std::optional<bool> open = readStatus(model, &failure);

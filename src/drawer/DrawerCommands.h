@@ -14,6 +14,7 @@
 #include "ports/PortAccess.h"
 #include "ports/Wait.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -43,10 +44,14 @@ QString noModelSelectedText();
 struct PreparedCommand {
     CommandResult refusal;               // when run is empty: why nothing runs
     std::function<CommandResult()> run;  // empty: refused
-    std::uint32_t pulseMs = 0;           // how long run() waits on the timer in all
+    std::uint32_t pulseMs = 0;           // how long run() waits on the timer in all (a serial
+                                         // drawer's warm-up and line pulse included)
     bool waitsForDevice = false;         // run() waits for a receipt printer (within its deadlines)
+    QString stopEffect;                  // what a Stop does to the drawer now, e.g. "Stop drops
+                                         // the RTS line at once."; empty: its close value is written
     QString what;                        // e.g. Opening drawer 1 of "Alpha"
     bool opensDrawer = false;            // OPEN CASHDRAWER1 or 2 (not Open Port, not status)
+    int drawer = 0;                      // which one it opens, 1 or 2
     // For a command that does not wait (pulseMs 0, no device): runs it at
     // once without waiting for the port bus, or gives nullopt, having done
     // nothing, while another command holds the bus; run() then waits for it
@@ -93,8 +98,8 @@ public:
     static CommandResult statusUnreadable(const DrawerModel& model);
     // Opens drawer 1 or 2 of the given model: the port pulse, or the kick
     // bytes of a printer model. Refused over kMaxPulseMs, failed when the
-    // printer was not reached; done when the pulse was cut short (the close
-    // value is out all the same).
+    // printer was not reached; failed and stopped() when a stop cut the
+    // pulse short (the close value is out all the same: see PulseStopped).
     CommandResult openDrawer(const DrawerModel& model, int drawer);
 
     // The pulse itself, for a given model and open value: GPIO set-up
@@ -151,7 +156,19 @@ private:
     static CommandResult runNow(const PreparedCommand& command);
     std::optional<bool> readPortStatus(const DrawerModel& model, BusWait how, CommandResult* failure, bool* busy);
     std::optional<PortBusHold> takeBus(BusWait how, CommandResult* refusal, bool* busy = nullptr);
-    bool pulseWith(const DrawerModel& model, std::uint16_t openValue, BusWait how, CommandResult* notRun, bool* busy);
+    // How a port pulse ended: run whole; stopped (a stop signal or a cancel
+    // cut its wait short, heldFor after the open write; the close value was
+    // written all the same); or not run at all (nothing written).
+    struct PulseEnd {
+        enum class Kind { Whole, Stopped, NotRun };
+        Kind kind = Kind::NotRun;
+        std::chrono::milliseconds heldFor{0};
+    };
+    PulseEnd pulseWith(const DrawerModel& model, std::uint16_t openValue, BusWait how, CommandResult* notRun,
+                       bool* busy);
+    // What opening drawer 1 or 2 by a pulse that ended so reports; notRun:
+    // why it did not run.
+    static CommandResult pulseResult(const PulseEnd& end, int drawer, const CommandResult& notRun);
 
     ModelTable& m_table;
     ModelList& m_list;

@@ -40,8 +40,9 @@ int makeLockFolder(const QString& folder, const char* group)
         return errno;
     const struct group* g = ::getgrnam(group);
     if (g && ::fchown(fd, 0, g->gr_gid) == 0) {
-        // Set whatever the umask: mkdir's mode was cut by it.
-        [[maybe_unused]] const int modeSet = ::fchmod(fd, 0770);
+        // Set whatever the umask: mkdir's mode was cut by it. Set-group-ID:
+        // a lock file made in it gets the group too, whoever makes it.
+        [[maybe_unused]] const int modeSet = ::fchmod(fd, 02770);
     }
     ::close(fd);
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The folder that holds this machine's Kestrune locks: the port bus lock and
 // one lock per serial device. Only root and the port group may open files
-// in it (the package makes it at boot, 0770 root:kestrune), so nobody else
+// in it (the package makes it at boot, 2770 root:kestrune), so nobody else
 // can take a lock and hold a member's command up.
 
 #include <QString>
@@ -25,8 +25,9 @@ QString lockFolderFile(const QString& name);
 // nobody can have put anything in its place; a folder named by
 // KESTRUNE_LOCK_DIR is never made (it may lie where anyone can write).
 bool mayMakeLockFolder(const QString& folder);
-// Makes the folder as the package's boot-time entry does: 0770, owned by
-// root and the group called group. It stays 0700 (root's alone) where the
+// Makes the folder as the package's boot-time entry does: 2770 (the
+// set-group-ID bit gives the files made in it its group), owned by root and
+// the group called group. It stays 0700 (root's alone) where the
 // group cannot be given: the machine has no such group (then no one but
 // root may drive the ports), or this process has dropped the capability to
 // give it (see makeMissingLockFolder). Once the package is installed its

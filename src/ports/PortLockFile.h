@@ -5,7 +5,7 @@
 // the wrong register), one serial device. The kernel drops a flock when its
 // holder ends, however it ends, so a crashed command never leaves it locked.
 //
-// Only root and the port group may open files in the folder (0770
+// Only root and the port group may open files in the folder (2770
 // root:kestrune), so a user outside the group cannot take the lock and hold
 // a member's command up: opening fails at once, and the command says that
 // the ports need the group. The file is made on first use, 0660 and in the

@@ -68,13 +68,28 @@ extern "C" void onStopSignal(int sig)
 extern "C" void onJobStop(int sig);
 
 // The job-control stops' handler, as installed (and put back).
+struct sigaction restartingAction(void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return action;
+}
+
 struct sigaction jobStopAction()
 {
-    struct sigaction jobStop {};
-    jobStop.sa_handler = onJobStop;
-    sigemptyset(&jobStop.sa_mask);
-    jobStop.sa_flags = SA_RESTART;
-    return jobStop;
+    return restartingAction(onJobStop);
+}
+
+// A signal the process was started to ignore (nohup, a background job's
+// SIGTTOU under some shells) stays ignored.
+void handleUnlessIgnored(int sig, const struct sigaction& action)
+{
+    struct sigaction inherited {};
+    ::sigaction(sig, nullptr, &inherited);
+    if (inherited.sa_handler != SIG_IGN)
+        ::sigaction(sig, &action, nullptr);
 }
 
 void stopByDefault(int sig)
@@ -142,35 +157,15 @@ void installProcessSignals()
     static std::once_flag once;
     std::call_once(once, [] {
         g_wakeFd.store(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-        struct sigaction stop {};
-        stop.sa_handler = onStopSignal;
-        sigemptyset(&stop.sa_mask);
         // Restarted calls: the toolkit's reads and writes go on. The waits
         // that a stop signal ends poll the wake-up descriptor instead.
-        stop.sa_flags = SA_RESTART;
-        for (const int sig : kStopSignals) {
-            struct sigaction inherited {};
-            ::sigaction(sig, nullptr, &inherited);
-            if (inherited.sa_handler != SIG_IGN)
-                ::sigaction(sig, &stop, nullptr);
-        }
-        const struct sigaction jobStop = jobStopAction();
-        for (const int sig : kJobStopSignals) {
-            struct sigaction inherited {};
-            ::sigaction(sig, nullptr, &inherited);
-            if (inherited.sa_handler != SIG_IGN)
-                ::sigaction(sig, &jobStop, nullptr);
-        }
+        for (const int sig : kStopSignals)
+            handleUnlessIgnored(sig, restartingAction(onStopSignal));
+        for (const int sig : kJobStopSignals)
+            handleUnlessIgnored(sig, jobStopAction());
         // A handler, not SIG_IGN: a program this one starts gets the default
         // action, as an ignored signal would be passed on to it.
-        struct sigaction brokenPipe {};
-        brokenPipe.sa_handler = onBrokenPipe;
-        sigemptyset(&brokenPipe.sa_mask);
-        brokenPipe.sa_flags = SA_RESTART;
-        struct sigaction inheritedPipe {};
-        ::sigaction(SIGPIPE, nullptr, &inheritedPipe);
-        if (inheritedPipe.sa_handler != SIG_IGN)
-            ::sigaction(SIGPIPE, &brokenPipe, nullptr);
+        handleUnlessIgnored(SIGPIPE, restartingAction(onBrokenPipe));
         // No SA_RESTART: the call it is sent to must end with EINTR.
         struct sigaction cancel {};
         cancel.sa_handler = onLinkCancel;

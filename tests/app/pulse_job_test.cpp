@@ -1,8 +1,10 @@
 // A pulse from the main window runs off the window's thread: the window
 // keeps answering, a click during the pulse starts nothing, a long pulse
 // shows its progress with Stop, and Stop, Escape and the close button all
-// write the close value at once (the window ends only after it). A model
-// whose pulse is over the limit is refused before any port is written.
+// write the close value at once (the window ends only after it); a pulse
+// cut so is said to be stopped, and no "reported open" check follows. A
+// serial drawer's line pulse and warm-up show and stop the same way. A
+// model whose pulse is over the limit is refused before any port is written.
 // The pulse waits on a held fake clock: the test acts while it is in
 // progress, whatever the machine's load, and the pulse lengths are exact.
 
@@ -10,7 +12,10 @@
 #include "HeldWait.h"
 
 #include "app/CProp.h"
+#include "app/ReportedOpenLine.h"
 #include "app/Templates.h"
+#include "drawer/printer/PrinterTrace.h"
+#include "drawer/printer/SimulatedPrinter.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -92,6 +97,8 @@ private Q_SLOTS:
     void longPulseShowsProgressAndStopClosesAtOnce_data();
     void longPulseShowsProgressAndStopClosesAtOnce();
     void shortPulseShowsNoProgress();
+    void serialDrawerWaitShowsProgressAndStopEndsIt_data();
+    void serialDrawerWaitShowsProgressAndStopEndsIt();
     void closingDuringPulseWritesCloseFirst_data();
     void closingDuringPulseWritesCloseFirst();
     void pulseOverTheLimitIsRefusedUnwritten_data();
@@ -207,6 +214,7 @@ void PulseJobTest::longPulseShowsProgressAndStopClosesAtOnce()
     QFETCH(int, how);
     HeldPulseRig held;
     DialogRig& rig = held.rig;
+    rig.dlg->setReportOpen(true);  // the status port reads closed: a whole pulse would be watched
     rig.start();
     choose(rig, QStringLiteral("Slow"));
     QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER2), Qt::LeftButton);
@@ -242,7 +250,107 @@ void PulseJobTest::longPulseShowsProgressAndStopClosesAtOnce()
     QCOMPARE(held.wait.overran(), 0);
     QTRY_VERIFY(!rig.dlg->progressDialog());
     QVERIFY(rig.dlg->isVisible());  // Stop ends the pulse, not the program
-    QVERIFY(rig.messages.shown.empty());
+    // Said to be stopped, never done; nothing watches for the drawer to open.
+    QCOMPARE(rig.messages.texts(), QStringList{QStringLiteral("Drawer 2 was stopped after 1200 ms.")});
+    QCOMPARE(rig.messages.shown.front().detail,
+             QStringLiteral("Its close value was written at once; a pulse cut short may not have opened the drawer."));
+    QVERIFY(rig.dlg->reportedOpenLine());
+    QVERIFY(!rig.dlg->reportedOpenLine()->watching());
+    QVERIFY(rig.dlg->reportedOpenLine()->isHidden());
+}
+
+// A serial drawer's waits are this program's too: the line pulse and the
+// warm-up of a powered interface show their progress past 500 ms, and Stop
+// (or Escape in the progress box) ends them at once: the line drops, or
+// nothing is sent; the command says it was stopped, and no "reported open"
+// check follows (the status before the kick is read, as for any OPEN).
+void PulseJobTest::serialDrawerWaitShowsProgressAndStopEndsIt_data()
+{
+    QTest::addColumn<QString>("keys");           // the model's keys after connection and device
+    QTest::addColumn<int>("how");                // 0 the Stop button, 1 Escape in the progress box
+    QTest::addColumn<QString>("stopSays");       // the progress box's second line
+    QTest::addColumn<QStringList>("traffic");    // the port's record, without times
+    QTest::addColumn<QString>("said");
+    QTest::newRow("2 s DTR pulse, Stop")
+        << QStringLiteral("trigger=dtr\nsleep=2000\nstatusline=ri\n") << 0
+        << QStringLiteral("Stop drops the DTR line at once.")
+        << QStringList{QStringLiteral("dtr 0"), QStringLiteral("lines none"), QStringLiteral("dtr 1"),
+                       QStringLiteral("dtr 0")}
+        << QStringLiteral("Drawer 1 was stopped after 700 ms.");
+    QTest::newRow("2 s RTS pulse, Escape")
+        << QStringLiteral("trigger=rts\nsleep=2000\nstatusline=ri\n") << 1
+        << QStringLiteral("Stop drops the RTS line at once.")
+        << QStringList{QStringLiteral("rts 0"), QStringLiteral("lines none"), QStringLiteral("rts 1"),
+                       QStringLiteral("rts 0")}
+        << QStringLiteral("Drawer 1 was stopped after 700 ms.");
+    QTest::newRow("2 s warm-up before a data kick, Stop")
+        << QStringLiteral("power=dtr\nwarmup=2000\nstatusline=ri\n") << 0
+        << QStringLiteral("Stop ends the warm-up at once; nothing is sent.")
+        << QStringList{QStringLiteral("dtr 1"), QStringLiteral("dtr 0")}
+        << QStringLiteral("Drawer 1 was not opened: stopped during the warm-up.");
+    QTest::newRow("2 s warm-up before a DTR pulse, Escape")
+        << QStringLiteral("trigger=dtr\nsleep=600\npower=rts\nwarmup=1400\nstatusline=ri\n") << 1
+        << QStringLiteral("Stop drops the DTR line at once.")
+        << QStringList{QStringLiteral("dtr 0"), QStringLiteral("rts 1"), QStringLiteral("rts 0")}
+        << QStringLiteral("Drawer 1 was not opened: stopped during the warm-up.");
+}
+
+void PulseJobTest::serialDrawerWaitShowsProgressAndStopEndsIt()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, how);
+    QFETCH(QString, stopSays);
+    QFETCH(QStringList, traffic);
+    QFETCH(QString, said);
+    HeldPulseRig held;
+    DialogRig& rig = held.rig;
+    {
+        QFile file(rig.settingsPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write((QStringLiteral("[Line]\nconnection=serial\ndevice=/dev/ttyS1\n") + keys).toUtf8());
+    }
+    SimulatedPrinter port(held.wait.clock());  // its records on the held clock
+    rig.dlg->core().commands().setPrinterLinks(&port);
+    rig.dlg->setReportOpen(true);
+    rig.start();
+    QTest::mouseClick(rig.dlg->button(app::IDC_OPEN_DRAWER1), Qt::LeftButton);
+    QVERIFY(rig.dlg->commandRunning());
+    QProgressDialog* progress = rig.dlg->progressDialog();
+    QVERIFY(progress);
+    QVERIFY(progress->isVisible());
+    QCOMPARE(progress->maximum(), 2000);  // the warm-up and the pulse
+    auto* label = progress->findChild<QLabel*>();
+    QVERIFY(label);
+    QVERIFY2(label->text().startsWith(QStringLiteral("Opening drawer 1 of \"Line\"")), qPrintable(label->text()));
+    QVERIFY2(label->text().endsWith(u'\n' + stopSays), qPrintable(label->text()));
+    auto* stop = progress->findChild<QPushButton*>();
+    QVERIFY(stop);
+    QCOMPARE(stop->text(), QStringLiteral("Stop"));
+
+    QTRY_VERIFY(held.wait.holding());  // in the first wait: the pulse, or the warm-up
+    held.wait.advance(milliseconds(700));
+    if (how == 0)
+        QTest::mouseClick(stop, Qt::LeftButton);
+    else
+        QTest::keyClick(progress, Qt::Key_Escape);
+    rig.finishCommand();
+
+    QStringList rows;
+    const std::vector<PrinterTrafficRecord> records = port.records();
+    for (const PrinterTrafficRecord& r : records)
+        rows.append(formatTraceLine(r).section(u' ', 1).section(u' ', 0, 1));
+    QCOMPARE(rows, traffic);
+    // The line (or the power) dropped when Stop came, not at the wait's end.
+    QCOMPARE(records.back().at - records[records.size() - 2].at, std::chrono::nanoseconds(milliseconds(700)));
+    QCOMPARE(held.wait.waits().size(), std::size_t{1});  // nothing waited after the Stop
+    QCOMPARE(held.wait.overran(), 0);
+    QTRY_VERIFY(!rig.dlg->progressDialog());
+    QVERIFY(rig.dlg->isVisible());
+    QCOMPARE(rig.messages.texts(), QStringList{said});
+    QVERIFY(rig.dlg->reportedOpenLine());
+    QVERIFY(!rig.dlg->reportedOpenLine()->watching());
+    QVERIFY(rig.dlg->reportedOpenLine()->isHidden());
+    QVERIFY(rig.ports.records().empty());  // a serial drawer touches no port
 }
 
 void PulseJobTest::shortPulseShowsNoProgress()

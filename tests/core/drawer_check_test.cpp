@@ -6,6 +6,7 @@
 #include "core/CycleRun.h"
 #include "core/DrawerTest.h"
 #include "ports/SimulatedDrawer.h"
+#include "CutWait.h"
 #include "DrawerFixtures.h"
 #include "FakeOutside.h"
 
@@ -218,6 +219,36 @@ TEST(VerifyOpenStop, StopWhileWatchingEndsTheCheck)
     EXPECT_EQ(check.outcome, OpenCheck::Outcome::Interrupted);
     EXPECT_EQ(rig.now(), 300ms);
     EXPECT_EQ(rig.writes().back().value, 0x00u);  // the pulse was closed
+}
+
+// A Stop that cuts the pulse itself (the wait cancelled, as the window's
+// Stop does; a stop signal's own record is gone once the pulse has let it
+// through): the check is interrupted, says how long the pulse ran, and
+// reads no status after it, whatever the drawer does.
+TEST(VerifyOpenStop, APulseCutShortIsNotWatched)
+{
+    FakeClock clock;
+    SimulatedPortAccess bus(clock.function());
+    CutWait cut(clock, 0, 300ms);
+    ModelTable table;
+    SortedModelList list;
+    DrawerCommands commands(table, list, bus, cut);
+    const DrawerModel model = drawerModel(2000);
+    table.setLoaded(0, model.name, model);
+    list.addItem(model.name);
+    list.selectPosition(0);
+    bus.setInputByte(model.statusAddr, 0x00);
+    DrawerTest test(commands, cut, clock.function(), [] { return false; });
+    const OpenCheck check = test.pulseAndWatch(1, kDefaultCheck);
+    EXPECT_EQ(check.outcome, OpenCheck::Outcome::Interrupted);
+    ASSERT_TRUE(check.failure.stopped());
+    EXPECT_EQ(check.failure.message, QStringLiteral("Drawer 1 was stopped after 300 ms."));
+    const std::vector<PortAccessRecord> records = bus.records();
+    ASSERT_EQ(records.size(), 3u);  // the status before, the open and close values
+    EXPECT_EQ(records[0].kind, PortAccessRecord::Kind::Read);
+    EXPECT_EQ(records[2].kind, PortAccessRecord::Kind::Write);
+    EXPECT_EQ(records[2].value, model.closeValue);
+    EXPECT_EQ(records[2].at - records[1].at, 300ms);
 }
 
 TEST(OpenWatchSteps, EachStepIsOneRead)

@@ -2,10 +2,14 @@
 // values, in which order, with which widths and waits.
 
 #include "drawer/DrawerCommands.h"
+#include "CutWait.h"
 #include "FakeOutside.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 using namespace kestrune;
@@ -296,6 +300,131 @@ TEST_F(DrawerCommandsTest, OpenPortWritesTheSuperIoSequenceWithItsGap)
     EXPECT_EQ(r[6].at - r[5].at, std::chrono::milliseconds(200));
     EXPECT_EQ(r[7].at, r[6].at);
     EXPECT_EQ(r[5].at, r[0].at);
+}
+
+// A stop (Stop, Escape, a stop signal) that cuts a pulse's wait: the close
+// value goes out at once, and the command says how long the drawer was
+// driven, by the clock of the wait; it is never done.
+struct CutPulseCase {
+    const char* title;
+    std::function<CommandResult(DrawerCommands&)> run;
+    std::uint32_t openValue;
+    int cutAfterMs;
+    const char* said;
+};
+
+void PrintTo(const CutPulseCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class CutPulseTest : public DrawerCommandsTest, public ::testing::WithParamInterface<CutPulseCase> {};
+
+TEST_P(CutPulseTest, IsReportedAsStoppedWithTheCloseWritten)
+{
+    const CutPulseCase& c = GetParam();
+    DrawerModel m = model(QStringLiteral("A"));
+    m.sleepMs = 2000;
+    load({m});
+    clock.now = std::chrono::seconds(7);  // the time is taken from the open write, not from 0
+    CutWait cut(clock, 0, std::chrono::milliseconds(c.cutAfterMs));
+    DrawerCommands stoppable(table, list, bus, cut);
+    const CommandResult r = c.run(stoppable);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.status, CommandResult::Status::Failed);
+    EXPECT_EQ(r.message.toStdString(), c.said);
+    EXPECT_EQ(r.detail.toStdString(),
+              "Its close value was written at once; a pulse cut short may not have opened the drawer.");
+    ASSERT_TRUE(r.stopped());
+    EXPECT_EQ(*r.stoppedAfter, std::chrono::milliseconds(c.cutAfterMs));
+    EXPECT_EQ(writes(), (std::vector<Write>{{0x48F, c.openValue}, {0x48F, 0x00}}));
+    const auto records = bus.records();
+    EXPECT_EQ(records[1].at - records[0].at, std::chrono::milliseconds(c.cutAfterMs)) << "the close came at the stop";
+    EXPECT_EQ(cut.waits(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CutPulseTest, ::testing::Values(
+    CutPulseCase{"OPEN CASHDRAWER1", [](DrawerCommands& c) { return c.OnOpenDrawer1(); }, 0x01, 412,
+                 "Drawer 1 was stopped after 412 ms."},
+    CutPulseCase{"OPEN CASHDRAWER2, stopped as it began", [](DrawerCommands& c) { return c.OnOpenDrawer2(); }, 0x02,
+                 0, "Drawer 2 was stopped after 0 ms."},
+    CutPulseCase{"the window's pulse on its job", [](DrawerCommands& c) { return c.prepareOpenDrawer(2).run(); },
+                 0x02, 1999, "Drawer 2 was stopped after 1999 ms."},
+    CutPulseCase{"the window's pulse on a free bus",
+                 [](DrawerCommands& c) { return c.prepareOpenDrawer(1).runIfBusFree().value(); }, 0x01, 1200,
+                 "Drawer 1 was stopped after 1200 ms."}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(DrawerCommandsTest, ACutPulseIsNotAWholeOne)
+{
+    const DrawerModel m = model(QStringLiteral("A"));
+    CutWait cut(clock, 0, std::chrono::milliseconds(50));
+    DrawerCommands stoppable(table, list, bus, cut);
+    EXPECT_FALSE(stoppable.pulse(m, 0x01));
+    EXPECT_TRUE(commands.pulse(m, 0x01));
+}
+
+// Cut in its 200 ms wait, Open Port writes none of the rest of its sequence
+// (the last write drives the GPIO pins) and takes the chip out of its
+// configuration mode.
+TEST_F(DrawerCommandsTest, OpenPortCutInItsWaitLeavesConfigurationMode)
+{
+    CutWait cut(clock, 0, std::chrono::milliseconds(50));
+    DrawerCommands stoppable(table, list, bus, cut);
+    const CommandResult r = stoppable.OnOpenPort();
+    EXPECT_EQ(writes(), (std::vector<Write>{{0x2E, 0x87}, {0x2E, 0x87}, {0x2E, 0x07}, {0x2F, 0x07}, {0x2E, 0xF1},
+                                            {0x2F, 0xFF}, {0x2E, 0xAA}}));
+    EXPECT_EQ(bus.records()[6].at - bus.records()[5].at, std::chrono::milliseconds(50));
+    EXPECT_EQ(r.status, CommandResult::Status::Failed);
+    EXPECT_EQ(r.message, QStringLiteral("The Open Port sequence was stopped after 50 ms."));
+    EXPECT_EQ(r.detail, QStringLiteral("The chip was taken out of its configuration mode before the GPIO pins were "
+                                       "driven; run Open Port again to set them up."));
+    ASSERT_TRUE(r.stopped());
+    EXPECT_EQ(*r.stoppedAfter, std::chrono::milliseconds(50));
+}
+
+// A wait during which SIGTERM arrives: it ends early when something holds
+// the signal back (as the real wait does), and the signal ends the process
+// at once when nothing does.
+class SignalledWait final : public Wait {
+public:
+    bool waitMs(std::uint32_t) override
+    {
+        std::raise(SIGTERM);
+        return !StopSignalDeferral::stopRequested();
+    }
+};
+
+// Every write said on standard error as it happens, so what the process did
+// before the signal ended it shows.
+class SayingPorts final : public PortAccess {
+public:
+    bool startAccess() override { return true; }
+    bool stopAccess() override { return true; }
+    bool SetPortVal(std::uint16_t port, std::uint32_t value, std::uint8_t) override
+    {
+        std::fprintf(stderr, "write %X %X\n", port, value);
+        return true;
+    }
+    bool GetPortVal(std::uint16_t, std::uint32_t*, std::uint8_t) override { return false; }
+    PortStartFailure startFailure() const override { return PortStartFailure::None; }
+};
+
+TEST(OpenPortDeathTest, AStopSignalWaitsForTheSequenceToEndCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SayingPorts ports;
+            SignalledWait wait;
+            ModelTable table;
+            SortedModelList list;
+            DrawerCommands commands(table, list, ports, wait);
+            commands.OnOpenPort();
+            std::fputs("returned\n", stderr);  // the signal comes before this
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "write 2F FF\nwrite 2E AA\n$");
 }
 
 class ThrowingWait final : public Wait {

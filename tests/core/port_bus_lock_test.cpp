@@ -398,7 +398,7 @@ TEST(LockFolderTest, MadeOnlyWhereNobodyElseCouldHaveAndOnlyForTheGroup)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(grouped).constData(), &st), 0);
     // The group given (root may give any), else root's alone.
-    EXPECT_EQ(st.st_mode & 07777, ::geteuid() == 0 ? 0770u : 0700u);
+    EXPECT_EQ(st.st_mode & 07777, ::geteuid() == 0 ? 02770u : 0700u);
     EXPECT_EQ(st.st_gid, ::geteuid() == 0 ? 0u : st.st_gid);
     ASSERT_EQ(::stat(QFile::encodeName(alone).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);

@@ -89,6 +89,55 @@ TEST(PreparedPrinterCommands, PortModelsStillWaitOutTheirPulse)
     EXPECT_FALSE(rig.commands.prepareGetStatus().waitsForDevice);
 }
 
+// A serial drawer's own waits (its warm-up, its line pulse) are this
+// program's: the window shows them as it shows a port pulse, and says what
+// Stop does there.
+struct SerialWaitCase {
+    const char* title;
+    const char* trigger;
+    const char* power;
+    std::uint32_t openMs;     // the warm-up and the line pulse
+    const char* openStop;     // what Stop does during OPEN
+    std::uint32_t statusMs;   // the warm-up
+    const char* statusStop;
+};
+
+class PreparedSerialCommands : public ::testing::TestWithParam<SerialWaitCase> {};
+
+TEST_P(PreparedSerialCommands, CountTheirOwnWaits)
+{
+    const SerialWaitCase& c = GetParam();
+    DrawerModel m;
+    m.name = QStringLiteral("Line");
+    m.connection = QStringLiteral("serial");
+    m.device = QStringLiteral("/dev/ttyS1");
+    m.trigger = QLatin1String(c.trigger);
+    m.power = QLatin1String(c.power);
+    m.sleepMs = 800;
+    m.warmupMs = 1500;
+    m.statusLine = QStringLiteral("ri");
+    Rig rig(m);
+    const PreparedCommand open = rig.commands.prepareOpenDrawer(1);
+    EXPECT_TRUE(open.waitsForDevice) << c.title;
+    EXPECT_EQ(open.drawer, 1) << c.title;
+    EXPECT_EQ(open.pulseMs, c.openMs) << c.title;
+    EXPECT_EQ(open.stopEffect.toStdString(), c.openStop) << c.title;
+    const PreparedCommand status = rig.commands.prepareGetStatus();
+    EXPECT_EQ(status.pulseMs, c.statusMs) << c.title;
+    EXPECT_EQ(status.stopEffect.toStdString(), c.statusStop) << c.title;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PreparedSerialCommands, ::testing::Values(
+    SerialWaitCase{"data kick", "data", "none", 0, "Stop ends the warm-up at once; nothing is sent.", 0,
+                   "Stop ends the warm-up at once; the status is not read."},
+    SerialWaitCase{"powered data kick", "data", "dtr", 1500, "Stop ends the warm-up at once; nothing is sent.", 1500,
+                   "Stop ends the warm-up at once; the status is not read."},
+    SerialWaitCase{"dtr pulse", "dtr", "none", 800, "Stop drops the DTR line at once.", 0,
+                   "Stop ends the warm-up at once; the status is not read."},
+    SerialWaitCase{"powered rts pulse", "rts", "dtr", 2300, "Stop drops the RTS line at once.", 1500,
+                   "Stop ends the warm-up at once; the status is not read."}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
 TEST(PreparedPrinterCommands, APulseOverTheLimitIsRefusedWithNothingSent)
 {
     Rig rig(printerModel(10001));

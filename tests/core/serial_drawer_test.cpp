@@ -9,6 +9,7 @@
 #include "drawer/printer/PrinterWatch.h"
 #include "drawer/printer/SystemPrinterLinks.h"
 #include "model/PrinterSettings.h"
+#include "CutWait.h"
 #include "FakeOutside.h"
 #include "PrinterPeers.h"
 
@@ -169,31 +170,69 @@ INSTANTIATE_TEST_SUITE_P(Models, SerialDrawerKickTest, ::testing::Values(
              [](DrawerModel& m) { m.trigger = u"dtr"_qs; m.power = u"dtr"_qs; }, 1, S::Refused, {}, {}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
-// A wait that ends at once, as a Stop (or a stop signal) ends it.
-class StoppedWait final : public Wait {
-public:
-    bool waitMs(std::uint32_t) override { return false; }
-    bool waitUntil(TimePoint) override
-    {
-        ++waits;
-        return false;
-    }
-    int waits = 0;
+// A Stop (or a stop signal) during a serial drawer's waits: in the line
+// pulse, the line drops at once and the command says how long it was up (by
+// the wait's clock), never that it was done; in the warm-up, nothing is sent
+// and no trigger line raised. Either way the power drops as the port closes.
+struct CutSerialCase {
+    const char* title;
+    std::function<void(DrawerModel&)> change;
+    std::size_t cutWait;  // counted from 0: the warm-up comes first
+    int cutAfterMs;
+    QString message;
+    QString detail;
+    QStringList rows;
 };
 
-TEST(SerialDrawer, AStoppedPulseDropsTheLineAtOnce)
+class CutSerialWaitTest : public ::testing::TestWithParam<CutSerialCase> {};
+
+TEST_P(CutSerialWaitTest, IsReportedAsStopped)
 {
-    StoppedWait stopped;
-    SerialRig rig(serialModel([](DrawerModel& m) {
-                      m.trigger = u"rts"_qs;
-                      m.sleepMs = 5000;
-                  }),
-                  &stopped);
+    const CutSerialCase& c = GetParam();
+    FakeClock clock;
+    clock.now = std::chrono::seconds(3);
+    CutWait cut(clock, c.cutWait, std::chrono::milliseconds(c.cutAfterMs));
+    SerialRig rig(serialModel(c.change), &cut);
     const CommandResult r = rig.commands.OnOpenDrawer1();
-    EXPECT_TRUE(r.ok()) << text(r);  // cut short, as a port pulse is
-    EXPECT_EQ(stopped.waits, 1);
-    EXPECT_EQ(rig.rows(), (QStringList{u"rts 0 /dev/ttyS1"_qs, u"rts 1 /dev/ttyS1"_qs, u"rts 0 /dev/ttyS1"_qs}));
+    EXPECT_EQ(r.status, CommandResult::Status::Failed) << c.title;
+    EXPECT_EQ(r.message, c.message) << c.title;
+    EXPECT_EQ(r.detail, c.detail) << c.title;
+    ASSERT_TRUE(r.stopped()) << c.title;
+    EXPECT_EQ(*r.stoppedAfter, std::chrono::milliseconds(c.cutAfterMs)) << c.title;
+    EXPECT_EQ(rig.rows(), c.rows) << c.title;
+    EXPECT_EQ(cut.waits(), c.cutWait + 1) << c.title << ": nothing waited after the stop";
 }
+
+INSTANTIATE_TEST_SUITE_P(Waits, CutSerialWaitTest, ::testing::Values(
+    CutSerialCase{"rts pulse", [](DrawerModel& m) { m.trigger = u"rts"_qs; m.sleepMs = 5000; }, 0, 412,
+                  u"Drawer 1 was stopped after 412 ms."_qs,
+                  u"Its RTS line was dropped at once; a pulse cut short may not have opened the drawer."_qs,
+                  {u"rts 0 /dev/ttyS1"_qs, u"rts 1 /dev/ttyS1"_qs, u"rts 0 /dev/ttyS1"_qs}},
+    CutSerialCase{"dtr pulse after the warm-up",
+                  [](DrawerModel& m) {
+                      m.trigger = u"dtr"_qs;
+                      m.sleepMs = 2000;
+                      m.power = u"rts"_qs;
+                      m.warmupMs = 1500;
+                  },
+                  1, 0, u"Drawer 1 was stopped after 0 ms."_qs,
+                  u"Its DTR line was dropped at once; a pulse cut short may not have opened the drawer."_qs,
+                  {u"dtr 0 /dev/ttyS1"_qs, u"rts 1 /dev/ttyS1"_qs, u"dtr 1 /dev/ttyS1"_qs, u"dtr 0 /dev/ttyS1"_qs,
+                   u"rts 0 /dev/ttyS1"_qs}},
+    CutSerialCase{"the warm-up before a dtr pulse",
+                  [](DrawerModel& m) {
+                      m.trigger = u"dtr"_qs;
+                      m.sleepMs = 2000;
+                      m.power = u"rts"_qs;
+                      m.warmupMs = 1500;
+                  },
+                  0, 700, u"Drawer 1 was not opened: stopped during the warm-up."_qs, QString(),
+                  {u"dtr 0 /dev/ttyS1"_qs, u"rts 1 /dev/ttyS1"_qs, u"rts 0 /dev/ttyS1"_qs}},
+    CutSerialCase{"the warm-up before a data kick",
+                  [](DrawerModel& m) { m.power = u"dtr"_qs; m.warmupMs = 2000; }, 0, 1999,
+                  u"Drawer 1 was not opened: stopped during the warm-up."_qs, QString(),
+                  {u"dtr 1 /dev/ttyS1"_qs, u"dtr 0 /dev/ttyS1"_qs}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(SerialDrawer, AStopFromAnotherThreadEndsALongPulse)
 {
@@ -211,7 +250,8 @@ TEST(SerialDrawer, AStopFromAnotherThreadEndsALongPulse)
     const CommandResult r = rig.commands.OnOpenDrawer1();
     const auto elapsed = Clock::now() - start;
     stop.join();
-    EXPECT_TRUE(r.ok()) << text(r);
+    EXPECT_TRUE(r.stopped()) << text(r);
+    EXPECT_TRUE(r.message.startsWith(u"Drawer 1 was stopped after "_qs)) << text(r);
     EXPECT_LT(elapsed, 5s);
     ASSERT_FALSE(rig.rows().isEmpty());
     EXPECT_EQ(rig.rows().last(), u"dtr 0 /dev/ttyS1"_qs);

@@ -605,31 +605,66 @@ config_folder)
     ;;
 signal)
     # A stop signal during a pulse: the pulse is cut short, its end (close
-    # value, line dropped) still written as the last access, and the program
-    # ends by the signal. SETTINGS STARTED TRACE LIMIT_S WHAT
+    # value, line dropped) still written as the last access, the program says
+    # "Drawer 1 was stopped after N ms." (with --json, as the error object
+    # with "stopped_ms" and the signal's exit), never that it was done, and
+    # ends by the signal. With --verify no status is watched after the cut
+    # pulse. SETTINGS STARTED TRACE LIMIT_S WHAT [OPTIONS...]
     stop_mid_pulse() {
-        local settings=$1 started=$2 want=$3 limit=$4 what=$5 sig pid rc
-        for sig in INT TERM; do
-            rm -f trace.txt
-            # Background jobs of a script ignore SIGINT; give the program the default.
-            env --default-signal=INT,TERM "$bin" --simulate --settings "$settings" --trace trace.txt open 1 &
-            pid=$!
-            for _ in $(seq 100); do
-                grep -q "$started" trace.txt 2>/dev/null && break
-                sleep 0.05
+        local settings=$1 started=$2 want=$3 limit=$4 what=$5 sig code pid rc n json
+        shift 5
+        for json in "" --json; do
+            for row in "INT 130" "TERM 143"; do
+                read -r sig code <<<"$row"
+                rm -f trace.txt
+                # Background jobs of a script ignore SIGINT; give the program the default.
+                env --default-signal=INT,TERM "$bin" --simulate --settings "$settings" --trace trace.txt $json \
+                    open 1 "$@" >out.txt 2>err.txt &
+                pid=$!
+                for _ in $(seq 100); do
+                    grep -q "$started" trace.txt 2>/dev/null && break
+                    sleep 0.05
+                done
+                sleep 0.3
+                kill -"$sig" "$pid"
+                wait "$pid"
+                rc=$?
+                local name="SIG$sig, $what ${json:-text} $*"
+                [[ $rc == "$code" ]] || fail "$name: exit $rc, expected $code; stderr: $(cat err.txt)"
+                [[ $(mask <trace.txt) == "$want" ]] || fail "$name: trace was"$'\n'"$(cat trace.txt)"
+                awk -v limit="$limit" 'END { exit !($1 < limit) }' trace.txt ||
+                    fail "$name: not cut short: $(cat trace.txt)"
+                n=
+                if [[ $(head -n 1 err.txt) =~ ^Drawer\ 1\ was\ stopped\ after\ ([0-9]+)\ ms\.$ ]]; then
+                    n=${BASH_REMATCH[1]}
+                    # Up 0.3 s at least before the signal; never longer than the
+                    # trace saw it, from the open write to the close.
+                    awk -v n="$n" 'NR == 1 { t = $1 } END { exit !(n >= 250 && n <= ($1 - t) * 1000 + 1) }' \
+                        trace.txt || fail "$name: stopped after $n ms; trace: $(cat trace.txt)"
+                else
+                    fail "$name: stderr was \"$(cat err.txt)\""
+                fi
+                if [[ -n $json && -n $n ]]; then
+                    python3 -c '
+import json, sys
+lines = [json.loads(l) for l in open("out.txt").read().splitlines()]
+assert len(lines) == 1, lines
+o = lines[0]
+assert o["error"] == "Drawer 1 was stopped after %s ms." % sys.argv[1], o
+assert o["stopped_ms"] == int(sys.argv[1]) and o["exit"] == int(sys.argv[2]), o
+assert o.get("opened", False) is False, o
+' "$n" "$code" 2>py.txt || fail "$name: $(cat py.txt)"$'\n'"stdout was: $(cat out.txt)"
+                elif [[ -z $json ]]; then
+                    [[ ! -s out.txt ]] || fail "$name: stdout was $(cat out.txt)"
+                fi
             done
-            sleep 0.3
-            kill -"$sig" "$pid"
-            wait "$pid"
-            rc=$?
-            ((rc != 0)) || fail "SIG$sig, $what: exit 0"
-            [[ $(mask <trace.txt) == "$want" ]] || fail "SIG$sig, $what: trace was"$'\n'"$(cat trace.txt)"
-            awk -v limit="$limit" 'END { exit !($1 < limit) }' trace.txt ||
-                fail "SIG$sig: $what not cut short: $(cat trace.txt)"
         done
     }
-    # A 2000 ms pulse on the ports.
-    stop_mid_pulse slow.ini write $'T write 0x0378 0x0001 2\nT write 0x0378 0x0000 2' 1.5 pulse
+    # A 2000 ms pulse on the ports; with --verify the status is read before
+    # it, and never after it.
+    pulse_trace=$'T write 0x0378 0x0001 2\nT write 0x0378 0x0000 2'
+    stop_mid_pulse slow.ini write "$pulse_trace" 1.5 pulse
+    stop_mid_pulse slow.ini write $'T read 0x0379 0x0000 1\n'"$pulse_trace" 1.5 pulse --verify --input 379=0
     # A serial drawer's line pulse: the line drops first.
     printf '[Line]\nconnection=serial\ndevice=/dev/ttyS0\ntrigger=rts\nsleep=5000\n' >line.ini
     stop_mid_pulse line.ini "rts 1" $'T rts 0 /dev/ttyS0\nT rts 1 /dev/ttyS0\nT rts 0 /dev/ttyS0' 2.5 "line pulse"

@@ -13,7 +13,7 @@ foreach(group IN LISTS KESTRUNECTL_E2E_GROUPS)
 endforeach()
 # The drawer checks wait in real time and read JSON with python3, as the
 # language group does: more room on a busy machine.
-set_tests_properties(cli_verify cli_cycle cli_json cli_log cli_cycle_signal cli_language PROPERTIES TIMEOUT 180)
+set_tests_properties(cli_signal cli_verify cli_cycle cli_json cli_log cli_cycle_signal cli_language PROPERTIES TIMEOUT 180)
 # Two kestrunectl processes at once on one port bus (its lock file in the
 # folder KESTRUNE_LOCK_DIR names): one waits, bounded, for the other; a user
 # outside the folder's group is refused at once.

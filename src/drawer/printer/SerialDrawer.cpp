@@ -1,5 +1,6 @@
 #include "drawer/printer/SerialDrawer.h"
 
+#include "drawer/PulseStopped.h"
 #include "drawer/printer/CommandLink.h"
 #include "drawer/printer/PrinterDrawer.h"
 #include "model/ByteText.h"
@@ -84,9 +85,10 @@ std::optional<QByteArray> serialKickBytes(const DrawerModel& model, int drawer)
     return QByteArray(1, kDefaultSerialKick);
 }
 
-LinkStatus SerialDrawer::takeLink(const DrawerModel& model, CommandLink& used, bool& stopped)
+LinkStatus SerialDrawer::takeLink(const DrawerModel& model, CommandLink& used,
+                                  std::optional<std::chrono::milliseconds>& stoppedAfter)
 {
-    stopped = false;
+    stoppedAfter.reset();
     LinkStatus status = commandLink(m_links, m_endpoint, PrinterClock::now() + kPrinterOpenTime, false, used);
     if (!status.ok() || !used.fresh)
         return status;
@@ -95,12 +97,16 @@ LinkStatus SerialDrawer::takeLink(const DrawerModel& model, CommandLink& used, b
     // Whatever the command, the interface gets its warm-up once it is
     // powered: a watch that reads the status first keeps the port for the
     // kick that follows.
-    if (status.ok() && lines.power && model.warmupMs > 0)
-        stopped = !m_wait.waitMs(model.warmupMs);
+    if (status.ok() && lines.power && model.warmupMs > 0) {
+        const Wait::TimePoint powered = m_wait.now();
+        if (!m_wait.waitMs(model.warmupMs))
+            stoppedAfter = heldFor(powered, m_wait.now());
+    }
     return status;
 }
 
-LinkStatus SerialDrawer::pulseLine(PrinterLink& link, ModemLine line, std::uint32_t ms)
+LinkStatus SerialDrawer::pulseLine(PrinterLink& link, ModemLine line, std::uint32_t ms,
+                                   std::optional<std::chrono::milliseconds>& stoppedAfter)
 {
     // Ctrl-Z, a reader gone or not reading: none reaches the pulse (see TimedSection).
     const TimedSection timed;
@@ -112,7 +118,8 @@ LinkStatus SerialDrawer::pulseLine(PrinterLink& link, ModemLine line, std::uint3
     // Timed from the moment the line is up.
     const Wait::TimePoint dropAt = m_wait.now() + std::chrono::milliseconds(ms);
     // A stop signal or a cancel ends the wait early: the line drops at once.
-    m_wait.waitUntil(dropAt);
+    if (!m_wait.waitUntil(dropAt))
+        stoppedAfter = heldFor(dropAt - std::chrono::milliseconds(ms), m_wait.now());
     return drop.dropNow();
 }
 
@@ -144,18 +151,17 @@ CommandResult SerialDrawer::open(const DrawerModel& model, int drawer)
     // again), so the drawer never gets half a command.
     StopSignalDeferral deferStop;
     CommandLink used;
-    bool stopped = false;
-    LinkStatus status = takeLink(model, used, stopped);
-    if (status.ok() && stopped) {
+    std::optional<std::chrono::milliseconds> warmUpStoppedAfter;
+    std::optional<std::chrono::milliseconds> pulseStoppedAfter;
+    LinkStatus status = takeLink(model, used, warmUpStoppedAfter);
+    if (status.ok() && warmUpStoppedAfter) {
         used.owned.reset();
-        return CommandResult::failed(
-            QCoreApplication::translate("SerialDrawer", "Drawer %1 was not opened: stopped during the warm-up.")
-                .arg(drawer));
+        return warmUpStoppedOpen(drawer, *warmUpStoppedAfter);
     }
     if (status.ok()) {
         const TimedSection kick;  // the kick's bytes go out whole (a line pulse has its own)
         status = bytes ? used.link->send(*bytes, PrinterClock::now() + kPrinterSendTime)
-                       : pulseLine(*used.link, *lines.trigger, model.sleepMs);
+                       : pulseLine(*used.link, *lines.trigger, model.sleepMs, pulseStoppedAfter);
     }
     if (!status.ok())
         used.failed();
@@ -167,6 +173,9 @@ CommandResult SerialDrawer::open(const DrawerModel& model, int drawer)
             QCoreApplication::translate("PrinterDrawer", "Drawer %1 was not opened. %2").arg(drawer).arg(status.error),
             failureHint(m_endpoint, status));
     }
+    // Cut short, the line down again: never reported as done.
+    if (pulseStoppedAfter)
+        return linePulseStopped(drawer, *pulseStoppedAfter, QString::fromLatin1(modemLineName(*lines.trigger)));
     return CommandResult::done();
 }
 
@@ -181,12 +190,10 @@ std::optional<bool> SerialDrawer::status(const DrawerModel& model, CommandResult
     if (!lines.status)
         return fail(serialDrawerWithoutSwitch(model));
     CommandLink used;
-    bool stopped = false;
-    LinkStatus status = takeLink(model, used, stopped);
-    if (status.ok() && stopped) {
-        return fail(CommandResult::failed(
-            QCoreApplication::translate("SerialDrawer", "The status was not read: stopped during the warm-up.")));
-    }
+    std::optional<std::chrono::milliseconds> warmUpStoppedAfter;
+    LinkStatus status = takeLink(model, used, warmUpStoppedAfter);
+    if (status.ok() && warmUpStoppedAfter)
+        return fail(warmUpStoppedStatus(*warmUpStoppedAfter));
     ModemLineSet high = 0;
     if (status.ok())
         status = used.link->readModemLines(high);

@@ -7,7 +7,8 @@
 //           when empty; kick2, or no drawer 2 when empty). trigger "dtr" or
 //           "rts": that line raised for Sleep ms, then dropped; the drop
 //           comes on every way out, and first when a stop signal or a
-//           cancel of the wait ends the pulse early.
+//           cancel of the wait ends the pulse early (then the command says
+//           it was stopped after so many ms: see PulseStopped).
 //   status  the status line read (TIOCMGET), swapped by statusinvert.
 //
 // When a command opens the port, DTR and RTS are dropped at once (the kernel
@@ -24,6 +25,7 @@
 #include "model/DrawerModel.h"
 #include "ports/Wait.h"
 
+#include <chrono>
 #include <optional>
 
 namespace kestrune {
@@ -47,11 +49,15 @@ public:
 
 private:
     // The watch's link, or one opened now: its trigger line dropped, its
-    // power line raised and, with power, the warm-up waited (stopped: a
-    // stop signal or a cancel ended the warm-up).
-    LinkStatus takeLink(const DrawerModel& model, CommandLink& used, bool& stopped);
-    // Holds a line up for ms on the wait's clock, then drops it.
-    LinkStatus pulseLine(PrinterLink& link, ModemLine line, std::uint32_t ms);
+    // power line raised and, with power, the warm-up waited (stoppedAfter:
+    // a stop signal or a cancel ended the warm-up after so long).
+    LinkStatus takeLink(const DrawerModel& model, CommandLink& used,
+                        std::optional<std::chrono::milliseconds>& stoppedAfter);
+    // Holds a line up for ms on the wait's clock, then drops it. A stop
+    // signal or a cancel that cuts the wait short drops it at once and sets
+    // stoppedAfter to how long it was up.
+    LinkStatus pulseLine(PrinterLink& link, ModemLine line, std::uint32_t ms,
+                         std::optional<std::chrono::milliseconds>& stoppedAfter);
 
     PrinterLinkFactory& m_links;
     const PrinterEndpoint& m_endpoint;

@@ -249,7 +249,7 @@ set)
     flock models.ini sleep 30 &
     holder=$!
     for _ in $(seq 100); do
-        grep -q " FLOCK .* $(stat -c %i models.ini) " /proc/locks 2>/dev/null && break
+        grep -q " FLOCK .*:$(stat -c %i models.ini) " /proc/locks 2>/dev/null && break
         sleep 0.05
     done
     started=$(now_ms)

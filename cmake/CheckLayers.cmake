@@ -5,7 +5,7 @@ cmake_minimum_required(VERSION 3.25)
 # The allowed uses, by folder (a folder may always include itself):
 set(allowed_ports "")
 set(allowed_model "")
-set(allowed_settings ports model)
+set(allowed_settings model)
 set(allowed_drawer ports model)
 set(allowed_core ports model settings drawer)
 set(allowed_app ports model settings drawer core)

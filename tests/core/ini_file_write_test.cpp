@@ -5,6 +5,7 @@
 #include "ini_test_support.h"
 #include "settings/ini/FileLock.h"
 #include "settings/ini/IniFile.h"
+#include "settings/ini/LockHolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -281,6 +282,29 @@ TEST(IniFileLock, ALockLetGoWithinTheBoundIsWaitedFor)
     EXPECT_TRUE(writeIniValue(path, u"A"_s, u"k"_s, u"2"_s, &error)) << error.toStdString();
     releaser.join();
     EXPECT_EQ(fileBytes(path), QByteArray("[A]\nk=2\n"));
+}
+
+TEST(IniFileLock, TheHolderIsReadFromTheKernelsLockList)
+{
+    struct stat st {};
+    st.st_dev = makedev(0x103, 0x2);
+    st.st_ino = 1234567;
+    const struct Case {
+        const char* locks;
+        std::optional<pid_t> holder;
+    } cases[] = {
+        {"1: FLOCK  ADVISORY  WRITE 4242 103:02:1234567 0 EOF\n", 4242},
+        // A waiter ("->") is not the holder; another file's lock is not ours.
+        {"1: FLOCK  ADVISORY  WRITE 4242 103:02:1234567 0 EOF\n1: -> FLOCK  ADVISORY  WRITE 77 103:02:1234567 0 EOF\n",
+         4242},
+        {"1: FLOCK  ADVISORY  WRITE 4242 103:02:7654321 0 EOF\n", std::nullopt},
+        {"1: POSIX  ADVISORY  WRITE 4242 103:02:1234567 0 EOF\n", std::nullopt},
+        // This process's own lock (another thread's save) names nobody.
+        {"1: FLOCK  ADVISORY  WRITE 99 103:02:1234567 0 EOF\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(flockHolderIn(c.locks, st, 99), c.holder) << c.locks;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "settings/ini/FileLock.h"
 
 #include "settings/ini/FilePaths.h"
-#include "ports/LockHolder.h"
+#include "settings/ini/LockHolder.h"
 
 #include <QCoreApplication>
 
@@ -49,7 +49,11 @@ int lockExclusive(int fd, Clock::time_point deadline)
 // "the settings file is locked by another program (PID 4242)".
 QString lockedText(int fd)
 {
-    if (const std::optional<pid_t> holder = flockHolder(fd)) {
+    struct stat st {};
+    std::optional<pid_t> holder;
+    if (::fstat(fd, &st) == 0)
+        holder = flockHolder(st);
+    if (holder) {
         return QCoreApplication::translate("FileLock", "the settings file is locked by another program (PID %1)")
             .arg(*holder);
     }
